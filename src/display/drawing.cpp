@@ -1,0 +1,83 @@
+#include "display/drawing.h"
+
+#include "display/vga_mode.h"
+#include "pc/pc.h"
+#include "world/numbers.h"
+#include "world/random.h"
+
+namespace game {
+
+namespace {
+
+// The shared sprite procedure: every non-zero byte is one pixel write, in its
+// own colour or in the shadow colour.
+template <int16_t size, bool shadow>
+void draw_bitmap(int16_t x, int16_t y, const uint8_t* sprite) {
+  for (int16_t i = 0; i < size; ++i) {
+    for (int16_t j = 0; j < size; ++j) {
+      const uint8_t b = sprite[i * size + j];
+      if (b != 0) {
+        put_pixel(add16(x, j), add16(y, i), shadow ? shadow_colour : b);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int16_t put_pixel(int16_t x, int16_t y, int16_t colour) {
+  const uint16_t ux = static_cast<uint16_t>(x);
+  pc::out_byte(sequencer_index_port, map_mask_register);
+  pc::out_byte(sequencer_data_port, static_cast<uint8_t>(1u << (ux & 3)));
+  // The column byte is an 8-bit quotient; offsets wrap around the window.
+  const uint8_t column = static_cast<uint8_t>(ux / 4);
+  const uint16_t offset = static_cast<uint16_t>(
+      column + static_cast<uint16_t>(y) * static_cast<uint16_t>(game_state.row_bytes) +
+      game_state.draw_offset);
+  pc::write_video(offset, static_cast<uint8_t>(colour));
+  return 0;
+}
+
+int16_t fill_page(int16_t colour) {
+  for (int16_t y = 0; y < game_state.screen_height; ++y) {
+    for (int16_t x = 0; x < game_state.screen_width; ++x) {
+      put_pixel(x, y, colour);
+    }
+  }
+  return 0;
+}
+
+int16_t draw_sprite40(int16_t x, int16_t y, const sprite40& sprite) {
+  draw_bitmap<40, false>(x, y, sprite);
+  return 0;
+}
+
+int16_t draw_shadow40(int16_t x, int16_t y, const sprite40& sprite) {
+  draw_bitmap<40, true>(x, y, sprite);
+  return 0;
+}
+
+int16_t draw_sprite20(int16_t x, int16_t y, const sprite20& sprite) {
+  draw_bitmap<20, false>(x, y, sprite);
+  return 0;
+}
+
+int16_t draw_shadow20(int16_t x, int16_t y, const sprite20& sprite) {
+  draw_bitmap<20, true>(x, y, sprite);
+  return 0;
+}
+
+int16_t scatter_specks(int16_t count, int16_t colour) {
+  for (int16_t s = 0; s < count; ++s) {
+    const int16_t sx = random_below(sub16(game_state.screen_width, 2));
+    const int16_t sy = random_below(sub16(game_state.screen_height, 2));
+    put_pixel(sx, sy, colour);
+    const int16_t r1 = random_below(2);
+    put_pixel(add16(sx, r1), sy, colour);
+    const int16_t r2 = random_below(2);
+    put_pixel(add16(add16(sx, r2), 1), sy, colour);
+  }
+  return 0;
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+// Shows the game's console bytes (code page 866 with CR LF) on the host:
+// converted to UTF-8 with plain line ends, or passed through unchanged.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace host {
+
+enum class console_encoding { utf8, cp866 };
+
+// The UTF-8 form of one code page 866 byte.
+const char* cp866_to_utf8(unsigned char byte);
+
+class console_writer {
+ public:
+  console_writer(std::FILE* sink, console_encoding encoding) : sink_(sink), encoding_(encoding) {}
+  // Writes one piece at once; a CR is held back until the next byte shows
+  // whether it ends a line.
+  void write(const char* bytes, std::size_t count);
+  // Writes a CR still held back.
+  void finish();
+
+ private:
+  std::FILE* sink_;
+  console_encoding encoding_;
+  bool pending_carriage_return_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,79 @@
+#include "host/game_run.h"
+
+#include <ctime>
+
+#include "game/main.h"
+
+namespace host {
+
+namespace {
+
+uint32_t local_time_of_day() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return static_cast<uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+}
+
+}  // namespace
+
+pc::model::machine_config machine_settings(const options& options) {
+  pc::model::machine_config config;
+  config.data_directory = options.data_directory;
+  // Headless runs start at midnight unless told, so that they repeat exactly.
+  config.start_seconds = options.start_seconds.value_or(options.headless ? 0 : local_time_of_day());
+  config.speed = options.speed;
+  return config;
+}
+
+int run_game(const options& options, const run_streams& streams, session_listener* listener,
+             bool live_input) {
+  std::vector<script_event> script;
+  if (options.script_file) {
+    try {
+      script = load_script(*options.script_file);
+    } catch (const script_error& error) {
+      std::fprintf(streams.errors, "torma: %s\n", error.what());
+      return 2;
+    }
+  }
+  session_options settings;
+  settings.script = std::move(script);
+  settings.trace_file = options.trace_file;
+  settings.capture_passes = options.capture_passes;
+  if (options.capture_directory) {
+    settings.capture_directory = *options.capture_directory;
+  }
+  settings.max_passes = options.max_passes;
+  settings.live_input = live_input;
+
+  console_writer console(streams.console, options.console);
+  std::optional<game_session> session;
+  try {
+    session.emplace(std::move(settings), console);
+  } catch (const std::exception& error) {
+    std::fprintf(streams.errors, "torma: %s\n", error.what());
+    return 2;
+  }
+  session->set_listener(listener);
+  pc::model::machine_config config = machine_settings(options);
+  config.observer = &*session;
+  pc::model::machine machine(config);
+  session->attach(machine);
+
+  const int status = machine.run(&game::main);
+  session->finish();
+
+  if (!session->stop_reason().empty()) {
+    std::fprintf(streams.errors, "torma: %s\n", session->stop_reason().c_str());
+  } else if (status == 1) {
+    const auto& failure = machine.disk_operating_system().last_open_failure();
+    if (!failure.file_name.empty()) {
+      std::fprintf(streams.errors, "torma: cannot open data file %s: %s\n",
+                   failure.path.string().c_str(), failure.reason.c_str());
+    }
+  }
+  return status;
+}
+
+}  // namespace host

@@ -1,0 +1,24 @@
+// Runs the whole game once on a modelled PC, as the command line asks.
+#pragma once
+
+#include <cstdio>
+
+#include "host/game_session.h"
+#include "host/options.h"
+
+namespace host {
+
+struct run_streams {
+  std::FILE* console = stdout;  // the game's standard output
+  std::FILE* errors = stderr;   // torma's own messages
+};
+
+// Sets up machine and session from the options, runs the game and gives its
+// exit status. `listener` (may be null) is how a window frontend takes part.
+int run_game(const options& options, const run_streams& streams, session_listener* listener,
+             bool live_input);
+
+// The machine settings that the options ask for.
+pc::model::machine_config machine_settings(const options& options);
+
+}  // namespace host

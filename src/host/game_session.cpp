@@ -1,0 +1,179 @@
+#include "host/game_session.h"
+
+#include <cstdio>
+
+#include "host/png_file.h"
+#include "world/game_state.h"
+
+namespace host {
+
+game_session::game_session(session_options options, host::console_writer& console)
+    : options_(std::move(options)), console_(console) {
+  if (options_.trace_file) {
+    trace_.emplace(*options_.trace_file);
+  }
+  if (!options_.capture_passes.empty()) {
+    std::filesystem::create_directories(options_.capture_directory);
+  }
+}
+
+void game_session::deliver(const script_event& event) {
+  pc::model::keyboard& keys = machine_->keys();
+  switch (event.what) {
+    case script_event::kind::key_down:
+      keys.press(event.code, character_for(event.code));
+      break;
+    case script_event::kind::key_up:
+      keys.release(event.code);
+      break;
+    case script_event::kind::raw_byte:
+      keys.deliver_byte(event.code);
+      break;
+    case script_event::kind::title_wait:
+      break;
+  }
+}
+
+void game_session::deliver_due_events(uint32_t pass) {
+  const auto& script = options_.script;
+  while (next_event_ < script.size() && script[next_event_].pass < pass) {
+    ++next_event_;  // events of passes that were skipped never arrive
+  }
+  while (next_event_ < script.size() && script[next_event_].pass == pass) {
+    deliver(script[next_event_++]);
+  }
+}
+
+// A pass begins with its first keyboard read after the previous pass's
+// clock check; the first read of all begins pass 1.
+void game_session::keyboard_port_read() {
+  if (pass_open_ && !clock_checked_) {
+    return;
+  }
+  if (pass_open_) {
+    end_pass();
+  }
+  if (options_.max_passes && pass_ >= *options_.max_passes) {
+    machine_->request_stop(0);
+    return;
+  }
+  begin_pass();
+}
+
+void game_session::begin_pass() {
+  ++pass_;
+  pass_open_ = true;
+  clock_checked_ = false;
+  pass_beeps_.clear();
+  if (listener_) {
+    listener_->before_pass(pass_);
+  }
+  deliver_due_events(pass_);
+}
+
+void game_session::end_pass() {
+  pass_open_ = false;
+  if (trace_) {
+    trace_->write({pass_, pass_clock_, pass_beeps_});
+  }
+}
+
+void game_session::input_status_polled() {
+  if (title_ended_) {
+    return;
+  }
+  if (pass_ == 0 && next_event_ == 0 && !title_wait_until_ && listener_) {
+    listener_->before_pass(0);
+  }
+  const auto& script = options_.script;
+  while (next_event_ < script.size() && script[next_event_].pass == 0) {
+    const script_event& event = script[next_event_];
+    if (event.what == script_event::kind::title_wait) {
+      const uint64_t now = machine_->clock().now();
+      if (!title_wait_until_) {
+        title_wait_until_ = now + static_cast<uint64_t>(event.seconds * 1e9);
+      }
+      if (now < *title_wait_until_) {
+        return;
+      }
+      title_wait_until_.reset();
+    } else {
+      deliver(event);
+    }
+    ++next_event_;
+  }
+  if (machine_->keys().key_waiting()) {
+    title_ended_ = true;
+    if (options_.capture_passes.contains(0)) {
+      capture(0, machine_->video().scan_out());
+    }
+    return;
+  }
+  if (!options_.live_input) {
+    stop_reason_ = "the script ran out while the game waits for a key at the title";
+    machine_->request_stop(stalled_status);
+  }
+}
+
+void game_session::time_read(uint32_t seconds_since_midnight) {
+  if (!pass_open_) {
+    return;
+  }
+  // The clock check is the pass's last step: its frame is complete, and the
+  // page it composed is the one it will show next.
+  if (!clock_checked_ && options_.capture_passes.contains(pass_)) {
+    const game::game_record& s = game::game_state;
+    const auto start = static_cast<uint16_t>(s.shown_page * s.row_bytes * s.screen_height);
+    capture(pass_, machine_->video().read_unchained(start, s.screen_height));
+  }
+  clock_checked_ = true;
+  pass_clock_ = seconds_since_midnight;
+}
+
+void game_session::video_mode_set(uint8_t mode) {
+  if (pass_open_) {
+    end_pass();
+  }
+  if (listener_) {
+    listener_->video_mode_set(mode);
+  }
+}
+
+void game_session::speaker_changed(uint16_t hertz) {
+  if (pass_open_ && hertz != 0) {
+    pass_beeps_.push_back(hertz);
+  }
+  if (listener_) {
+    listener_->speaker_changed(hertz);
+  }
+}
+
+void game_session::console_output(const char* bytes, std::size_t count) {
+  console_.write(bytes, count);
+}
+
+void game_session::clock_slice() {
+  if (listener_) {
+    listener_->clock_slice();
+  }
+}
+
+void game_session::finish() {
+  if (pass_open_) {
+    end_pass();
+  }
+  console_.finish();
+}
+
+void game_session::capture(uint32_t pass, const pc::model::indexed_picture& picture) {
+  char name[32];
+  std::snprintf(name, sizeof name, "pass-%05u.png", static_cast<unsigned>(pass));
+  try {
+    write_indexed_png(options_.capture_directory / name, picture);
+  } catch (const std::exception& error) {
+    stop_reason_ = error.what();
+    machine_->request_stop(failed_status);
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,101 @@
+// One run of the game on the modelled PC as a frontend sees it: passes of
+// the main loop counted from the PC calls the game makes, script events
+// delivered at their pass, and per-pass traces and captures.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/console_writer.h"
+#include "host/script.h"
+#include "host/trace_writer.h"
+#include "pc/model/machine.h"
+
+namespace host {
+
+struct session_options {
+  std::vector<script_event> script;
+  std::optional<std::filesystem::path> trace_file;
+  std::set<uint32_t> capture_passes;
+  std::filesystem::path capture_directory = ".";
+  std::optional<uint32_t> max_passes;
+  // Keys come from a person as well as from the script: running out of
+  // script events while the title waits is then no error.
+  bool live_input = false;
+};
+
+// What a frontend adds to a session: called on the game's thread.
+class session_listener {
+ public:
+  virtual ~session_listener() = default;
+  // A pass is about to begin (pass 0: the title is waiting for a key).
+  virtual void before_pass(uint32_t /*pass*/) {}
+  virtual void video_mode_set(uint8_t /*mode*/) {}
+  virtual void speaker_changed(uint16_t /*hertz*/) {}
+  virtual void clock_slice() {}
+};
+
+class game_session : public pc::model::machine_observer {
+ public:
+  // Exit status of a run that could never end: the script ran out while the
+  // title waited for a key.
+  static constexpr int stalled_status = 2;
+  // Exit status of a run whose capture could not be written.
+  static constexpr int failed_status = 2;
+
+  game_session(session_options options, console_writer& console);
+
+  void set_listener(session_listener* listener) { listener_ = listener; }
+  // Binds the session to the machine it observes; call before running.
+  void attach(pc::model::machine& machine) { machine_ = &machine; }
+
+  // Passes begun so far.
+  uint32_t passes() const { return pass_; }
+  bool title_wait_ended() const { return title_ended_; }
+  // Why the run stopped early on an error (empty otherwise).
+  const std::string& stop_reason() const { return stop_reason_; }
+
+  // Called once the run has ended, whatever ended it.
+  void finish();
+
+  // machine_observer
+  void keyboard_port_read() override;
+  void input_status_polled() override;
+  void time_read(uint32_t seconds_since_midnight) override;
+  void video_mode_set(uint8_t mode) override;
+  void speaker_changed(uint16_t hertz) override;
+  void console_output(const char* bytes, std::size_t count) override;
+  void clock_slice() override;
+
+  // Delivers one event to the keyboard now.
+  void deliver(const script_event& event);
+
+ private:
+  void begin_pass();
+  void end_pass();
+  void deliver_due_events(uint32_t pass);
+  void capture(uint32_t pass, const pc::model::indexed_picture& picture);
+
+  session_options options_;
+  host::console_writer& console_;
+  pc::model::machine* machine_ = nullptr;
+  session_listener* listener_ = nullptr;
+  std::optional<trace_writer> trace_;
+  std::size_t next_event_ = 0;
+  std::optional<uint64_t> title_wait_until_;
+  bool title_ended_ = false;
+  uint32_t pass_ = 0;
+  bool pass_open_ = false;
+  bool clock_checked_ = false;
+  uint32_t pass_clock_ = 0;
+  std::vector<uint16_t> pass_beeps_;
+  std::string stop_reason_;
+};
+
+}  // namespace host

@@ -1,0 +1,87 @@
+#include "host/trace_writer.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "world/game_state.h"
+#include "world/random.h"
+
+namespace host {
+
+namespace {
+
+// The shortest text that reads back as the same double.
+std::string exact_double(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+template <typename T>
+std::string json_list(const T* values, std::size_t count) {
+  std::string text = "[";
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) {
+      text += ',';
+    }
+    text += std::to_string(values[i]);
+  }
+  return text + "]";
+}
+
+}  // namespace
+
+trace_writer::trace_writer(const std::filesystem::path& file) : out_(file, std::ios::binary) {
+  if (!out_) {
+    throw std::runtime_error("cannot write trace " + file.string());
+  }
+}
+
+void trace_writer::write(const pass_record& record) {
+  out_ << trace_line(record) << '\n';
+  out_.flush();
+}
+
+std::string trace_line(const pass_record& record) {
+  const game::game_record& s = game::game_state;
+  std::string line = "{";
+  const auto field = [&line](const char* name, const std::string& value) {
+    if (line.size() > 1) {
+      line += ',';
+    }
+    line += '"';
+    line += name;
+    line += "\":";
+    line += value;
+  };
+  const auto number = [](auto value) { return std::to_string(value); };
+  field("pass", number(record.pass));
+  field("player_x", number(s.player_x));
+  field("player_y", number(s.player_y));
+  field("view_x", number(s.view_x));
+  field("view_y", number(s.view_y));
+  field("heading", exact_double(s.heading));
+  field("speed", number(s.speed));
+  field("step_x", number(s.step_x));
+  field("step_y", number(s.step_y));
+  field("scroll_x", number(s.scroll_x));
+  field("scroll_y", number(s.scroll_y));
+  field("worms_eaten", number(s.worms_eaten));
+  field("raks_eaten", number(s.raks_eaten));
+  field("all_eaten", number(s.all_eaten));
+  field("caught_in_net", number(s.caught_in_net));
+  field("game_over", number(s.game_over));
+  field("rak_x", json_list(s.rak_x, game::rak_count));
+  field("rak_y", json_list(s.rak_y, game::rak_count));
+  field("rak_alive", json_list(s.rak_alive, game::rak_count));
+  field("worm_alive", json_list(s.worm_alive, game::worm_count));
+  field("random_state", number(game::random_state));
+  field("shown_page", number(s.shown_page));
+  field("hidden_page", number(s.hidden_page));
+  field("beeps", json_list(record.beeps.data(), record.beeps.size()));
+  field("clock", number(record.clock));
+  field("end_time", number(s.end_time));
+  return line + "}";
+}
+
+}  // namespace host

@@ -1,0 +1,31 @@
+// The per-pass trace: JSON Lines, one object per pass of the main loop.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct pass_record {
+  uint32_t pass = 0;
+  uint32_t clock = 0;  // seconds since midnight, as the pass's clock check read
+  std::vector<uint16_t> beeps;
+};
+
+class trace_writer {
+ public:
+  explicit trace_writer(const std::filesystem::path& file);
+  // Writes the pass with the game's state as it stands now.
+  void write(const pass_record& record);
+
+ private:
+  std::ofstream out_;
+};
+
+// One trace line for the game's current state, without its line end.
+std::string trace_line(const pass_record& record);
+
+}  // namespace host

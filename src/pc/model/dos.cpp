@@ -1,0 +1,80 @@
+#include "pc/model/dos.h"
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+namespace pc::model {
+
+namespace {
+
+constexpr int16_t first_handle = 5;  // 0 to 4 are DOS's standard handles
+// A program's handle table has 20 entries, five of them taken.
+constexpr std::size_t max_open_files = 15;
+
+// A name that can only mean a file of the current directory.
+bool plain_file_name(const char* name) {
+  if (name == nullptr || *name == '\0') return false;
+  if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+  for (const char* c = name; *c != '\0'; ++c) {
+    const auto byte = static_cast<unsigned char>(*c);
+    if (byte < 0x20 || byte == 0x7F || byte == '/' || byte == '\\' || byte == ':') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+dos::dos(std::filesystem::path current_directory) : directory_(std::move(current_directory)) {}
+
+dos::~dos() {
+  for (std::FILE* file : files_) {
+    if (file != nullptr) std::fclose(file);
+  }
+}
+
+int16_t dos::open(const char* file_name) {
+  const auto fail = [this, file_name](std::filesystem::path path, const char* reason) {
+    last_failure_ = {file_name != nullptr ? file_name : "", std::move(path), reason};
+    return int16_t{-1};
+  };
+  if (!plain_file_name(file_name)) return fail({}, "not a file name in the current directory");
+
+  std::filesystem::path path = directory_ / file_name;
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return fail(std::move(path), std::strerror(EISDIR));
+
+  std::size_t slot = 0;
+  while (slot < files_.size() && files_[slot] != nullptr) ++slot;
+  if (slot == max_open_files) return fail(std::move(path), std::strerror(EMFILE));
+
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return fail(std::move(path), std::strerror(errno));
+  if (slot == files_.size()) {
+    files_.push_back(file);
+  } else {
+    files_[slot] = file;
+  }
+  return static_cast<int16_t>(first_handle + slot);
+}
+
+uint16_t dos::read(int16_t handle, void* buffer, uint16_t count) {
+  const long slot = long{handle} - first_handle;
+  if (slot < 0 || static_cast<std::size_t>(slot) >= files_.size()) return 0;
+  std::FILE* file = files_[static_cast<std::size_t>(slot)];
+  if (file == nullptr || buffer == nullptr) return 0;
+  return static_cast<uint16_t>(std::fread(buffer, 1, count, file));
+}
+
+void dos::close(int16_t handle) {
+  const long slot = long{handle} - first_handle;
+  if (slot < 0 || static_cast<std::size_t>(slot) >= files_.size()) return;
+  std::FILE*& file = files_[static_cast<std::size_t>(slot)];
+  if (file == nullptr) return;
+  std::fclose(file);
+  file = nullptr;
+}
+
+}  // namespace pc::model

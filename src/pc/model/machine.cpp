@@ -1,0 +1,68 @@
+#include "pc/model/machine.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace pc::model {
+
+namespace {
+
+// One machine per thread runs a program at a time.
+thread_local machine* current_machine = nullptr;
+
+const machine_config& checked(const machine_config& config) {
+  if (!(config.speed > 0) || !std::isfinite(config.speed)) {
+    throw std::invalid_argument("machine speed must be a positive number");
+  }
+  return config;
+}
+
+}  // namespace
+
+machine::machine(const machine_config& config)
+    : config_(checked(config)),
+      observer_(config.observer != nullptr ? config.observer : &default_observer_),
+      clock_(config.speed, config.slice_nanoseconds),
+      dos_(config.data_directory) {}
+
+machine::~machine() = default;
+
+int machine::run(int (*program)()) {
+  if (running_) throw std::logic_error("machine::run while the machine runs");
+  // Puts things back however the run ends: by return, halt or exception.
+  struct run_scope {
+    machine& m;
+    machine* previous;
+    ~run_scope() {
+      m.running_ = false;
+      m.stop_requested_ = false;
+      current_machine = previous;
+    }
+  } scope{*this, current_machine};
+  current_machine = this;
+  running_ = true;
+
+  // Between here and `halt` lie only frames without destructors to run.
+  if (setjmp(exit_point_) != 0) return stop_status_;
+  return program();
+}
+
+void machine::halt(int status) {
+  if (!running_) std::abort();
+  stop_status_ = status;
+  std::longjmp(exit_point_, 1);
+}
+
+void machine::request_stop(int status) {
+  stop_requested_ = true;
+  stop_status_ = status;
+}
+
+void machine::honour_stop_request() {
+  if (stop_requested_) halt(stop_status_);
+}
+
+machine* machine::current() { return current_machine; }
+
+}  // namespace pc::model

@@ -1,0 +1,92 @@
+// The VGA adapter: sequencer, CRT controller, graphics controller,
+// Miscellaneous Output, the DAC and four planes of video memory, with the
+// BIOS mode sets for modes 0x13 and 0x03 and a scan-out that gives the
+// picture a monitor would show for the current registers and memory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace pc::model {
+
+struct rgb {
+  uint8_t red, green, blue;
+  friend bool operator==(const rgb&, const rgb&) = default;
+};
+
+// A picture of palette indices with the palette that colours it.
+struct indexed_picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> indices;  // row by row, top row first
+  std::array<rgb, 256> palette{};  // 8-bit levels
+  uint8_t at(int x, int y) const { return indices[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// A 6-bit DAC level widened to 8 bits as the monitor output does.
+constexpr uint8_t widen_dac_level(uint8_t level) {
+  return static_cast<uint8_t>(((level & 0x3F) << 2) | ((level & 0x3F) >> 4));
+}
+
+class vga {
+ public:
+  static constexpr std::size_t plane_bytes = 65536;
+  static constexpr int plane_count = 4;
+
+  vga();
+
+  // Port writes and reads in the adapter's range (0x3C0 to 0x3DF); other
+  // ports are ignored. A 16-bit write is two byte writes, low byte first.
+  void out_byte(uint16_t port, uint8_t value);
+  uint8_t in_byte(uint16_t port) const;
+  // A CPU write into the 64 KiB window at segment 0xA000.
+  void write_window(uint16_t offset, uint8_t value);
+  // The BIOS video mode set (interrupt 10h, function 00h).
+  void set_bios_mode(uint8_t mode);
+
+  uint8_t sequencer(uint8_t index) const { return sequencer_[index % sequencer_.size()]; }
+  uint8_t crtc(uint8_t index) const { return crtc_[index % crtc_.size()]; }
+  uint8_t graphics(uint8_t index) const { return graphics_[index % graphics_.size()]; }
+  uint8_t misc_output() const { return misc_output_; }
+  uint16_t start_address() const;
+  // DAC entry i as 6-bit levels.
+  const std::array<uint8_t, 3>& dac(int index) const { return dac_[static_cast<std::size_t>(index) & 0xFF]; }
+  std::array<rgb, 256> palette() const;
+  const std::array<uint8_t, plane_bytes>& plane(int p) const { return planes_[static_cast<std::size_t>(p) & 3]; }
+  uint8_t bios_mode() const { return bios_mode_; }
+
+  // True while the registers select a graphics mode.
+  bool graphics_mode() const;
+  // Rows shown and bytes per row, from the CRT controller's registers.
+  int displayed_rows() const;
+  int row_bytes() const;
+
+  // The picture a monitor shows now: 320 wide, `displayed_rows` high, from
+  // the start address; empty in text mode.
+  indexed_picture scan_out() const;
+  // `rows` rows of 320 unchained pixels from a window offset, read straight
+  // from the planes (80 bytes a row), coloured by the current DAC.
+  indexed_picture read_unchained(uint16_t start, int rows) const;
+
+ private:
+  std::array<std::array<uint8_t, plane_bytes>, plane_count> planes_{};
+  std::array<uint8_t, 5> sequencer_{};
+  std::array<uint8_t, 25> crtc_{};
+  std::array<uint8_t, 9> graphics_{};
+  uint8_t sequencer_index_ = 0;
+  uint8_t crtc_index_ = 0;
+  uint8_t graphics_index_ = 0;
+  uint8_t misc_output_ = 0;
+  std::array<std::array<uint8_t, 3>, 256> dac_{};
+  uint8_t dac_write_index_ = 0;
+  uint8_t dac_component_ = 0;
+  std::array<uint8_t, 3> dac_latch_{};  // an entry is written once all three arrive
+  // Reading the DAC moves its read index on, so a port read changes them.
+  mutable uint8_t dac_read_index_ = 0;
+  mutable uint8_t dac_read_component_ = 0;
+  bool dac_reading_ = false;  // which of 0x3C7 and 0x3C8 was written last
+  uint8_t bios_mode_ = 0x03;
+};
+
+}  // namespace pc::model

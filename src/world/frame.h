@@ -1,0 +1,18 @@
+// Composes one picture of the pond on the hidden page and flips the pages.
+#pragma once
+
+#include <stdint.h>
+
+namespace game {
+
+inline constexpr int16_t water_colour = 75;
+inline constexpr int16_t speck_colour = 2;
+inline constexpr int16_t speck_count = 100;
+inline constexpr int16_t player_lift = 15;
+
+int16_t draw_frame();
+int16_t draw_shadows();
+int16_t draw_objects();
+int16_t draw_top_layer();
+
+}  // namespace game

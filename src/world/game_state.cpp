@@ -1,0 +1,7 @@
+#include "world/game_state.h"
+
+namespace game {
+
+game_record game_state;
+
+}  // namespace game

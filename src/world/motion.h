@@ -1,0 +1,11 @@
+// Moves the player along its heading and scrolls the view after it, within
+// the pond's walls.
+#pragma once
+
+#include <stdint.h>
+
+namespace game {
+
+int16_t move_player();
+
+}  // namespace game
