@@ -47,8 +47,19 @@ void console_writer::write(const char* bytes, std::size_t count) {
       text += cp866_to_utf8(byte);
     }
   }
+  if (!text.empty()) {
+    at_line_start_ = text.back() == '\n';
+  }
   std::fwrite(text.data(), 1, text.size(), sink_);
   std::fflush(sink_);
+}
+
+void console_writer::screen_cleared() {
+  if (encoding_ == console_encoding::utf8 && !at_line_start_) {
+    std::fputc('\n', sink_);
+    std::fflush(sink_);
+    at_line_start_ = true;
+  }
 }
 
 void console_writer::finish() {

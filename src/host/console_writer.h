@@ -19,6 +19,9 @@ class console_writer {
   // Writes one piece at once; a CR is held back until the next byte shows
   // whether it ends a line.
   void write(const char* bytes, std::size_t count);
+  // The PC cleared its text screen (a mode set): on a terminal, text that
+  // follows starts on a line of its own, as it would on the cleared screen.
+  void screen_cleared();
   // Writes a CR still held back.
   void finish();
 
@@ -26,6 +29,7 @@ class console_writer {
   std::FILE* sink_;
   console_encoding encoding_;
   bool pending_carriage_return_ = false;
+  bool at_line_start_ = true;
 };
 
 }  // namespace host

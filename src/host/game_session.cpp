@@ -134,6 +134,9 @@ void game_session::video_mode_set(uint8_t mode) {
   if (pass_open_) {
     end_pass();
   }
+  if (mode == 0x03) {
+    console_.screen_cleared();
+  }
   if (listener_) {
     listener_->video_mode_set(mode);
   }

@@ -62,7 +62,8 @@ const dac_table& default_256_colour_palette() {
 std::array<uint8_t, 3> ega_colour(int index) {
   // Bits 2, 1, 0 carry red, green, blue at 2/3 strength; bits 5, 4, 3 add 1/3.
   const auto level = [index](int strong_bit, int weak_bit) {
-    return static_cast<uint8_t>(((index >> strong_bit) & 1) * 0x2A + ((index >> weak_bit) & 1) * 0x15);
+    return static_cast<uint8_t>(((index >> strong_bit) & 1) * 0x2A +
+                                ((index >> weak_bit) & 1) * 0x15);
   };
   return {level(2, 5), level(1, 4), level(0, 3)};
 }

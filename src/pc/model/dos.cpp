@@ -43,7 +43,8 @@ int16_t dos::open(const char* file_name) {
 
   std::filesystem::path path = directory_ / file_name;
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return fail(std::move(path), std::strerror(EISDIR));
+  if (std::filesystem::is_directory(path, error))
+    return fail(std::move(path), std::strerror(EISDIR));
 
   std::size_t slot = 0;
   while (slot < files_.size() && files_[slot] != nullptr) ++slot;

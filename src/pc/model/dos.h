@@ -26,9 +26,9 @@ class dos {
   void close(int16_t handle);
 
   struct open_failure {
-    std::string file_name;   // as the program gave it
+    std::string file_name;       // as the program gave it
     std::filesystem::path path;  // where it was looked for
-    std::string reason;      // as the host's C library words it
+    std::string reason;          // as the host's C library words it
   };
   const open_failure& last_open_failure() const { return last_failure_; }
   const std::filesystem::path& current_directory() const { return directory_; }

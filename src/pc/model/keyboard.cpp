@@ -2,7 +2,9 @@
 
 namespace pc::model {
 
-void keyboard::deliver_byte(uint8_t scan_byte) { port_byte_ = scan_byte; }
+void keyboard::deliver_byte(uint8_t scan_byte) {
+  port_byte_ = scan_byte;
+}
 
 void keyboard::press(uint8_t make_code, uint8_t character) {
   port_byte_ = make_code;
@@ -11,7 +13,9 @@ void keyboard::press(uint8_t make_code, uint8_t character) {
   ++count_;
 }
 
-void keyboard::release(uint8_t make_code) { port_byte_ = make_code | 0x80; }
+void keyboard::release(uint8_t make_code) {
+  port_byte_ = make_code | 0x80;
+}
 
 uint16_t keyboard::take_key() {
   if (count_ == 0) return 0;

@@ -8,9 +8,6 @@ namespace pc::model {
 
 namespace {
 
-// One machine per thread runs a program at a time.
-thread_local machine* current_machine = nullptr;
-
 const machine_config& checked(const machine_config& config) {
   if (!(config.speed > 0) || !std::isfinite(config.speed)) {
     throw std::invalid_argument("machine speed must be a positive number");
@@ -37,10 +34,10 @@ int machine::run(int (*program)()) {
     ~run_scope() {
       m.running_ = false;
       m.stop_requested_ = false;
-      current_machine = previous;
+      current_ = previous;
     }
-  } scope{*this, current_machine};
-  current_machine = this;
+  } scope{*this, current_};
+  current_ = this;
   running_ = true;
 
   // Between here and `halt` lie only frames without destructors to run.
@@ -58,11 +55,5 @@ void machine::request_stop(int status) {
   stop_requested_ = true;
   stop_status_ = status;
 }
-
-void machine::honour_stop_request() {
-  if (stop_requested_) halt(stop_status_);
-}
-
-machine* machine::current() { return current_machine; }
 
 }  // namespace pc::model

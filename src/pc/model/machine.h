@@ -70,7 +70,9 @@ class machine {
   // to the model. Safe to call from an observer.
   void request_stop(int status);
   // Called by the model at the end of each PC call: honours a requested stop.
-  void honour_stop_request();
+  void honour_stop_request() {
+    if (stop_requested_) halt(stop_status_);
+  }
 
   virtual_clock& clock() { return clock_; }
   vga& video() { return vga_; }
@@ -80,10 +82,14 @@ class machine {
   machine_observer& observer() { return *observer_; }
   const machine_config& config() const { return config_; }
 
-  // The machine that the functions of pc.h drive; null outside `run`.
-  static machine* current();
+  // The machine that the functions of pc.h drive; null outside `run`. Each
+  // thread has its own.
+  static machine* current() { return current_; }
 
  private:
+  // Read on every PC call, so kept inline and constant-initialised.
+  static constinit inline thread_local machine* current_ = nullptr;
+
   machine_config config_;
   machine_observer default_observer_;
   machine_observer* observer_;

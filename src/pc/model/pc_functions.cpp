@@ -191,9 +191,14 @@ void delay_ms(uint16_t milliseconds) {
   m.honour_stop_request();
 }
 
-double sine(double x) { return std::sin(x); }
-double cosine(double x) { return std::cos(x); }
-double square_root(double x) { return std::sqrt(x); }
+double sine(double x) {
+  return std::sin(x);
+}
+double cosine(double x) {
+  return std::cos(x);
+}
+double square_root(double x) {
+  return std::sqrt(x);
+}
 
 }  // namespace pc
-

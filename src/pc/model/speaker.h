@@ -7,8 +7,8 @@
 namespace pc::model {
 
 struct tone_change {
-  uint64_t time;    // virtual nanoseconds
-  uint16_t hertz;   // 0: silence
+  uint64_t time;   // virtual nanoseconds
+  uint16_t hertz;  // 0: silence
 };
 
 class speaker {

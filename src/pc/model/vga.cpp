@@ -68,24 +68,21 @@ constexpr register_set mode_03h = {
 
 }  // namespace
 
-vga::vga() { set_bios_mode(0x03); }
+vga::vga() {
+  set_bios_mode(0x03);
+}
 
-void vga::out_byte(uint16_t port, uint8_t value) {
+void vga::out_other_byte(uint16_t port, uint8_t value) {
   switch (port) {
     case misc_output_write_port:
       misc_output_ = value;
-      break;
-    case sequencer_index_port:
-      sequencer_index_ = value;
-      break;
-    case sequencer_data_port:
-      if (sequencer_index_ < sequencer_.size()) sequencer_[sequencer_index_] = value;
       break;
     case graphics_index_port:
       graphics_index_ = value;
       break;
     case graphics_data_port:
       if (graphics_index_ < graphics_.size()) graphics_[graphics_index_] = value;
+      update_window();
       break;
     case crtc_index_port:
       crtc_index_ = value;
@@ -121,7 +118,8 @@ void vga::out_byte(uint16_t port, uint8_t value) {
       }
       break;
     default:
-      break;  // the attribute controller and the rest are not modelled
+      break;  // the attribute controller and the rest are not modelled; the
+              // sequencer pair is handled inline
   }
 }
 
@@ -158,19 +156,12 @@ uint8_t vga::in_byte(uint16_t port) const {
   }
 }
 
-void vga::write_window(uint16_t offset, uint8_t value) {
+void vga::update_window() {
   // Memory maps 2 and 3 put the adapter at segment 0xB000 or 0xB800: the
   // window at 0xA000 then reaches nothing.
-  if (graphics_[gc_miscellaneous] & 0x08) return;
-  const uint8_t map_mask = sequencer_[seq_map_mask];
-  if (sequencer_[seq_memory_mode] & chain_4_bit) {
-    const unsigned p = offset & 3u;
-    if (map_mask & (1u << p)) planes_[p][offset & 0xFFFCu] = value;
-    return;
-  }
-  for (unsigned p = 0; p < plane_count; ++p) {
-    if (map_mask & (1u << p)) planes_[p][offset] = value;
-  }
+  const bool mapped = (graphics_[gc_miscellaneous] & 0x08) == 0;
+  window_planes_ = mapped ? sequencer_[seq_map_mask] & 0x0F : 0;
+  chain_4_ = sequencer_[seq_memory_mode] & chain_4_bit;
 }
 
 void vga::set_bios_mode(uint8_t mode) {
@@ -196,6 +187,7 @@ void vga::set_bios_mode(uint8_t mode) {
   dac_read_component_ = 0;
   dac_reading_ = false;
   bios_mode_ = graphics_256 ? 0x13 : 0x03;
+  update_window();
 }
 
 uint16_t vga::start_address() const {
@@ -211,12 +203,14 @@ std::array<rgb, 256> vga::palette() const {
   return colours;
 }
 
-bool vga::graphics_mode() const { return graphics_[gc_miscellaneous] & 0x01; }
+bool vga::graphics_mode() const {
+  return graphics_[gc_miscellaneous] & 0x01;
+}
 
 int vga::displayed_rows() const {
   const int overflow = crtc_[crtc_overflow];
-  const int display_end = crtc_[crtc_vertical_display_end] | ((overflow >> 1) & 1) << 8 |
-                          ((overflow >> 6) & 1) << 9;
+  const int display_end =
+      crtc_[crtc_vertical_display_end] | ((overflow >> 1) & 1) << 8 | ((overflow >> 6) & 1) << 9;
   const int max_scan_line = crtc_[crtc_max_scan_line];
   int rows = (display_end + 1) / ((max_scan_line & 0x1F) + 1);
   if (max_scan_line & 0x80) rows /= 2;  // double scan
@@ -235,7 +229,9 @@ int address_step(const std::array<uint8_t, 25>& crtc) {
 
 }  // namespace
 
-int vga::row_bytes() const { return crtc_[crtc_offset] * 2 * address_step(crtc_); }
+int vga::row_bytes() const {
+  return crtc_[crtc_offset] * 2 * address_step(crtc_);
+}
 
 indexed_picture vga::scan_out() const {
   indexed_picture picture;

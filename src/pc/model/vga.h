@@ -19,7 +19,7 @@ struct rgb {
 struct indexed_picture {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> indices;  // row by row, top row first
+  std::vector<uint8_t> indices;    // row by row, top row first
   std::array<rgb, 256> palette{};  // 8-bit levels
   uint8_t at(int x, int y) const { return indices[static_cast<std::size_t>(y) * width + x]; }
 };
@@ -38,10 +38,30 @@ class vga {
 
   // Port writes and reads in the adapter's range (0x3C0 to 0x3DF); other
   // ports are ignored. A 16-bit write is two byte writes, low byte first.
-  void out_byte(uint16_t port, uint8_t value);
+  void out_byte(uint16_t port, uint8_t value) {
+    // The sequencer pair carries the Map Mask switches between planes, the
+    // commonest port writes: kept inline.
+    if (port == 0x3C4) {
+      sequencer_index_ = value;
+    } else if (port == 0x3C5 && sequencer_index_ < sequencer_.size()) {
+      sequencer_[sequencer_index_] = value;
+      update_window();
+    } else {
+      out_other_byte(port, value);
+    }
+  }
   uint8_t in_byte(uint16_t port) const;
   // A CPU write into the 64 KiB window at segment 0xA000.
-  void write_window(uint16_t offset, uint8_t value);
+  void write_window(uint16_t offset, uint8_t value) {
+    if (chain_4_) {
+      const unsigned p = offset & 3u;
+      if (window_planes_ >> p & 1u) planes_[p][offset & 0xFFFCu] = value;
+      return;
+    }
+    for (unsigned p = 0; p < plane_count; ++p) {
+      if (window_planes_ >> p & 1u) planes_[p][offset] = value;
+    }
+  }
   // The BIOS video mode set (interrupt 10h, function 00h).
   void set_bios_mode(uint8_t mode);
 
@@ -51,9 +71,13 @@ class vga {
   uint8_t misc_output() const { return misc_output_; }
   uint16_t start_address() const;
   // DAC entry i as 6-bit levels.
-  const std::array<uint8_t, 3>& dac(int index) const { return dac_[static_cast<std::size_t>(index) & 0xFF]; }
+  const std::array<uint8_t, 3>& dac(int index) const {
+    return dac_[static_cast<std::size_t>(index) & 0xFF];
+  }
   std::array<rgb, 256> palette() const;
-  const std::array<uint8_t, plane_bytes>& plane(int p) const { return planes_[static_cast<std::size_t>(p) & 3]; }
+  const std::array<uint8_t, plane_bytes>& plane(int p) const {
+    return planes_[static_cast<std::size_t>(p) & 3];
+  }
   uint8_t bios_mode() const { return bios_mode_; }
 
   // True while the registers select a graphics mode.
@@ -87,6 +111,12 @@ class vga {
   mutable uint8_t dac_read_component_ = 0;
   bool dac_reading_ = false;  // which of 0x3C7 and 0x3C8 was written last
   uint8_t bios_mode_ = 0x03;
+  // What a window write does, from Map Mask, Memory Mode and the memory map.
+  uint8_t window_planes_ = 0;
+  bool chain_4_ = false;
+
+  void out_other_byte(uint16_t port, uint8_t value);
+  void update_window();
 };
 
 }  // namespace pc::model

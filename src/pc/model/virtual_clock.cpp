@@ -38,10 +38,9 @@ virtual_clock::virtual_clock(double speed, uint64_t slice_nanoseconds)
   costs_.dos_call = scaled(base.dos_call, speed);
 }
 
-bool virtual_clock::slice_due() {
-  if (now_ < next_slice_) return false;
+// Moves the next slice past now, over every slice that has gone by.
+void virtual_clock::skip_passed_slices() {
   next_slice_ += (now_ - next_slice_) / slice_ * slice_ + slice_;
-  return true;
 }
 
 }  // namespace pc::model

@@ -34,11 +34,17 @@ class virtual_clock {
 
   // True once per slice of virtual time that has been passed since the
   // previous true answer.
-  bool slice_due();
+  bool slice_due() {
+    if (now_ < next_slice_) return false;
+    skip_passed_slices();
+    return true;
+  }
 
   const operation_costs& costs() const { return costs_; }
 
  private:
+  void skip_passed_slices();
+
   operation_costs costs_;
   uint64_t now_ = 0;
   uint64_t slice_ = 0;

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "host/console_writer.h"
+
+namespace {
+
+std::string shown(host::console_encoding encoding, const std::vector<std::string>& pieces,
+                  bool clear_screen_before_last = false) {
+  std::FILE* sink = std::tmpfile();
+  host::console_writer writer(sink, encoding);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (clear_screen_before_last && i + 1 == pieces.size()) writer.screen_cleared();
+    writer.write(pieces[i].data(), pieces[i].size());
+  }
+  writer.finish();
+  std::rewind(sink);
+  std::string text;
+  for (int c; (c = std::fgetc(sink)) != EOF;) text += static_cast<char>(c);
+  std::fclose(sink);
+  return text;
+}
+
+TEST(ConsoleWriter, ShowsCodePage866AsUtf8WithPlainLineEnds) {
+  // "Все!" CR LF, split so that the CR ends one piece and the LF begins the next.
+  EXPECT_EQ(shown(host::console_encoding::utf8, {"\x82\xE1\xA5!\r", "\n", "\xF0\xF1 \xFC\xB0"}),
+            "Все!\nЁё №░");
+  EXPECT_EQ(shown(host::console_encoding::utf8, {"a\rb", "c\r"}), "a\rbc\r");
+}
+
+TEST(ConsoleWriter, PassesCodePage866Unchanged) {
+  const std::string bytes = "\x82\xE1\xA5!\r\n\x00\xFF";
+  EXPECT_EQ(shown(host::console_encoding::cp866, {bytes}), bytes);
+}
+
+TEST(ConsoleWriter, TextAfterAClearedScreenStartsOnItsOwnLine) {
+  EXPECT_EQ(shown(host::console_encoding::utf8, {"mode: .", "x"}, true), "mode: .\nx");
+  EXPECT_EQ(shown(host::console_encoding::utf8, {"line\r\n", "x"}, true), "line\nx");
+  EXPECT_EQ(shown(host::console_encoding::cp866, {"mode: .", "x"}, true), "mode: .x");
+}
+
+}  // namespace

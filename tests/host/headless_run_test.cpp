@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "host/game_run.h"
+#include "temp_directory.h"
+
+namespace {
+
+using test_support::temp_directory;
+
+struct run_result {
+  int status = -1;
+  std::string out;  // the game's standard output, as bytes
+  std::string err;  // torma's own messages
+};
+
+std::string read_all(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+  std::fclose(file);
+  return text;
+}
+
+std::string read_file(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A headless run on a fixture data set, with the game's text as exact bytes.
+class headless_run : public ::testing::Test {
+ protected:
+  headless_run() {
+    test_support::write_fixture_data(data_);
+    options_.headless = true;
+    options_.data_directory = data_.path();
+    options_.console = host::console_encoding::cp866;
+  }
+  void script(const std::string& text) {
+    options_.script_file = work_.write("keys.txt", {text.begin(), text.end()});
+  }
+  run_result run() {
+    run_result result;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    result.status = host::run_game(options_, {out, err}, nullptr, false);
+    result.out = read_all(out);
+    result.err = read_all(err);
+    return result;
+  }
+  std::vector<std::string> trace() { return lines_of(read_file(*options_.trace_file)); }
+
+  temp_directory data_;
+  temp_directory work_;
+  host::options options_;
+};
+
+// The start-up text in code page 866, up to the mode switch.
+const std::string title_line = "\r\n\x92\x8E\x90\x8C\x80.\r\n";
+const std::string loaded = "Loading map units:........ done.\r\n";
+const std::string mode_line = "Set 320x240x256_Xmode: .";
+const std::string start_up = title_line + loaded + mode_line;
+// "Все!", "Съедено мотылей: ", "Съедено раков: ".
+const std::string closing = "\x82\xE1\xA5!\r\n";
+const std::string worms_label = "\x91\xEA\xA5\xA4\xA5\xAD\xAE \xAC\xAE\xE2\xEB\xAB\xA5\xA9: ";
+const std::string raks_label = "\x91\xEA\xA5\xA4\xA5\xAD\xAE \xE0\xA0\xAA\xAE\xA2: ";
+const std::string caught = "\x82\xEB \xAF\xAE\xA3\xA8\xA1\xAB\xA8 \xA2 \xE1\xA5\xE2\xEF\xE5!\r\n";
+
+TEST_F(headless_run, EscInTheFirstPassDrawsOneFrameAndReports) {
+  script("0 space down\n1 esc down\n");
+  options_.trace_file = work_.path() / "trace.jsonl";
+  const run_result result = run();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, start_up + closing + worms_label + "0.\r\n" + raks_label + "0.\r\n");
+  EXPECT_EQ(result.err, "");
+  const auto passes = trace();
+  ASSERT_EQ(passes.size(), 1u);
+  EXPECT_NE(passes[0].find("\"pass\":1,"), std::string::npos);
+  EXPECT_NE(passes[0].find("\"game_over\":1,"), std::string::npos);
+}
+
+TEST_F(headless_run, TraceHasEveryFieldInOrder) {
+  script("0 space down\n1 left down\n2 left up\n3 esc down\n");
+  options_.trace_file = work_.path() / "trace.jsonl";
+  ASSERT_EQ(run().status, 0);
+  const auto passes = trace();
+  ASSERT_EQ(passes.size(), 3u);
+  const char* keys[] = {"pass",         "player_x",    "player_y",    "view_x",    "view_y",
+                        "heading",      "speed",       "step_x",      "step_y",    "scroll_x",
+                        "scroll_y",     "worms_eaten", "raks_eaten",  "all_eaten", "caught_in_net",
+                        "game_over",    "rak_x",       "rak_y",       "rak_alive", "worm_alive",
+                        "random_state", "shown_page",  "hidden_page", "beeps",     "clock",
+                        "end_time"};
+  std::size_t at = 0;
+  for (const char* key : keys) {
+    const std::size_t found = passes[0].find(std::string("\"") + key + "\":", at);
+    ASSERT_NE(found, std::string::npos) << key;
+    at = found;
+  }
+  EXPECT_NE(passes[0].find("\"heading\":0.5233333333333333,"), std::string::npos) << passes[0];
+  EXPECT_NE(passes[1].find("\"heading\":0.5233333333333333,"), std::string::npos) << passes[1];
+  EXPECT_NE(passes[0].find("\"end_time\":180}"), std::string::npos) << passes[0];
+  EXPECT_NE(passes[0].find("\"rak_x\":[677,"), std::string::npos) << passes[0];
+}
+
+TEST_F(headless_run, TheGameEndsOnTheTimeLimit) {
+  script("0 space down\n");
+  options_.trace_file = work_.path() / "trace.jsonl";
+  options_.start_seconds = 23 * 3600 + 59 * 60;  // across midnight
+  const run_result result = run();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, start_up + closing + worms_label + "0.\r\n" + raks_label + "0.\r\n");
+  const auto passes = trace();
+  ASSERT_GT(passes.size(), 100u);
+  EXPECT_NE(passes.back().find("\"game_over\":1,"), std::string::npos);
+  EXPECT_NE(passes.back().find("\"clock\":120,"), std::string::npos) << passes.back();
+  EXPECT_NE(passes[passes.size() - 2].find("\"clock\":119,"), std::string::npos);
+}
+
+TEST_F(headless_run, AKeyPressedLateEndsTheGameAfterOnePass) {
+  script("0 wait 181\n0 enter down\n");
+  options_.trace_file = work_.path() / "trace.jsonl";
+  EXPECT_EQ(run().status, 0);
+  EXPECT_EQ(trace().size(), 1u);
+}
+
+TEST_F(headless_run, AMissingDataFileEndsTheRunWithStatusOne) {
+  const auto& names = test_support::data_file_names();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    temp_directory partial;
+    test_support::write_fixture_data(partial);
+    std::filesystem::remove(partial.path() / names[i]);
+    options_.data_directory = partial.path();
+    script("0 space down\n1 esc down\n");
+    const run_result result = run();
+    EXPECT_EQ(result.status, 1) << names[i];
+    // The text written before that file's load, and nothing more.
+    const std::string expected =
+        i < 8 ? title_line + "Loading map units:" + std::string(i, '.') : start_up;
+    EXPECT_EQ(result.out, expected) << names[i];
+    EXPECT_NE(result.err.find(names[i]), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("No such file"), std::string::npos) << result.err;
+  }
+}
+
+TEST_F(headless_run, FilesLongerThanTheirFormatPlayAsTheirFirstBytes) {
+  script("0 space down\n1 up down\n4 esc down\n");
+  options_.trace_file = work_.path() / "trace.jsonl";
+  options_.capture_passes = {0, 3};
+  options_.capture_directory = work_.path() / "exact";
+  ASSERT_EQ(run().status, 0);
+  for (const auto& name : test_support::data_file_names()) {
+    auto bytes = data_.read(name);
+    bytes.insert(bytes.end(), 500, 0x3F);
+    data_.write(name, bytes);
+  }
+  options_.trace_file = work_.path() / "trace-long.jsonl";
+  options_.capture_directory = work_.path() / "long";
+  ASSERT_EQ(run().status, 0);
+  EXPECT_EQ(read_file(work_.path() / "trace.jsonl"), read_file(work_.path() / "trace-long.jsonl"));
+  for (const char* capture : {"pass-00000.png", "pass-00003.png"}) {
+    EXPECT_EQ(read_file(work_.path() / "exact" / capture),
+              read_file(work_.path() / "long" / capture));
+  }
+}
+
+TEST_F(headless_run, ShortAndEmptyFilesStillPlay) {
+  data_.write("torm.pic", {1, 2, 3});
+  data_.write("palette", {});
+  data_.write("title.pic", {});
+  script("0 space down\n2 esc down\n");
+  const run_result result = run();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out.substr(0, start_up.size()), start_up);
+}
+
+TEST_F(headless_run, TheSameScriptGivesTheSameRunEveryTime) {
+  script("0 wait 1.5\n0 space down\n1 left down\n3 up down\n20 right down\n40 esc down\n");
+  options_.capture_passes = {0, 1, 2, 39};
+  std::vector<std::string> outputs;
+  for (const char* name : {"first", "second"}) {
+    options_.trace_file = work_.path() / (std::string(name) + ".jsonl");
+    options_.capture_directory = work_.path() / name;
+    const run_result result = run();
+    ASSERT_EQ(result.status, 0);
+    std::string everything = result.out + read_file(*options_.trace_file);
+    for (const auto& file : std::filesystem::directory_iterator(*options_.capture_directory)) {
+      everything += file.path().filename().string() + read_file(file.path());
+    }
+    outputs.push_back(everything);
+  }
+  EXPECT_EQ(outputs[0], outputs[1]);
+  EXPECT_EQ(lines_of(read_file(work_.path() / "first.jsonl")).size(), 40u);
+}
+
+TEST_F(headless_run, CapturesArePagesOfTheRightSize) {
+  script("0 space down\n2 esc down\n");
+  options_.capture_passes = {0, 2};
+  options_.capture_directory = work_.path() / "captures";
+  ASSERT_EQ(run().status, 0);
+  const std::string title = read_file(work_.path() / "captures" / "pass-00000.png");
+  const std::string frame = read_file(work_.path() / "captures" / "pass-00002.png");
+  ASSERT_GT(title.size(), 24u);
+  ASSERT_GT(frame.size(), 24u);
+  const auto height = [](const std::string& png) {
+    return (static_cast<unsigned char>(png[22]) << 8) | static_cast<unsigned char>(png[23]);
+  };
+  EXPECT_EQ(height(title), 200);
+  EXPECT_EQ(height(frame), 240);
+  EXPECT_FALSE(std::filesystem::exists(work_.path() / "captures" / "pass-00001.png"));
+}
+
+TEST_F(headless_run, MaxPassesStopsWithoutAReport) {
+  script("0 space down\n");
+  options_.max_passes = 5;
+  options_.trace_file = work_.path() / "trace.jsonl";
+  const run_result result = run();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, start_up);
+  EXPECT_EQ(trace().size(), 5u);
+}
+
+TEST_F(headless_run, ARunThatWouldNeverEndIsRefused) {
+  for (const char* text : {"", "0 wait 2\n", "1 esc down\n"}) {
+    script(text);
+    const run_result result = run();
+    EXPECT_EQ(result.status, 2) << text;
+    EXPECT_NE(result.err.find("waits for a key"), std::string::npos) << result.err;
+  }
+}
+
+TEST_F(headless_run, AMalformedScriptIsNamedWithItsLine) {
+  script("0 space down\n1 flap down\n");
+  const run_result result = run();
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("keys.txt:2:"), std::string::npos) << result.err;
+  EXPECT_EQ(result.out, "");
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include "pc/model/dos.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace pc::model {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A temporary tree: root/data is the current directory, with files beside it
+// and below it that no open may reach.
+class dos_test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "torma_dos_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    data_ = root_ / "data";
+    fs::create_directories(data_ / "a");
+    fs::create_directories(data_ / "sub");
+    write(data_ / "FISH.DAT", "0123456789abcdef");
+    write(data_ / "OTHER.DAT", "other");
+    write(data_ / "a" / "b", "below");
+    write(root_ / "x", "outside");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  static void write(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+
+  fs::path root_;
+  fs::path data_;
+};
+
+TEST_F(dos_test, reads_a_file_of_the_current_directory) {
+  dos d(data_);
+  const int16_t handle = d.open("FISH.DAT");
+  ASSERT_GE(handle, 5);
+  std::array<char, 32> buffer{};
+  EXPECT_EQ(d.read(handle, buffer.data(), 4), 4);
+  EXPECT_EQ(std::string(buffer.data(), 4), "0123");
+  EXPECT_EQ(d.read(handle, buffer.data(), 32), 12);
+  EXPECT_EQ(std::string(buffer.data(), 12), "456789abcdef");
+  EXPECT_EQ(d.read(handle, buffer.data(), 32), 0);  // at the end
+  d.close(handle);
+  EXPECT_EQ(d.read(handle, buffer.data(), 4), 0);  // closed
+}
+
+TEST_F(dos_test, refuses_names_that_are_not_plain_file_names) {
+  const char* const names[] = {"",    "../x", "/etc/passwd", "a/b",       "a\\b",
+                               "C:x", ".",    "..",          "FISH.DAT\n"};
+  dos d(data_);
+  for (const char* name : names) {
+    EXPECT_EQ(d.open(name), -1) << '"' << name << '"';
+    EXPECT_EQ(d.last_open_failure().file_name, name);
+    EXPECT_EQ(d.last_open_failure().reason, "not a file name in the current directory");
+  }
+  EXPECT_EQ(d.open(nullptr), -1);
+  // Nothing was opened: the first good open still gets the first handle.
+  EXPECT_EQ(d.open("FISH.DAT"), 5);
+}
+
+TEST_F(dos_test, a_failed_open_says_what_was_looked_for_and_why) {
+  struct failure_case {
+    const char* name;
+    int error;
+  };
+  const failure_case cases[] = {{"NOFILE.DAT", ENOENT}, {"sub", EISDIR}};
+  dos d(data_);
+  for (const auto& c : cases) {
+    EXPECT_EQ(d.open(c.name), -1) << c.name;
+    const auto& failure = d.last_open_failure();
+    EXPECT_EQ(failure.file_name, c.name);
+    EXPECT_EQ(failure.path, data_ / c.name);
+    EXPECT_EQ(failure.reason, std::strerror(c.error));
+  }
+}
+
+TEST_F(dos_test, handles_are_reused_after_close) {
+  dos d(data_);
+  const int16_t fish = d.open("FISH.DAT");
+  const int16_t other = d.open("OTHER.DAT");
+  EXPECT_EQ(fish, 5);
+  EXPECT_EQ(other, 6);
+  d.close(fish);
+  const int16_t again = d.open("OTHER.DAT");
+  EXPECT_EQ(again, 5);
+  std::array<char, 8> buffer{};
+  EXPECT_EQ(d.read(again, buffer.data(), 8), 5);
+  EXPECT_EQ(std::string(buffer.data(), 5), "other");
+  EXPECT_EQ(d.open("FISH.DAT"), 7);
+}
+
+TEST_F(dos_test, bad_handles_read_nothing_and_close_quietly) {
+  dos d(data_);
+  const int16_t handle = d.open("FISH.DAT");
+  std::array<char, 4> buffer{};
+  for (const int16_t bad : {-1, 0, 4, 6, 99}) {
+    EXPECT_EQ(d.read(bad, buffer.data(), 4), 0) << bad;
+    d.close(bad);
+  }
+  EXPECT_EQ(d.read(handle, buffer.data(), 4), 4);  // untouched by the bad closes
+}
+
+TEST_F(dos_test, runs_out_of_handles_as_dos_does) {
+  dos d(data_);
+  for (int i = 0; i < 15; ++i) ASSERT_EQ(d.open("FISH.DAT"), 5 + i);
+  EXPECT_EQ(d.open("FISH.DAT"), -1);
+  EXPECT_EQ(d.last_open_failure().reason, std::strerror(EMFILE));
+  d.close(12);
+  EXPECT_EQ(d.open("FISH.DAT"), 12);
+}
+
+}  // namespace
+}  // namespace pc::model

@@ -1,0 +1,355 @@
+#include "pc/model/machine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pc/pc.h"
+
+namespace pc::model {
+namespace {
+
+// Programs are plain functions; they leave what they saw here.
+struct program_record {
+  machine* current = nullptr;
+  bool reached_after_stop = false;
+  uint8_t port_byte = 0;
+  bool input_waiting = false;
+  uint16_t key = 0;
+  time_of_day time{};
+  uint64_t speaker_on_time = 0;
+  uint64_t speaker_off_time = 0;
+  std::vector<uint16_t> delays;
+} record;
+
+enum class hook { none, keyboard_port_read, input_status_polled, time_read, clock_slice };
+
+class recording_observer : public machine_observer {
+ public:
+  void keyboard_port_read() override {
+    events.push_back("keyboard_port_read");
+    if (deliver_on_port_read) machine::current()->keys().deliver_byte(0x2A);
+    maybe_stop(hook::keyboard_port_read);
+  }
+  void input_status_polled() override {
+    events.push_back("input_status_polled");
+    if (press_on_poll) machine::current()->keys().press(0x39, ' ');
+    maybe_stop(hook::input_status_polled);
+  }
+  void time_read(uint32_t seconds) override {
+    events.push_back("time_read " + std::to_string(seconds));
+    maybe_stop(hook::time_read);
+  }
+  void video_mode_set(uint8_t mode) override {
+    events.push_back("video_mode_set " + std::to_string(mode));
+  }
+  void speaker_changed(uint16_t hertz) override {
+    events.push_back("speaker_changed " + std::to_string(hertz));
+    speaker_times.push_back(machine::current()->clock().now());
+  }
+  void console_output(const char* bytes, std::size_t count) override {
+    events.push_back("console_output " + std::string(bytes, count));
+  }
+  void clock_slice() override {
+    ++slices;
+    maybe_stop(hook::clock_slice);
+  }
+
+  std::vector<std::string> events;
+  std::vector<uint64_t> speaker_times;
+  int slices = 0;
+  bool deliver_on_port_read = false;
+  bool press_on_poll = false;
+  hook stop_in = hook::none;
+  int stop_calls = 0;
+
+ private:
+  void maybe_stop(hook h) {
+    if (h != stop_in) return;
+    ++stop_calls;
+    machine::current()->request_stop(40 + static_cast<int>(h));
+  }
+};
+
+class machine_test : public ::testing::Test {
+ protected:
+  void SetUp() override { record = {}; }
+
+  machine& make(uint32_t start_seconds = 0, uint64_t slice = 1'000'000'000'000) {
+    machine_config config;
+    config.observer = &observer;
+    config.start_seconds = start_seconds;
+    config.slice_nanoseconds = slice;
+    m = std::make_unique<machine>(config);
+    return *m;
+  }
+
+  recording_observer observer;
+  std::unique_ptr<machine> m;
+};
+
+TEST_F(machine_test, run_gives_the_program_result_and_is_current_only_meanwhile) {
+  machine_config config;  // no observer: the machine has its own
+  machine own(config);
+  EXPECT_EQ(machine::current(), nullptr);
+  EXPECT_EQ(own.run([] {
+    record.current = machine::current();
+    pc::bios_set_video_mode(0x13);
+    pc::dos_get_time();
+    return 42;
+  }),
+            42);
+  EXPECT_EQ(record.current, &own);
+  EXPECT_EQ(machine::current(), nullptr);
+}
+
+// Returns normally only for a negative depth.
+void exit_from_depth(int depth) {
+  if (depth == 0) pc::dos_exit(3);
+  if (depth > 0) exit_from_depth(depth - 1);
+  record.reached_after_stop = true;
+}
+
+TEST_F(machine_test, dos_exit_from_deep_inside_ends_the_run_with_its_status) {
+  machine& machine = make();
+  EXPECT_EQ(machine.run([] {
+    exit_from_depth(20);
+    record.reached_after_stop = true;
+    return 0;
+  }),
+            3);
+  EXPECT_FALSE(record.reached_after_stop);
+  EXPECT_EQ(machine::current(), nullptr);
+  // The machine runs again, and ends the next run afresh.
+  EXPECT_EQ(machine.run([] { return 5; }), 5);
+  EXPECT_EQ(machine.run([] {
+    pc::dos_exit(9);
+    return 0;
+  }),
+            9);
+}
+
+TEST_F(machine_test, a_stop_requested_by_the_observer_ends_the_run_within_that_call) {
+  struct stop_case {
+    hook in;
+    int (*program)();
+  };
+  const stop_case cases[] = {
+      {hook::keyboard_port_read,
+       []() -> int {
+         for (;;) {
+           pc::in_byte(0x60);
+           record.reached_after_stop = true;
+         }
+       }},
+      {hook::input_status_polled,
+       []() -> int {
+         for (;;) {
+           pc::dos_input_waiting();
+           record.reached_after_stop = true;
+         }
+       }},
+      {hook::time_read,
+       []() -> int {
+         for (;;) {
+           pc::dos_get_time();
+           record.reached_after_stop = true;
+         }
+       }},
+      {hook::clock_slice,
+       []() -> int {
+         for (;;) {
+           pc::out_byte(0x3C4, 0x02);
+           if (machine::current()->clock().now() > 2'000'000) record.reached_after_stop = true;
+         }
+       }},
+  };
+  for (const auto& c : cases) {
+    const int h = static_cast<int>(c.in);
+    SCOPED_TRACE(h);
+    record = {};
+    observer = {};
+    observer.stop_in = c.in;
+    machine& machine = make(0, 1'000'000);
+    EXPECT_EQ(machine.run(c.program), 40 + h);
+    EXPECT_EQ(observer.stop_calls, 1);
+    EXPECT_FALSE(record.reached_after_stop);
+    // The stop was spent on that run.
+    observer.stop_in = hook::none;
+    EXPECT_EQ(machine.run([] {
+      pc::delay_ms(1);
+      return 1;
+    }),
+              1);
+  }
+}
+
+TEST_F(machine_test, observer_hooks_come_in_order_and_before_the_answer) {
+  observer.deliver_on_port_read = true;
+  observer.press_on_poll = true;
+  machine& machine = make(100);
+  EXPECT_EQ(machine.run([] {
+    pc::bios_set_video_mode(0x13);
+    record.port_byte = pc::in_byte(0x60);
+    record.input_waiting = pc::dos_input_waiting();
+    record.key = pc::bios_read_key();
+    pc::dos_get_time();
+    pc::speaker_on(440);
+    pc::speaker_off();
+    pc::dos_write_stdout("hi\0\n", 4);
+    return 0;
+  }),
+            0);
+  EXPECT_EQ(record.port_byte, 0x2A);
+  EXPECT_TRUE(record.input_waiting);
+  EXPECT_EQ(record.key, 0x3920);
+  const std::vector<std::string> expected = {"video_mode_set 19",
+                                             "keyboard_port_read",
+                                             "input_status_polled",
+                                             "time_read 100",
+                                             "speaker_changed 440",
+                                             "speaker_changed 0",
+                                             std::string("console_output hi\0\n", 19)};
+  EXPECT_EQ(observer.events, expected);
+  EXPECT_EQ(machine.video().bios_mode(), 0x13);
+}
+
+TEST_F(machine_test, time_of_day_runs_on_virtual_time_and_wraps_at_midnight) {
+  struct time_case {
+    uint32_t start_seconds;
+    std::vector<uint16_t> delays;
+    time_of_day expected;
+  };
+  const time_case cases[] = {
+      {23 * 3600 + 59 * 60 + 59, {}, {23, 59, 59, 0}},
+      {23 * 3600 + 59 * 60 + 59, {1000, 1000}, {0, 0, 1, 0}},
+      {0, {1234}, {0, 0, 1, 23}},
+      {13 * 3600 + 7 * 60 + 5, {59000, 990}, {13, 8, 4, 99}},
+      {86400 + 10, {}, {0, 0, 10, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start_seconds);
+    record = {};
+    record.delays = c.delays;
+    observer = {};
+    machine& machine = make(c.start_seconds);
+    machine.run([] {
+      for (const uint16_t ms : record.delays) pc::delay_ms(ms);
+      record.time = pc::dos_get_time();
+      return 0;
+    });
+    EXPECT_EQ(record.time.hours, c.expected.hours);
+    EXPECT_EQ(record.time.minutes, c.expected.minutes);
+    EXPECT_EQ(record.time.seconds, c.expected.seconds);
+    EXPECT_EQ(record.time.hundredths, c.expected.hundredths);
+    const uint32_t seconds =
+        c.expected.hours * 3600u + c.expected.minutes * 60u + c.expected.seconds;
+    EXPECT_EQ(observer.events, std::vector<std::string>{"time_read " + std::to_string(seconds)});
+  }
+}
+
+TEST_F(machine_test, the_speaker_timeline_follows_virtual_time) {
+  machine& machine = make();
+  machine.run([] {
+    pc::delay_ms(3);
+    pc::speaker_on(440);
+    record.speaker_on_time = machine::current()->clock().now();
+    pc::delay_ms(5);
+    pc::speaker_off();
+    record.speaker_off_time = machine::current()->clock().now();
+    return 0;
+  });
+  const std::vector<tone_change>& timeline = machine.sound().timeline();
+  ASSERT_EQ(timeline.size(), 2u);
+  EXPECT_EQ(timeline[0].time, record.speaker_on_time);
+  EXPECT_EQ(timeline[0].hertz, 440);
+  EXPECT_EQ(timeline[1].time, record.speaker_off_time);
+  EXPECT_EQ(timeline[1].hertz, 0);
+  EXPECT_GE(timeline[0].time, 3'000'000u);
+  EXPECT_GE(timeline[1].time - timeline[0].time, 5'000'000u);
+  EXPECT_LT(timeline[1].time - timeline[0].time, 5'100'000u);
+  EXPECT_EQ(observer.speaker_times, (std::vector<uint64_t>{timeline[0].time, timeline[1].time}));
+  EXPECT_EQ(machine.sound().hertz(), 0);
+}
+
+TEST_F(machine_test, each_call_charges_its_cost_and_a_delay_is_not_scaled) {
+  machine_config config;
+  config.speed = 2.0;
+  machine machine(config);
+  machine.run([] {
+    pc::out_word(0x3C4, 0x0F02);
+    pc::out_byte(0x61, 0);
+    pc::in_byte(0x3C5);
+    pc::write_video(0, 1);
+    pc::bios_key_waiting();
+    pc::dos_input_waiting();
+    pc::delay_ms(2);
+    return 0;
+  });
+  const operation_costs& costs = machine.clock().costs();
+  EXPECT_EQ(costs.port_write, 225u);
+  EXPECT_EQ(machine.clock().now(), 2u * costs.port_write + costs.port_read + costs.video_write +
+                                       costs.bios_call + costs.dos_call + 2'000'000u);
+}
+
+TEST_F(machine_test, the_observer_hears_each_slice_at_the_next_call) {
+  machine& machine = make(0, 1'000'000);
+  machine.run([] {
+    pc::delay_ms(1);
+    pc::delay_ms(1);
+    pc::delay_ms(5);                                         // one call, one slice
+    for (int i = 0; i < 10'000; ++i) pc::write_video(0, 0);  // 2 ms of video writes
+    pc::bios_key_waiting();
+    return 0;
+  });
+  EXPECT_EQ(observer.slices, 4);
+}
+
+TEST(machine_config_check, a_machine_needs_a_positive_speed) {
+  for (const double speed : {0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+    machine_config config;
+    config.speed = speed;
+    EXPECT_THROW(machine{config}, std::invalid_argument) << speed;
+  }
+}
+
+TEST(virtual_clock, costs_scale_with_the_machine_speed) {
+  struct speed_case {
+    double speed;
+    uint32_t port_write, video_write, dos_call;
+  };
+  const speed_case cases[] = {{1.0, 450, 200, 15'000},
+                              {2.0, 225, 100, 7'500},
+                              {0.5, 900, 400, 30'000},
+                              {3.0, 150, 67, 5'000}};
+  for (const auto& c : cases) {
+    const virtual_clock clock(c.speed, 1'000'000);
+    EXPECT_EQ(clock.costs().port_write, c.port_write) << c.speed;
+    EXPECT_EQ(clock.costs().video_write, c.video_write) << c.speed;
+    EXPECT_EQ(clock.costs().dos_call, c.dos_call) << c.speed;
+  }
+}
+
+TEST(virtual_clock, a_slice_is_due_once_however_far_the_clock_has_gone) {
+  virtual_clock clock(1.0, 1000);
+  EXPECT_FALSE(clock.slice_due());
+  clock.advance(999);
+  EXPECT_FALSE(clock.slice_due());
+  clock.advance(1);
+  EXPECT_TRUE(clock.slice_due());
+  EXPECT_FALSE(clock.slice_due());
+  clock.advance(3500);  // at 4500: slices 2 to 4 passed
+  EXPECT_TRUE(clock.slice_due());
+  EXPECT_FALSE(clock.slice_due());
+  clock.advance(499);
+  EXPECT_FALSE(clock.slice_due());
+  clock.advance(1);  // at 5000
+  EXPECT_TRUE(clock.slice_due());
+}
+
+}  // namespace
+}  // namespace pc::model
