@@ -72,6 +72,9 @@ int run_game(const options& options, const run_streams& streams, session_listene
   config.observer = &*session;
   pc::model::machine machine(config);
   session->attach(machine);
+  if (listener) {
+    listener->attached(*session, machine);
+  }
 
   load_program_image();
   const int status = machine.run(&game::main);

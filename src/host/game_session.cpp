@@ -34,6 +34,14 @@ void game_session::deliver(const script_event& event) {
   }
 }
 
+void game_session::stop_after_pass() {
+  if (pass_ == 0) {
+    machine_->request_stop(0);
+  } else {
+    options_.max_passes = pass_;
+  }
+}
+
 void game_session::deliver_due_events(uint32_t pass) {
   const auto& script = options_.script;
   while (next_event_ < script.size() && script[next_event_].pass < pass) {
@@ -84,6 +92,9 @@ void game_session::input_status_polled() {
   }
   if (pass_ == 0 && next_event_ == 0 && !title_wait_until_ && listener_) {
     listener_->before_pass(0);
+  }
+  if (listener_) {
+    listener_->title_polled();
   }
   const auto& script = options_.script;
   while (next_event_ < script.size() && script[next_event_].pass == 0) {

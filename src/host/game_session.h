@@ -30,10 +30,16 @@ struct session_options {
   bool live_input = false;
 };
 
+class game_session;
+
 // What a frontend adds to a session: called on the game's thread.
 class session_listener {
  public:
   virtual ~session_listener() = default;
+  // The session is bound to its machine and about to run.
+  virtual void attached(game_session& /*session*/, pc::model::machine& /*machine*/) {}
+  // The title polled for a key; keys delivered now are pass 0's.
+  virtual void title_polled() {}
   // A pass is about to begin (pass 0: the title is waiting for a key).
   virtual void before_pass(uint32_t /*pass*/) {}
   virtual void video_mode_set(uint8_t /*mode*/) {}
@@ -75,6 +81,9 @@ class game_session : public pc::model::machine_observer {
 
   // Delivers one event to the keyboard now.
   void deliver(const script_event& event);
+  // Ends the run once the current pass is complete, as --max-passes would;
+  // before the first pass, at once.
+  void stop_after_pass();
 
  private:
   void begin_pass();

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cmath>
+#include <fstream>
 #include <sstream>
 
 #include "host/build_config.h"
@@ -35,6 +37,41 @@ std::optional<std::set<uint32_t>> parse_pass_list(const std::string& text) {
     start = comma + 1;
   }
   return passes;
+}
+
+script_settings read_script_settings(const std::string& text) {
+  script_settings settings;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
+    const auto value_of = [&line](const std::string& key) -> std::optional<std::string> {
+      const std::string prefix = "# " + key + " ";
+      if (line.starts_with(prefix)) {
+        return line.substr(prefix.size());
+      }
+      return std::nullopt;
+    };
+    if (const auto time = value_of("start-time")) {
+      settings.start_seconds = parse_time_of_day(*time);
+    } else if (const auto speed = value_of("speed")) {
+      double value = 0;
+      const auto [end, error] = std::from_chars(speed->data(), speed->data() + speed->size(), value);
+      if (error == std::errc() && end == speed->data() + speed->size() && value > 0 &&
+          std::isfinite(value)) {
+        settings.speed = value;
+      }
+    } else if (const auto passes = value_of("max-passes")) {
+      uint32_t value = 0;
+      const auto [end, error] =
+          std::from_chars(passes->data(), passes->data() + passes->size(), value);
+      if (error == std::errc() && end == passes->data() + passes->size()) {
+        settings.max_passes = value;
+      }
+    }
+  }
+  return settings;
 }
 
 parsed_command_line parse_command_line(int argc, const char* const* argv) {
@@ -96,6 +133,21 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
     result.exit_status = 2;
     result.message = "--capture needs --capture-dir\n";
     return result;
+  }
+  if (o.script_file) {
+    std::ifstream in(*o.script_file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const script_settings carried = read_script_settings(text.str());
+    if (!o.start_seconds) {
+      o.start_seconds = carried.start_seconds;
+    }
+    if (app.count("--speed") == 0 && carried.speed) {
+      o.speed = *carried.speed;
+    }
+    if (!o.max_passes) {
+      o.max_passes = carried.max_passes;
+    }
   }
   o.console = console == "cp866" ? console_encoding::cp866 : console_encoding::utf8;
   result.run = std::move(o);

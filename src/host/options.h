@@ -41,6 +41,16 @@ struct parsed_command_line {
 
 parsed_command_line parse_command_line(int argc, const char* const* argv);
 
+// Machine settings that a script may carry in comment lines of its own, as
+// recordings do: `# start-time HH:MM:SS`, `# speed X`, `# max-passes N`. A
+// run with the script takes them unless its command line says otherwise.
+struct script_settings {
+  std::optional<uint32_t> start_seconds;
+  std::optional<double> speed;
+  std::optional<uint32_t> max_passes;
+};
+script_settings read_script_settings(const std::string& text);
+
 // "HH:MM:SS" as seconds since midnight.
 std::optional<uint32_t> parse_time_of_day(const std::string& text);
 // "0,1,250" as a set of passes.

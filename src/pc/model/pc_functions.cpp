@@ -25,7 +25,7 @@ machine& current() {
 
 // Tells the observer of each slice of virtual time passed; a stop it asks for
 // is honoured at once.
-void pass_slices(machine& m) {
+inline void pass_slices(machine& m) {
   if (m.clock().slice_due()) {
     m.observer().clock_slice();
     m.honour_stop_request();

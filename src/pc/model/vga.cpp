@@ -159,9 +159,10 @@ uint8_t vga::in_byte(uint16_t port) const {
 void vga::update_window() {
   // Memory maps 2 and 3 put the adapter at segment 0xB000 or 0xB800: the
   // window at 0xA000 then reaches nothing.
-  const bool mapped = (graphics_[gc_miscellaneous] & 0x08) == 0;
-  window_planes_ = mapped ? sequencer_[seq_map_mask] & 0x0F : 0;
+  window_mapped_ = (graphics_[gc_miscellaneous] & 0x08) == 0;
+  window_planes_ = window_mapped_ ? sequencer_[seq_map_mask] & 0x0F : 0;
   chain_4_ = sequencer_[seq_memory_mode] & chain_4_bit;
+  single_plane_ = chain_4_ ? -1 : single_plane_of_mask[window_planes_];
 }
 
 void vga::set_bios_mode(uint8_t mode) {

@@ -45,7 +45,12 @@ class vga {
       sequencer_index_ = value;
     } else if (port == 0x3C5 && sequencer_index_ < sequencer_.size()) {
       sequencer_[sequencer_index_] = value;
-      update_window();
+      if (sequencer_index_ == 0x02 && window_mapped_ && !chain_4_) {
+        window_planes_ = value & 0x0F;
+        single_plane_ = single_plane_of_mask[window_planes_];
+      } else {
+        update_window();
+      }
     } else {
       out_other_byte(port, value);
     }
@@ -53,6 +58,10 @@ class vga {
   uint8_t in_byte(uint16_t port) const;
   // A CPU write into the 64 KiB window at segment 0xA000.
   void write_window(uint16_t offset, uint8_t value) {
+    if (single_plane_ >= 0) {  // the per-pixel case: one plane enabled
+      planes_[static_cast<std::size_t>(single_plane_)][offset] = value;
+      return;
+    }
     if (chain_4_) {
       const unsigned p = offset & 3u;
       if (window_planes_ >> p & 1u) planes_[p][offset & 0xFFFCu] = value;
@@ -114,6 +123,11 @@ class vga {
   // What a window write does, from Map Mask, Memory Mode and the memory map.
   uint8_t window_planes_ = 0;
   bool chain_4_ = false;
+  bool window_mapped_ = true;  // the window at 0xA000 reaches the planes
+  // The plane that planar writes go to while Map Mask enables just one, or -1.
+  int8_t single_plane_ = -1;
+  static constexpr int8_t single_plane_of_mask[16] = {-1, 0,  1,  -1, 2,  -1, -1, -1,
+                                                      3,  -1, -1, -1, -1, -1, -1, -1};
 
   void out_other_byte(uint16_t port, uint8_t value);
   void update_window();
