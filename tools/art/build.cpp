@@ -1,0 +1,121 @@
+#include "art/build.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "art/error.h"
+#include "art/files.h"
+
+namespace art {
+
+namespace {
+
+std::string hex_colour(const Rgb& c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
+  return text;
+}
+
+std::string levels(const Rgb& c) {
+  return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
+}
+
+std::string position(int x, int y) {
+  return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
+}  // namespace
+
+Picture picture_from_png(const IndexedPng& png, const PictureKind& kind, const Palette& palette,
+                         const std::string& source) {
+  const Picture& picture = png.picture;
+  if (picture.width != kind.width || picture.height != kind.height) {
+    throw Error(source + ": is " + std::to_string(picture.width) + "x" +
+                std::to_string(picture.height) + ", but " + std::string(kind.data_name) +
+                " must be " + std::to_string(kind.width) + "x" + std::to_string(kind.height));
+  }
+  // Each index is checked once, at the first pixel that uses it.
+  std::array<bool, palette_entries> checked{};
+  if (kind.transparent_zero) {
+    checked[0] = true;
+  }
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const uint8_t index = picture.at(x, y);
+      if (checked[index]) {
+        continue;
+      }
+      checked[index] = true;
+      if (index >= png.plte.size()) {
+        throw Error(source + ": " + position(x, y) + " has index " + std::to_string(index) +
+                    ", but the file's palette has only " + std::to_string(png.plte.size()) +
+                    " entries");
+      }
+      const Rgb& file_colour = png.plte[index];
+      const Rgb as_levels{channel_to_level(file_colour.r), channel_to_level(file_colour.g),
+                          channel_to_level(file_colour.b)};
+      if (as_levels != palette[index]) {
+        throw Error(source + ": " + position(x, y) + " has colour " + hex_colour(file_colour) +
+                    " (levels " + levels(as_levels) + "), which is not in the game palette at its" +
+                    " index " + std::to_string(index) + " (levels " + levels(palette[index]) +
+                    "); the PNG's palette must be palette.txt's, in the same order (after changing"
+                    " palette.txt, run torma-art repalette; if an editor reordered the palette,"
+                    " re-save the PNG with the game palette)");
+      }
+    }
+  }
+  return picture;
+}
+
+std::vector<uint8_t> picture_to_png(const Picture& picture, const PictureKind& kind,
+                                    const Palette& palette) {
+  return encode_indexed_png(picture, palette_to_rgb8(palette), kind.transparent_zero);
+}
+
+std::vector<uint8_t> palette_swatch_png(const Palette& palette) {
+  constexpr int cell = 16;
+  Picture swatches(16 * cell, 16 * cell);
+  for (int y = 0; y < swatches.height; ++y) {
+    for (int x = 0; x < swatches.width; ++x) {
+      swatches.at(x, y) = static_cast<uint8_t>((y / cell) * 16 + x / cell);
+    }
+  }
+  return encode_indexed_png(swatches, palette_to_rgb8(palette), false);
+}
+
+std::vector<DataFile> build_data(const std::string& assets_dir) {
+  const std::filesystem::path dir(assets_dir);
+  const std::string palette_path = (dir / palette_asset_name).string();
+  const Palette palette = parse_palette_text(read_file_text(palette_path), palette_path);
+  std::vector<DataFile> files;
+  files.push_back({std::string(palette_data_name), palette_to_bytes(palette)});
+  for (const PictureKind& kind : picture_kinds()) {
+    const std::string path = (dir / kind.asset_name).string();
+    const IndexedPng png = decode_indexed_png(read_file_bytes(path), path);
+    const Picture picture = picture_from_png(png, kind, palette, path);
+    files.push_back({std::string(kind.data_name), picture_to_data(picture, kind)});
+  }
+  return files;
+}
+
+void write_data(const std::vector<DataFile>& files, const std::string& out_dir) {
+  std::error_code error;
+  std::filesystem::create_directories(out_dir, error);
+  if (error) {
+    throw Error(out_dir + ": cannot make the folder: " + error.message());
+  }
+  for (const DataFile& file : files) {
+    write_file_bytes((std::filesystem::path(out_dir) / file.name).string(), file.bytes);
+  }
+}
+
+std::vector<uint8_t> repalette_png(const std::vector<uint8_t>& png_bytes, const Palette& palette,
+                                   const std::string& source) {
+  const IndexedPng png = decode_indexed_png(png_bytes, source);
+  const PictureKind* kind = kind_for_file_name(source);
+  const bool transparent_zero = kind == nullptr || kind->transparent_zero;
+  return encode_indexed_png(png.picture, palette_to_rgb8(palette), transparent_zero);
+}
+
+}  // namespace art

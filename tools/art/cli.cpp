@@ -1,0 +1,141 @@
+#include "art/cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+#include <vector>
+
+#include "art/build.h"
+#include "art/error.h"
+#include "art/files.h"
+
+namespace art {
+
+namespace {
+
+bool ends_with(const std::string& s, std::string_view suffix) {
+  return s.size() >= suffix.size() &&
+         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+void to_png(const std::string& file, const std::string& palette_path, const std::string& out_path,
+            std::ostream& out) {
+  const bool is_text_palette = ends_with(file, ".txt");
+  const std::vector<uint8_t> bytes = read_file_bytes(file);
+  const PictureKind* kind = kind_for_file_name(file);
+  if (is_text_palette || is_palette_file_name(file) ||
+      (kind == nullptr && bytes.size() == palette_entries * 3)) {
+    const Palette palette = is_text_palette
+                                ? parse_palette_text(std::string(bytes.begin(), bytes.end()), file)
+                                : palette_from_bytes(bytes, file);
+    write_file_bytes(out_path, palette_swatch_png(palette));
+    out << "wrote the palette's swatches to " << out_path << "\n";
+    return;
+  }
+  if (kind == nullptr) {
+    kind = kind_for_length(bytes.size());
+  }
+  if (kind == nullptr) {
+    throw Error(file + ": neither the name nor the length (" + std::to_string(bytes.size()) +
+                " bytes) is that of a game data file");
+  }
+  if (palette_path.empty()) {
+    throw Error("to-png needs --palette for a picture file");
+  }
+  const Palette palette = load_palette_file(palette_path);
+  const Picture picture = picture_from_data(bytes, *kind, file);
+  write_file_bytes(out_path, picture_to_png(picture, *kind, palette));
+  out << "wrote " << kind->width << "x" << kind->height << " picture to " << out_path << "\n";
+}
+
+void from_png(const std::string& file, const std::string& palette_path, const std::string& out_path,
+              const std::string& kind_name, std::ostream& out) {
+  const PictureKind* kind = nullptr;
+  if (!kind_name.empty()) {
+    kind = kind_for_file_name(kind_name);
+    if (kind == nullptr) {
+      kind = kind_for_file_name(kind_name + ".pic");
+    }
+    if (kind == nullptr) {
+      throw Error("--kind " + kind_name + " is not one of the game's pictures");
+    }
+  } else {
+    kind = kind_for_file_name(out_path);
+    if (kind == nullptr) {
+      kind = kind_for_file_name(file);
+    }
+    if (kind == nullptr) {
+      throw Error("cannot tell which picture " + out_path +
+                  " is: name it like torm.pic or give --kind");
+    }
+  }
+  const Palette palette = load_palette_file(palette_path);
+  const IndexedPng png = decode_indexed_png(read_file_bytes(file), file);
+  const Picture picture = picture_from_png(png, *kind, palette, file);
+  write_file_bytes(out_path, picture_to_data(picture, *kind));
+  out << "wrote " << kind->data_name << " data to " << out_path << "\n";
+}
+
+}  // namespace
+
+int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  CLI::App app{"Builds the game's data files from the editable art, and turns them back into PNG"};
+  app.require_subcommand(1);
+
+  std::string assets_dir;
+  std::string out_dir;
+  CLI::App* build = app.add_subcommand("build", "Write the ten data files from the assets folder");
+  build->add_option("--assets", assets_dir, "folder with palette.txt and the PNGs")->required();
+  build->add_option("--out", out_dir, "folder to write the data files into")->required();
+
+  std::string file;
+  std::string palette_path;
+  std::string out_path;
+  CLI::App* to = app.add_subcommand("to-png", "Turn a data file into an indexed PNG");
+  to->add_option("file", file, "palette, title.pic, torm.pic or a 20x20 .pic")->required();
+  to->add_option("--palette", palette_path, "palette data file or palette.txt");
+  to->add_option("-o,--output", out_path, "PNG to write")->required();
+
+  std::string kind_name;
+  CLI::App* from = app.add_subcommand("from-png", "Turn one indexed PNG into a data file");
+  from->add_option("file", file, "indexed PNG in the game palette")->required();
+  from->add_option("--palette", palette_path, "palette data file or palette.txt")->required();
+  from->add_option("-o,--output", out_path, "data file to write")->required();
+  from->add_option("--kind", kind_name, "which picture, e.g. torm.pic (default: from -o's name)");
+
+  std::vector<std::string> png_files;
+  CLI::App* repalette =
+      app.add_subcommand("repalette", "Give indexed PNGs the game palette, keeping their indices");
+  repalette->add_option("--palette", palette_path, "palette data file or palette.txt")->required();
+  repalette->add_option("files", png_files, "PNGs to rewrite in place")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e, out, err);
+  }
+
+  try {
+    if (build->parsed()) {
+      const std::vector<DataFile> files = build_data(assets_dir);
+      write_data(files, out_dir);
+      out << "wrote " << files.size() << " data files to " << out_dir << "\n";
+    } else if (to->parsed()) {
+      to_png(file, palette_path, out_path, out);
+    } else if (from->parsed()) {
+      from_png(file, palette_path, out_path, kind_name, out);
+    } else if (repalette->parsed()) {
+      const Palette palette = load_palette_file(palette_path);
+      for (const std::string& png : png_files) {
+        write_file_bytes(png, repalette_png(read_file_bytes(png), palette, png));
+      }
+      out << "rewrote the palette of " << png_files.size() << " PNG files\n";
+    }
+  } catch (const std::exception& e) {
+    err << "torma-art: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace art

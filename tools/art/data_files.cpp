@@ -1,0 +1,111 @@
+#include "art/data_files.h"
+
+#include <array>
+#include <cctype>
+
+#include "art/error.h"
+
+namespace art {
+
+namespace {
+
+constexpr std::array<PictureKind, 9> kinds{{
+    {"title.pic", "title.png", 320, 200, true, false},
+    {"torm.pic", "torm.png", 40, 40, false, true},
+    {"lif.pic", "lif.png", 20, 20, false, true},
+    {"worm.pic", "worm.png", 20, 20, false, true},
+    {"rak.pic", "rak.png", 20, 20, false, true},
+    {"v1.pic", "v1.png", 20, 20, false, true},
+    {"v2.pic", "v2.png", 20, 20, false, true},
+    {"tel.pic", "tel.png", 20, 20, false, true},
+    {"korg.pic", "korg.png", 20, 20, false, true},
+}};
+
+std::string_view base_name(std::string_view path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::span<const PictureKind> picture_kinds() {
+  return kinds;
+}
+
+const PictureKind* kind_for_file_name(std::string_view path) {
+  const std::string_view name = base_name(path);
+  for (const PictureKind& kind : kinds) {
+    if (same_name(name, kind.data_name) || same_name(name, kind.asset_name)) {
+      return &kind;
+    }
+  }
+  return nullptr;
+}
+
+const PictureKind* kind_for_length(size_t bytes) {
+  for (const PictureKind& kind : kinds) {
+    if (kind.bytes() == bytes) {
+      return &kind;
+    }
+  }
+  return nullptr;
+}
+
+bool is_palette_file_name(std::string_view path) {
+  return same_name(base_name(path), palette_data_name);
+}
+
+std::vector<uint8_t> picture_to_data(const Picture& picture, const PictureKind& kind) {
+  if (picture.width != kind.width || picture.height != kind.height) {
+    throw Error(std::string(kind.data_name) + " must be " + std::to_string(kind.width) + "x" +
+                std::to_string(kind.height) + ", not " + std::to_string(picture.width) + "x" +
+                std::to_string(picture.height));
+  }
+  if (!kind.column_major) {
+    return picture.pixels;
+  }
+  std::vector<uint8_t> bytes;
+  bytes.reserve(kind.bytes());
+  for (int x = 0; x < kind.width; ++x) {
+    for (int y = 0; y < kind.height; ++y) {
+      bytes.push_back(picture.at(x, y));
+    }
+  }
+  return bytes;
+}
+
+Picture picture_from_data(const std::vector<uint8_t>& bytes, const PictureKind& kind,
+                          const std::string& source) {
+  if (bytes.size() != kind.bytes()) {
+    throw Error(source + ": " + std::string(kind.data_name) + " is " +
+                std::to_string(kind.bytes()) + " bytes (" + std::to_string(kind.width) + "x" +
+                std::to_string(kind.height) + "), this file is " + std::to_string(bytes.size()));
+  }
+  Picture picture(kind.width, kind.height);
+  if (!kind.column_major) {
+    picture.pixels = bytes;
+    return picture;
+  }
+  size_t k = 0;
+  for (int x = 0; x < kind.width; ++x) {
+    for (int y = 0; y < kind.height; ++y) {
+      picture.at(x, y) = bytes[k++];
+    }
+  }
+  return picture;
+}
+
+}  // namespace art

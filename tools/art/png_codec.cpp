@@ -1,0 +1,183 @@
+#include "art/png_codec.h"
+
+#include <png.h>
+
+#include <cstring>
+
+#include "art/error.h"
+
+namespace art {
+
+namespace {
+
+// State shared with libpng's callbacks. libpng reports errors by longjmp, so
+// everything that must survive one lives here, outside the jumping frame.
+struct Session {
+  const std::vector<uint8_t>* input = nullptr;
+  size_t read_pos = 0;
+  std::vector<uint8_t>* output = nullptr;
+  std::string error;
+};
+
+void on_error(png_structp png, png_const_charp message) {
+  static_cast<Session*>(png_get_error_ptr(png))->error = message;
+  png_longjmp(png, 1);
+}
+
+void on_warning(png_structp, png_const_charp) {}
+
+void on_read(png_structp png, png_bytep data, size_t length) {
+  Session* s = static_cast<Session*>(png_get_io_ptr(png));
+  if (s->input->size() - s->read_pos < length) {
+    png_error(png, "file ends too soon");
+  }
+  std::memcpy(data, s->input->data() + s->read_pos, length);
+  s->read_pos += length;
+}
+
+void on_write(png_structp png, png_bytep data, size_t length) {
+  Session* s = static_cast<Session*>(png_get_io_ptr(png));
+  s->output->insert(s->output->end(), data, data + length);
+}
+
+void on_flush(png_structp) {}
+
+// Reads the whole file into `out`; returns false with s.error set on failure.
+// Only plain C data is live across setjmp here.
+bool read_png(png_structp png, png_infop info, IndexedPng* out, int* colour_type,
+              std::vector<png_bytep>* rows) {
+  if (setjmp(png_jmpbuf(png))) {
+    return false;
+  }
+  png_read_info(png, info);
+  *colour_type = png_get_color_type(png, info);
+  if (*colour_type != PNG_COLOR_TYPE_PALETTE) {
+    return true;
+  }
+  png_set_packing(png);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  if (width > 16384 || height > 16384) {
+    png_error(png, "picture is too large");
+  }
+  png_colorp colours = nullptr;
+  int count = 0;
+  if (png_get_PLTE(png, info, &colours, &count) != 0) {
+    for (int k = 0; k < count; ++k) {
+      out->plte.push_back(Rgb{colours[k].red, colours[k].green, colours[k].blue});
+    }
+  }
+  out->picture = Picture(static_cast<int>(width), static_cast<int>(height));
+  rows->resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) {
+    (*rows)[y] = out->picture.pixels.data() + static_cast<size_t>(y) * width;
+  }
+  png_read_image(png, rows->data());
+  png_read_end(png, nullptr);
+  return true;
+}
+
+bool write_png(png_structp png, png_infop info, const Picture* picture, png_colorp plte,
+               bool transparent_zero, std::vector<png_bytep>* rows) {
+  if (setjmp(png_jmpbuf(png))) {
+    return false;
+  }
+  png_set_IHDR(png, info, static_cast<png_uint_32>(picture->width),
+               static_cast<png_uint_32>(picture->height), 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, plte, palette_entries);
+  png_byte alpha = 0;
+  if (transparent_zero) {
+    png_set_tRNS(png, info, &alpha, 1, nullptr);
+  }
+  png_set_compression_level(png, 9);
+  png_write_info(png, info);
+  rows->resize(static_cast<size_t>(picture->height));
+  for (int y = 0; y < picture->height; ++y) {
+    (*rows)[static_cast<size_t>(y)] =
+        const_cast<png_bytep>(picture->pixels.data() + static_cast<size_t>(y) * picture->width);
+  }
+  png_write_image(png, rows->data());
+  png_write_end(png, nullptr);
+  return true;
+}
+
+const char* colour_type_name(int colour_type) {
+  switch (colour_type) {
+    case PNG_COLOR_TYPE_GRAY:
+      return "greyscale";
+    case PNG_COLOR_TYPE_RGB:
+      return "RGB";
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+      return "greyscale with alpha";
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+      return "RGBA";
+    default:
+      return "unknown";
+  }
+}
+
+}  // namespace
+
+IndexedPng decode_indexed_png(const std::vector<uint8_t>& bytes, const std::string& source) {
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+    throw Error(source + ": not a PNG file");
+  }
+  Session session;
+  session.input = &bytes;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &session, on_error, on_warning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    throw Error(source + ": out of memory");
+  }
+  png_set_read_fn(png, &session, on_read);
+  IndexedPng result;
+  int colour_type = -1;
+  std::vector<png_bytep> rows;
+  const bool ok = read_png(png, info, &result, &colour_type, &rows);
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (!ok) {
+    throw Error(source + ": bad PNG: " + session.error);
+  }
+  if (colour_type != PNG_COLOR_TYPE_PALETTE) {
+    throw Error(source + ": colour type is " + std::to_string(colour_type) + " (" +
+                colour_type_name(colour_type) +
+                "), not 3 (indexed); save it as an indexed-colour PNG with the game palette");
+  }
+  return result;
+}
+
+std::vector<uint8_t> encode_indexed_png(const Picture& picture,
+                                        const std::array<Rgb, palette_entries>& plte,
+                                        bool transparent_zero) {
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
+    throw Error("cannot write an empty or malformed picture as PNG");
+  }
+  std::vector<uint8_t> output;
+  Session session;
+  session.output = &output;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &session, on_error, on_warning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    throw Error("out of memory");
+  }
+  png_set_write_fn(png, &session, on_write, on_flush);
+  std::array<png_color, palette_entries> colours{};
+  for (int k = 0; k < palette_entries; ++k) {
+    colours[k] = png_color{plte[k].r, plte[k].g, plte[k].b};
+  }
+  std::vector<png_bytep> rows;
+  const bool ok = write_png(png, info, &picture, colours.data(), transparent_zero, &rows);
+  png_destroy_write_struct(&png, &info);
+  if (!ok) {
+    throw Error("PNG writing failed: " + session.error);
+  }
+  return output;
+}
+
+}  // namespace art

@@ -1,0 +1,31 @@
+// Indexed-colour (palette) PNG files, read and written with libpng.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "art/palette.h"
+#include "art/picture.h"
+
+namespace art {
+
+struct IndexedPng {
+  Picture picture;        // palette indices, 1-, 2- and 4-bit files widened to bytes
+  std::vector<Rgb> plte;  // the file's own PLTE, 8-bit colours
+};
+
+// Fails with a message naming `source` for anything but a valid PNG of
+// colour type 3 (indexed).
+IndexedPng decode_indexed_png(const std::vector<uint8_t>& bytes, const std::string& source);
+
+// An 8-bit indexed PNG with all 256 colours in its PLTE. With
+// `transparent_zero`, index 0 is marked transparent (tRNS) so editors show
+// sprite backgrounds as see-through. Holds no time or text chunks, so the
+// same picture always gives the same bytes.
+std::vector<uint8_t> encode_indexed_png(const Picture& picture,
+                                        const std::array<Rgb, palette_entries>& plte,
+                                        bool transparent_zero);
+
+}  // namespace art

@@ -1,0 +1,116 @@
+#include "art/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "art/build.h"
+#include "art/files.h"
+#include "test_support.h"
+
+namespace art {
+namespace {
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::write_assets(assets.path(), palette); }
+
+  int run(std::vector<std::string> args) {
+    args.insert(args.begin(), "torma-art");
+    std::vector<const char*> argv;
+    for (const std::string& a : args) {
+      argv.push_back(a.c_str());
+    }
+    out.str("");
+    err.str("");
+    return run_cli(static_cast<int>(argv.size()), argv.data(), out, err);
+  }
+
+  int build() {
+    return run({"build", "--assets", assets.path().string(), "--out", data.path().string()});
+  }
+
+  testing::TempDir assets;
+  testing::TempDir data;
+  testing::TempDir work;
+  Palette palette = testing::distinct_palette();
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_F(Cli, BuildWritesTheTenFiles) {
+  ASSERT_EQ(build(), 0) << err.str();
+  EXPECT_EQ(read_file_bytes(data.file("palette")).size(), 768u);
+  EXPECT_EQ(read_file_bytes(data.file("title.pic")).size(), 64000u);
+  EXPECT_EQ(read_file_bytes(data.file("korg.pic")).size(), 400u);
+}
+
+TEST_F(Cli, ToPngAndFromPngRoundTripEveryPicture) {
+  ASSERT_EQ(build(), 0) << err.str();
+  for (const PictureKind& k : picture_kinds()) {
+    const std::string png = work.file(std::string(k.asset_name));
+    const std::string back = work.file(std::string(k.data_name));
+    ASSERT_EQ(run({"to-png", data.file(std::string(k.data_name)), "--palette", data.file("palette"),
+                   "-o", png}),
+              0)
+        << err.str();
+    ASSERT_EQ(run({"from-png", png, "--palette", assets.file("palette.txt"), "-o", back}), 0)
+        << err.str();
+    EXPECT_EQ(read_file_bytes(back), read_file_bytes(data.file(std::string(k.data_name))))
+        << k.data_name;
+  }
+}
+
+TEST_F(Cli, ToPngTellsAnUnnamedFileByItsLength) {
+  ASSERT_EQ(build(), 0) << err.str();
+  write_file_bytes(work.file("mystery"), read_file_bytes(data.file("torm.pic")));
+  ASSERT_EQ(run({"to-png", work.file("mystery"), "--palette", data.file("palette"), "-o",
+                 work.file("m.png")}),
+            0)
+      << err.str();
+  const auto png = decode_indexed_png(read_file_bytes(work.file("m.png")), "m.png");
+  EXPECT_EQ(png.picture.width, 40);
+}
+
+TEST_F(Cli, ToPngDrawsThePaletteAsSwatches) {
+  ASSERT_EQ(build(), 0) << err.str();
+  for (const std::string& palette_file : {data.file("palette"), assets.file("palette.txt")}) {
+    ASSERT_EQ(run({"to-png", palette_file, "-o", work.file("s.png")}), 0) << err.str();
+    const auto png = decode_indexed_png(read_file_bytes(work.file("s.png")), "s.png");
+    EXPECT_EQ(png.picture.width, 256);
+    EXPECT_EQ(png.plte[75], palette_to_rgb8(palette)[75]);
+  }
+}
+
+TEST_F(Cli, FailuresExitNonZeroWithAMessage) {
+  write_file_bytes(work.file("odd"), std::vector<uint8_t>(123, 1));
+  write_file_bytes(work.file("rgb.png"), testing::non_indexed_png(2, 20, 20));
+  write_file_bytes(assets.file("lif.png"),
+                   picture_to_png(Picture(21, 20, 1), *kind_for_file_name("lif.pic"), palette));
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"build", "--assets", assets.path().string(), "--out", data.path().string()},
+       "lif.png: is 21x20, but lif.pic must be 20x20"},
+      {{"build", "--assets", work.file("none"), "--out", data.path().string()}, "cannot open"},
+      {{"to-png", work.file("odd"), "--palette", assets.file("palette.txt"), "-o",
+        work.file("o.png")},
+       "neither the name nor the length (123 bytes)"},
+      {{"from-png", work.file("rgb.png"), "--palette", assets.file("palette.txt"), "-o",
+        work.file("worm.pic")},
+       "not 3 (indexed)"},
+      {{"from-png", work.file("rgb.png"), "--palette", assets.file("palette.txt"), "-o",
+        work.file("x.bin")},
+       "give --kind"},
+      {{"build", "--assets", assets.path().string()}, "--out is required"},
+      {{"paint"}, "subcommand"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NE(run(c.args), 0) << c.message;
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+  }
+}
+
+}  // namespace
+}  // namespace art
