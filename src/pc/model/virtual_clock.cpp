@@ -7,8 +7,8 @@ namespace pc::model {
 
 operation_costs operation_costs::defaults() {
   operation_costs costs;
-  costs.port_write = 450;
-  costs.port_read = 450;
+  costs.port_write = 500;
+  costs.port_read = 500;
   costs.video_write = 200;
   costs.bios_call = 5'000;
   costs.dos_call = 15'000;
