@@ -91,6 +91,23 @@ TEST_F(headless_run, EscInTheFirstPassDrawsOneFrameAndReports) {
   EXPECT_NE(passes[0].find("\"game_over\":1,"), std::string::npos);
 }
 
+TEST_F(headless_run, AWormEatenBeepsInItsPassAndANetIsReported) {
+  // One turn left and full ahead: a worm at pass 22, a net at pass 23.
+  script("0 space down\n1 left down\n2 left up\n3 up down\n30 esc down\n");
+  options_.trace_file = work_.path() / "trace.jsonl";
+  const run_result result = run();
+  EXPECT_EQ(result.status, 0);
+  const auto passes = trace();
+  ASSERT_EQ(passes.size(), 30u);
+  EXPECT_NE(passes[20].find("\"beeps\":[],"), std::string::npos);
+  EXPECT_NE(passes[21].find("\"worms_eaten\":1,"), std::string::npos) << passes[21];
+  EXPECT_NE(passes[21].find("\"beeps\":[600],"), std::string::npos) << passes[21];
+  EXPECT_NE(passes[22].find("\"caught_in_net\":1,"), std::string::npos) << passes[22];
+  EXPECT_NE(passes[22].find("\"speed\":0,"), std::string::npos) << passes[22];
+  EXPECT_EQ(result.out,
+            start_up + closing + caught + worms_label + "1.\r\n" + raks_label + "0.\r\n");
+}
+
 TEST_F(headless_run, TraceHasEveryFieldInOrder) {
   script("0 space down\n1 left down\n2 left up\n3 esc down\n");
   options_.trace_file = work_.path() / "trace.jsonl";
