@@ -13,9 +13,8 @@ void write_register(uint16_t index_port, uint8_t index, uint8_t value) {
   pc::out_word(index_port, static_cast<uint16_t>(value << 8 | index));
 }
 
-uint16_t page_offset(int16_t page) {
-  const int16_t row_offset = mul16(page, game_state.row_bytes);
-  return static_cast<uint16_t>(mul16(row_offset, game_state.screen_height));
+int16_t page_offset(int16_t page) {
+  return mul16(mul16(page, game_state.row_bytes), game_state.screen_height);
 }
 
 }  // namespace
@@ -60,17 +59,18 @@ int16_t set_text_mode() {
   return 0;
 }
 
-int16_t set_draw_offset(uint16_t offset) {
-  game_state.draw_offset = offset;
+int16_t set_draw_offset(int16_t offset) {
+  game_state.draw_offset = static_cast<uint16_t>(offset);
   return 0;
 }
 
-int16_t set_display_offset(uint16_t offset) {
-  game_state.display_offset = offset;
+int16_t set_display_offset(int16_t offset) {
+  const auto address = static_cast<uint16_t>(offset);
+  game_state.display_offset = address;
   pc::out_byte(crtc_index_port, 0x0C);  // start address high
-  pc::out_byte(crtc_data_port, static_cast<uint8_t>(offset >> 8));
+  pc::out_byte(crtc_data_port, static_cast<uint8_t>(address >> 8));
   pc::out_byte(crtc_index_port, 0x0D);  // start address low
-  pc::out_byte(crtc_data_port, static_cast<uint8_t>(offset & 0xFF));
+  pc::out_byte(crtc_data_port, static_cast<uint8_t>(address & 0xFF));
   return 0;
 }
 

@@ -16,8 +16,8 @@ inline constexpr uint8_t map_mask_register = 0x02;
 int16_t set_unchained_mode();
 int16_t set_240_line_mode();
 int16_t set_text_mode();
-int16_t set_draw_offset(uint16_t offset);
-int16_t set_display_offset(uint16_t offset);
+int16_t set_draw_offset(int16_t offset);
+int16_t set_display_offset(int16_t offset);
 int16_t select_draw_page(int16_t page);
 int16_t show_page(int16_t page);
 

@@ -93,11 +93,14 @@ void game_session::input_status_polled() {
   if (pass_ == 0 && next_event_ == 0 && !title_wait_until_ && listener_) {
     listener_->before_pass(0);
   }
-  if (listener_) {
-    listener_->title_polled();
-  }
   const auto& script = options_.script;
-  while (next_event_ < script.size() && script[next_event_].pass == 0) {
+  const auto pass_0_event_due = [&] {
+    return next_event_ < script.size() && script[next_event_].pass == 0;
+  };
+  pc::model::keyboard& keys = machine_->keys();
+  // A wait holds the title only while no key is waiting: the game leaves it
+  // as soon as one is.
+  while (pass_0_event_due() && !keys.key_waiting()) {
     const script_event& event = script[next_event_];
     if (event.what == script_event::kind::title_wait) {
       const uint64_t now = machine_->clock().now();
@@ -113,7 +116,11 @@ void game_session::input_status_polled() {
     }
     ++next_event_;
   }
-  if (machine_->keys().key_waiting()) {
+  if (keys.key_waiting()) {
+    // The title ends now; the rest of its events come with it, unwaited.
+    for (; pass_0_event_due(); ++next_event_) {
+      deliver(script[next_event_]);
+    }
     title_ended_ = true;
     if (options_.capture_passes.contains(0)) {
       capture(0, machine_->video().scan_out());

@@ -70,7 +70,7 @@ TEST_F(display_test, DrawOffsetWritesNoRegisterAndDisplayOffsetLeavesDrawing) {
   run([] { game::set_draw_offset(1234); });
   EXPECT_EQ(machine().clock().now(), before);  // every port write costs time
   EXPECT_EQ(vga().start_address(), 0);
-  run([] { game::set_display_offset(0x4B00); });
+  run([] { game::set_display_offset(80 * 240); });
   EXPECT_EQ(state().draw_offset, 1234);
   EXPECT_EQ(vga().start_address(), 0x4B00);
 }

@@ -239,6 +239,20 @@ TEST_F(headless_run, CapturesArePagesOfTheRightSize) {
   EXPECT_FALSE(std::filesystem::exists(work_.path() / "captures" / "pass-00001.png"));
 }
 
+TEST_F(headless_run, AWaitAfterAKeyCannotHoldTheTitle) {
+  // The key ends the title at once; the events after the wait still arrive.
+  script("0 space down\n0 wait 5\n0 left down\n2 esc down\n");
+  options_.trace_file = work_.path() / "trace.jsonl";
+  options_.capture_passes = {0};
+  options_.capture_directory = work_.path() / "captures";
+  ASSERT_EQ(run().status, 0);
+  EXPECT_TRUE(std::filesystem::exists(work_.path() / "captures" / "pass-00000.png"));
+  const auto passes = trace();
+  ASSERT_EQ(passes.size(), 2u);
+  EXPECT_NE(passes[0].find("\"heading\":0.5233333333333333,"), std::string::npos) << passes[0];
+  EXPECT_NE(passes[0].find("\"clock\":1,"), std::string::npos) << passes[0];
+}
+
 TEST_F(headless_run, MaxPassesStopsWithoutAReport) {
   script("0 space down\n");
   options_.max_passes = 5;
