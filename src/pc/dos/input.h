@@ -8,10 +8,10 @@
 
 namespace pc::dos {
 
-uint8_t keyboard_port();     // port 0x60
-bool bios_key_waiting();     // interrupt 16h, function 01h
-uint16_t bios_read_key();    // interrupt 16h, function 00h
-bool dos_input_waiting();    // interrupt 21h, function 0Bh
+uint8_t keyboard_port();   // port 0x60
+bool bios_key_waiting();   // interrupt 16h, function 01h
+uint16_t bios_read_key();  // interrupt 16h, function 00h
+bool dos_input_waiting();  // interrupt 21h, function 0Bh
 
 // Told of the game's time-of-day reads and video mode sets, which end a
 // pass's work and a pass, as the headless host counts them.

@@ -1,0 +1,193 @@
+// TORMCHK.COM, the check program: the same game, with the keyboard port and
+// the key tests fed from the key file. Passes are counted as the headless
+// host counts them (src/host/game_session.cpp): a pass begins at the first
+// keyboard read after the previous pass read the clock, and its events
+// arrive then; the title's events arrive when it polls for a key. Where the
+// host would stop at the pass limit, the VGA's state is written to files.
+#include "game/main.h"
+#include "pc/dos/hardware.h"
+#include "pc/dos/input.h"
+#include "pc/dos/key_file.h"
+#include "pc/dos/video_dump.h"
+#include "pc/pc.h"
+
+namespace pc::dos {
+
+namespace {
+
+using namespace key_file;
+
+// The keyboard as the model has it: the last byte on port 0x60, and the
+// BIOS buffer, which drops a keystroke it has no room for.
+class scripted_keyboard {
+ public:
+  uint8_t port() const { return port_; }
+  bool waiting() const { return count_ > 0; }
+  void deliver_byte(uint8_t byte) { port_ = byte; }
+  void press(uint8_t code, uint8_t character) {
+    port_ = code;
+    if (count_ == entries) return;
+    buffer_[(head_ + count_) % entries] = static_cast<uint16_t>(code << 8 | character);
+    ++count_;
+  }
+  void release(uint8_t code) { port_ = code | 0x80; }
+  uint16_t take() {
+    if (count_ == 0) return 0;
+    const uint16_t key = buffer_[head_];
+    head_ = static_cast<uint8_t>((head_ + 1) % entries);
+    --count_;
+    return key;
+  }
+
+ private:
+  static constexpr uint8_t entries = 16;
+  uint8_t port_ = 0;
+  uint16_t buffer_[entries] = {};
+  uint8_t head_ = 0;
+  uint8_t count_ = 0;
+};
+
+scripted_keyboard keys;
+int16_t key_handle = -1;
+uint32_t max_passes = no_pass_limit;
+record next_event;
+bool have_event = false;
+
+uint32_t pass = 0;
+bool pass_open = false;
+bool clock_checked = false;
+bool title_ended = false;
+
+// The next event, read from the file when first needed; null at its end.
+const record* peek() {
+  if (!have_event && key_handle >= 0) {
+    if (int21_transfer(0x3F, key_handle, &next_event, sizeof next_event) == sizeof next_event) {
+      have_event = true;
+    } else {
+      int21_close(key_handle);
+      key_handle = -1;
+    }
+  }
+  return have_event ? &next_event : nullptr;
+}
+
+void consume() {
+  have_event = false;
+}
+
+void deliver(const record& event) {
+  switch (event.what) {
+    case key_down:
+      keys.press(event.code, event.character);
+      break;
+    case key_up:
+      keys.release(event.code);
+      break;
+    case raw_byte:
+      keys.deliver_byte(event.code);
+      break;
+    default:
+      break;
+  }
+}
+
+void wait_milliseconds(uint32_t milliseconds) {
+  while (milliseconds > 0) {
+    const uint16_t slice = milliseconds > 60000 ? 60000 : static_cast<uint16_t>(milliseconds);
+    pc::delay_ms(slice);
+    milliseconds -= slice;
+  }
+}
+
+void begin_pass() {
+  ++pass;
+  pass_open = true;
+  clock_checked = false;
+  const record* event;
+  while ((event = peek()) != nullptr && event->pass < pass) {
+    consume();  // events of passes that were skipped never arrive
+  }
+  while ((event = peek()) != nullptr && event->pass == pass) {
+    deliver(*event);
+    consume();
+  }
+}
+
+}  // namespace
+
+uint8_t keyboard_port() {
+  if (!pass_open || clock_checked) {
+    pass_open = false;
+    if (max_passes != no_pass_limit && pass >= max_passes) {
+      int21_exit(write_video_state() ? 0 : dump_failed_status);
+    }
+    begin_pass();
+  }
+  return keys.port();
+}
+
+bool bios_key_waiting() {
+  return keys.waiting();
+}
+
+uint16_t bios_read_key() {
+  return keys.take();
+}
+
+bool dos_input_waiting() {
+  if (title_ended) {
+    return keys.waiting();
+  }
+  // A wait holds the title only while no key is waiting: the game leaves it
+  // as soon as one is.
+  const record* event;
+  while (!keys.waiting() && (event = peek()) != nullptr && event->pass == 0) {
+    if (event->what == title_wait) {
+      wait_milliseconds(event->milliseconds);
+    } else {
+      deliver(*event);
+    }
+    consume();
+  }
+  if (!keys.waiting()) {
+    int21_exit(stalled_status);
+  }
+  // The title ends now; the rest of its events come with it, unwaited.
+  while ((event = peek()) != nullptr && event->pass == 0) {
+    deliver(*event);
+    consume();
+  }
+  title_ended = true;
+  return true;
+}
+
+void time_was_read() {
+  if (pass_open) {
+    clock_checked = true;
+  }
+}
+
+void video_mode_was_set() {
+  pass_open = false;
+}
+
+}  // namespace pc::dos
+
+extern "C" int dos_main() {
+  using namespace pc::dos;
+  key_handle = int21_open(0x3D00, key_file::file_name);
+  key_file::header header;
+  bool valid =
+      key_handle >= 0 && int21_transfer(0x3F, key_handle, &header, sizeof header) == sizeof header;
+  for (int i = 0; valid && i < 4; ++i) {
+    valid = header.magic[i] == key_file::magic[i];
+  }
+  if (!valid) {
+    static constexpr char message[] = "TORMCHK: no valid KEYS.DAT\r\n";
+    pc::dos_write_stdout(message, sizeof message - 1);
+    return key_file::bad_key_file_status;
+  }
+  max_passes = header.max_passes;
+  const int status = game::main();
+  return write_video_state() ? status : key_file::dump_failed_status;
+}

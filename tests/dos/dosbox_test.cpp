@@ -1,0 +1,251 @@
+// The DOS build in DOSBox, whose VGA nobody here wrote, against the model:
+// the check program's video memory and registers after scripted passes,
+// and TORMA.COM's text and exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "fixture_data.h"
+#include "host/game_run.h"
+#include "key_file_writer.h"
+#include "model_state.h"
+#include "temp_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using dos_test::model_run;
+using test_support::temp_directory;
+
+bool installed(const std::string& program) {
+  return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+std::string quoted(const fs::path& path) {
+  return "'" + path.string() + "'";
+}
+
+int exit_status(int status) {
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string read_text(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// `torma --headless --console cp866 --data FOLDER [--script ...]`: its exit
+// status and the game's text.
+struct native_run {
+  int status = -1;
+  std::string console;
+};
+
+native_run run_natively(const fs::path& data, const std::string& script = "") {
+  const temp_directory work;
+  host::options options;
+  options.headless = true;
+  options.data_directory = data;
+  options.console = host::console_encoding::cp866;
+  if (!script.empty()) {
+    options.script_file = work.write("keys.txt", {script.begin(), script.end()});
+  }
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  native_run run;
+  run.status = host::run_game(options, {out, err}, nullptr, false);
+  std::rewind(out);
+  for (int c; (c = std::fgetc(out)) != EOF;) run.console += static_cast<char>(c);
+  std::fclose(out);
+  std::fclose(err);
+  return run;
+}
+
+// A folder to mount as C:, holding the data files and a DOS program.
+class dosbox_folder {
+ public:
+  explicit dosbox_folder(const fs::path& program) {
+    dos_test::write_fixture_data(folder_.path());
+    fs::copy_file(program, folder_.path() / program.filename());
+  }
+  const fs::path& path() const { return folder_.path(); }
+  // Runs a command there in DOSBox without a window; its standard output
+  // goes to OUT.TXT. Gives the ERRORLEVEL (124: timed out).
+  int run(const std::string& command) const {
+    return exit_status(std::system((quoted(TORMA_DOSBOX_RUN) + " --timeout 150 --stdout OUT.TXT " +
+                                    quoted(path()) + " " + command)
+                                       .c_str()));
+  }
+  std::string output() const { return read_text(path() / "OUT.TXT"); }
+  // Keeps the folder's files for a look after a failure.
+  void keep(const std::string& name) const {
+    const fs::path kept = fs::path(TORMA_DOS_TEST_OUTPUT) / name;
+    fs::remove_all(kept);
+    fs::create_directories(kept);
+    fs::copy(path(), kept, fs::copy_options::recursive);
+    std::cout << "files kept in " << kept << "\n";
+  }
+
+ private:
+  temp_directory folder_;
+};
+
+class Dosbox : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* dosbox = std::getenv("DOSBOX");  // as dosbox-run.sh finds it
+    if (!installed(dosbox != nullptr ? dosbox : "dosbox"))
+      GTEST_SKIP() << "dosbox is not installed";
+  }
+};
+
+// --- The check program against the model --------------------------------
+
+struct check_case {
+  const char* name;
+  const char* script;
+  uint32_t passes;
+  // What the script makes happen, as the model plays it.
+  int worms_eaten;
+  int raks_eaten;
+  bool caught_in_net;
+};
+
+const check_case check_cases[] = {
+    {"turns",
+     "0 enter down\n0 enter up\n"
+     "1 left down\n15 left up\n"  // 14 turns: the heading passes 6.28 and wraps
+     "16 right down\n18 right up\n",
+     18, 0, 0, false},
+    {"eats_a_worm",
+     "0 space down\n0 space up\n1 left down\n2 left up\n3 up down\n13 up up\n",  // eaten in pass 28
+     30, 1, 0, false},
+    {"eats_a_rak",  // a rak that flees, eaten in pass 35
+     "0 space down\n0 space up\n2 right down\n3 up down\n23 left down\n25 right down\n"
+     "28 left down\n30 right down\n31 left down\n32 right down\n33 left down\n34 right down\n"
+     "35 left down\n",
+     37, 0, 1, false},
+    {"runs_into_a_net",  // caught in pass 12; it holds the torm in the next passes
+     "0 space down\n0 space up\n1 right down\n2 right up\n3 down down\n8 down up\n"
+     "13 up down\n",
+     16, 0, 0, true},
+    {"odd_keys",
+     "0 wait 0.2\n0 0x1E down\n0 0x1E up\n"  // the title waits; a key with a character
+     "0 wait 100\n0 left down\n"  // the title ends at once; the left arrow turns in pass 1
+     "2 byte 0xE0\n2 left down\n3 byte 0xE0\n3 left up\n"  // grey keys' prefix
+     "4 down down\n6 esc up\n"                             // backwards; a break code is no Esc
+     "7 right down\n7 right down\n7 right down\n7 right down\n7 right down\n7 right down\n"
+     "7 right down\n7 right down\n7 right down\n7 right down\n7 right down\n7 right down\n"
+     "7 right down\n7 right down\n7 right down\n7 right down\n7 right down\n7 right down\n"
+     "8 byte 0x4B\n10 byte 0xCB\n",  // more keys than the BIOS buffer holds; raw make codes
+     12, 0, 0, false},
+};
+
+void PrintTo(const check_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class DosboxCheck : public Dosbox, public ::testing::WithParamInterface<check_case> {};
+
+TEST_P(DosboxCheck, LeavesTheVgaAsTheModelDoes) {
+  const check_case& c = GetParam();
+  const dosbox_folder folder(TORMA_DOS_CHECK_COM);
+  const auto script = host::parse_script(c.script, c.name);
+
+  const model_run model = dos_test::run_on_model(script, c.passes, folder.path());
+  ASSERT_EQ(model.status, 0) << model.console;
+  EXPECT_EQ(model.worms_eaten, c.worms_eaten);
+  EXPECT_EQ(model.raks_eaten, c.raks_eaten);
+  EXPECT_EQ(model.caught_in_net, c.caught_in_net);
+
+  torma_dos::write_key_file(folder.path() / "KEYS.DAT", script, c.passes);
+  ASSERT_EQ(folder.run("TORMCHK.COM"), 0) << folder.output();
+  const std::string differences =
+      dos_test::differences(dos_test::read_video_state(folder.path()), model.video);
+  EXPECT_EQ(differences, "");
+  EXPECT_EQ(folder.output(), model.console);
+  if (HasFailure()) {
+    dos_test::write_video_state(model.video, folder.path() / "model");
+    folder.keep(c.name);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, DosboxCheck, ::testing::ValuesIn(check_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- TORMA.COM itself -------------------------------------------------------
+
+// The start-up text in code page 866 up to the load of each data file.
+const std::string title_line = "\r\n\x92\x8E\x90\x8C\x80.\r\n";
+const std::string loading = "Loading map units:";
+const std::string mode_line = ". done.\r\nSet 320x240x256_Xmode: .";
+
+struct missing_case {
+  const char* file;
+  std::string text_before;
+};
+
+const missing_case missing_cases[] = {
+    {"torm.pic", title_line + loading},
+    {"lif.pic", title_line + loading + "."},
+    {"worm.pic", title_line + loading + ".."},
+    {"rak.pic", title_line + loading + "..."},
+    {"v1.pic", title_line + loading + "...."},
+    {"v2.pic", title_line + loading + "....."},
+    {"tel.pic", title_line + loading + "......"},
+    {"korg.pic", title_line + loading + "......."},
+    {"palette", title_line + loading + "......." + mode_line},
+    {"title.pic", title_line + loading + "......." + mode_line},
+};
+
+void PrintTo(const missing_case& c, std::ostream* out) {
+  *out << c.file;
+}
+
+class DosboxMissingFile : public Dosbox, public ::testing::WithParamInterface<missing_case> {};
+
+TEST_P(DosboxMissingFile, EndsWithStatusOneAfterTheTextBeforeItsLoad) {
+  const missing_case& c = GetParam();
+  const dosbox_folder folder(TORMA_DOS_COM);
+  fs::remove(folder.path() / c.file);
+
+  EXPECT_EQ(folder.run("TORMA.COM"), 1);
+  EXPECT_EQ(folder.output(), c.text_before);
+  const native_run native = run_natively(folder.path());
+  EXPECT_EQ(native.status, 1);
+  EXPECT_EQ(native.console, c.text_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(DataFiles, DosboxMissingFile, ::testing::ValuesIn(missing_cases),
+                         [](const auto& info) {
+                           std::string name = info.param.file;
+                           for (char& ch : name) {
+                             if (ch == '.') ch = '_';
+                           }
+                           return name;
+                         });
+
+// A key at the title and Esc in play, pressed on a DOSBox window under Xvfb:
+// the text is the native run's, byte for byte.
+using DosboxWindow = Dosbox;
+
+TEST_F(DosboxWindow, PlaysWithKeysAsTheNativeRunDoes) {
+  if (!installed("Xvfb") || !installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  const dosbox_folder folder(TORMA_DOS_COM);
+  const native_run native = run_natively(folder.path(), "0 space down\n0 space up\n1 esc down\n");
+  ASSERT_EQ(native.status, 0);
+
+  const int status = exit_status(std::system(
+      (quoted(TORMA_PLAY_WITH_KEYS) + " " + quoted(TORMA_DOSBOX_RUN) + " " + quoted(folder.path()))
+          .c_str()));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(folder.output(), native.console);
+  if (HasFailure()) folder.keep("window");
+}
+
+}  // namespace
