@@ -93,6 +93,9 @@ void game_session::input_status_polled() {
   if (pass_ == 0 && next_event_ == 0 && !title_wait_until_ && listener_) {
     listener_->before_pass(0);
   }
+  if (listener_) {
+    listener_->title_polled();
+  }
   const auto& script = options_.script;
   const auto pass_0_event_due = [&] {
     return next_event_ < script.size() && script[next_event_].pass == 0;

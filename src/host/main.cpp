@@ -2,9 +2,59 @@
 // in a window.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "host/game_run.h"
 #include "host/options.h"
+#include "host/window/window_frontend.h"
+
+namespace {
+
+// Exit status after Ctrl+C, as shells expect of a process ended by SIGINT.
+constexpr int interrupted_status = 130;
+
+int play_in_window(const host::options& options) {
+  using host::window::window_frontend;
+  if (options.record_file && options.script_file) {
+    std::fputs(
+        "torma: --record records the keys typed in the window; it cannot be used with "
+        "--script\n",
+        stderr);
+    return 2;
+  }
+  std::optional<window_frontend> frontend;
+  std::optional<host::window::recording_writer> recording;
+  try {
+    frontend.emplace(options, stderr);
+    if (options.record_file) {
+      recording.emplace(*options.record_file);
+      frontend->record_to(&*recording);
+    }
+  } catch (const host::window::no_display& error) {
+    std::fprintf(stderr,
+                 "torma: no display available (%s); run with --headless to play without a "
+                 "window\n",
+                 error.what());
+    return 2;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "torma: %s\n", error.what());
+    return 2;
+  }
+  const int status = host::run_game(options, {}, &*frontend, !options.script_file);
+  switch (frontend->ended_by()) {
+    case window_frontend::ending::none:
+      return status;
+    case window_frontend::ending::window_closed:
+      frontend->say("the window was closed; the game stopped");
+      return status;
+    case window_frontend::ending::interrupted:
+      frontend->say("interrupted; the game stopped");
+      return interrupted_status;
+  }
+  return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const host::parsed_command_line command = host::parse_command_line(argc, argv);
@@ -17,9 +67,13 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(options.data_directory, ignored)) {
     options.data_directory = ".";
   }
-  if (!options.headless) {
-    std::fputs("torma: the window is not available in this build; run with --headless\n", stderr);
-    return 2;
+  if (options.headless) {
+    if (options.record_file) {
+      std::fputs("torma: --record records the keys typed in the window; run without --headless\n",
+                 stderr);
+      return 2;
+    }
+    return host::run_game(options, {}, nullptr, false);
   }
-  return host::run_game(options, {}, nullptr, false);
+  return play_in_window(options);
 }

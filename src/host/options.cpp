@@ -57,7 +57,8 @@ script_settings read_script_settings(const std::string& text) {
       settings.start_seconds = parse_time_of_day(*time);
     } else if (const auto speed = value_of("speed")) {
       double value = 0;
-      const auto [end, error] = std::from_chars(speed->data(), speed->data() + speed->size(), value);
+      const auto [end, error] =
+          std::from_chars(speed->data(), speed->data() + speed->size(), value);
       if (error == std::errc() && end == speed->data() + speed->size() && value > 0 &&
           std::isfinite(value)) {
         settings.speed = value;
@@ -77,6 +78,11 @@ script_settings read_script_settings(const std::string& text) {
 parsed_command_line parse_command_line(int argc, const char* const* argv) {
   CLI::App app{"torma: the pond game of the DOS original, on a modelled PC", "torma"};
   app.set_version_flag("--version", std::string("torma ") + version);
+  app.footer(
+      "Without --headless the game plays in a window. Its keys (the arrows, Esc; any key ends\n"
+      "the title) go to the modelled PC; Alt+Enter toggles full screen, F12 saves the picture\n"
+      "as torma-NNNN.png. A script's lines # start-time, # speed and # max-passes (as a\n"
+      "--record recording writes them) apply unless the command line gives them.");
   options o;
   o.data_directory = default_data_directory;
   std::string capture_list;

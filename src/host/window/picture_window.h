@@ -1,0 +1,57 @@
+// The window that plays the monitor: the modelled VGA's picture at 4:3, with
+// sharp pixels, kept at 4:3 however the window is sized.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pc/model/vga.h"
+
+namespace host::window {
+
+// The window's size as a multiple of 320x240: `wanted` if given, else the
+// largest that fits the usable screen with room for its frame (at least 1).
+int window_scale(int wanted, int usable_width, int usable_height);
+
+// "torma-0001.png", or the first higher number not yet in `directory`.
+std::filesystem::path next_screenshot(const std::filesystem::path& directory);
+
+class picture_window {
+ public:
+  picture_window(int scale, bool fullscreen);
+  ~picture_window();
+  picture_window(const picture_window&) = delete;
+  picture_window& operator=(const picture_window&) = delete;
+
+  // Opens the window; throws std::runtime_error if it cannot.
+  void open();
+  void close();
+  bool is_open() const { return window_ != nullptr; }
+  // The host display's refresh rate in hertz (60 when it does not say).
+  int refresh_rate() const;
+
+  // Shows the picture, unless it is the one on screen and the window needs
+  // no redraw.
+  void show(const pc::model::indexed_picture& picture);
+  // The window was uncovered or resized: draw again.
+  void redraw() { redraw_ = true; }
+  void toggle_fullscreen();
+
+ private:
+  int scale_;
+  bool fullscreen_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int texture_width_ = 0;
+  int texture_height_ = 0;
+  pc::model::indexed_picture shown_;
+  bool redraw_ = true;
+  std::vector<uint32_t> pixels_;
+};
+
+}  // namespace host::window

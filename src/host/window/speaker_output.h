@@ -1,0 +1,36 @@
+// The modelled speaker on the host's sound device, through SDL audio. With
+// no device the game plays silently.
+#pragma once
+
+#include <SDL_audio.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "host/window/square_wave.h"
+
+namespace host::window {
+
+class speaker_output {
+ public:
+  // Opens the default sound device; says on `errors` in one line if there is
+  // none.
+  explicit speaker_output(std::FILE* errors);
+  ~speaker_output();
+  speaker_output(const speaker_output&) = delete;
+  speaker_output& operator=(const speaker_output&) = delete;
+
+  void change(uint64_t virtual_time, uint16_t hertz);
+  // Sends the sound up to this virtual time to the device.
+  void feed(uint64_t virtual_now);
+
+ private:
+  bool subsystem_ = false;
+  SDL_AudioDeviceID device_ = 0;
+  std::optional<square_wave> wave_;
+  std::vector<int16_t> samples_;
+};
+
+}  // namespace host::window

@@ -1,0 +1,236 @@
+#include "host/window/window_frontend.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+#include "host/png_file.h"
+#include "host/window/quiet_standard_error.h"
+
+namespace host::window {
+
+namespace {
+
+constexpr uint64_t nanoseconds_per_second = 1'000'000'000;
+// How often the window's events are taken and the sound is topped up.
+constexpr uint64_t event_period = 5'000'000;
+
+// Ctrl+C (or a polite kill) only raises a flag; the next slice acts on it.
+volatile std::sig_atomic_t interrupted = 0;
+struct sigaction previous_interrupt {};
+struct sigaction previous_termination {};
+
+void note_interrupt(int) {
+  interrupted = 1;
+}
+
+void catch_interrupts() {
+  interrupted = 0;
+  struct sigaction action {};
+  action.sa_handler = note_interrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, &previous_interrupt);
+  sigaction(SIGTERM, &action, &previous_termination);
+}
+
+void release_interrupts() {
+  sigaction(SIGINT, &previous_interrupt, nullptr);
+  sigaction(SIGTERM, &previous_termination, nullptr);
+}
+
+uint64_t wall_now() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+
+bool is_hotkey(const SDL_KeyboardEvent& event) {
+  const SDL_Scancode key = event.keysym.scancode;
+  const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
+  return key == SDL_SCANCODE_F12 ||
+         (alt && (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER));
+}
+
+}  // namespace
+
+// SDL keeps its D-Bus connection to the end of the process, where the leak
+// checker of sanitizer builds would count it as lost.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+
+window_frontend::window_frontend(const options& options, std::FILE* errors)
+    : errors_(errors),
+      keys_from_person_(!options.script_file),
+      paced_(!options.turbo),
+      window_(options.scale, options.fullscreen),
+      redraw_timer_(nanoseconds_per_second / 60),
+      event_timer_(event_period) {
+  // Ctrl+C is ours to handle, at a safe moment, not SDL's.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  {
+    quiet_standard_error quiet;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      throw no_display(SDL_GetError());
+    }
+  }
+  // Without a display SDL falls back to drawing nowhere; only a person who
+  // asks for that through SDL_VIDEODRIVER gets it.
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+    SDL_Quit();
+    throw no_display("no X11 or Wayland display found");
+  }
+  speaker_.emplace(errors);
+  redraw_timer_.set_period(nanoseconds_per_second / static_cast<uint64_t>(window_.refresh_rate()));
+  catch_interrupts();
+}
+
+window_frontend::~window_frontend() {
+  release_interrupts();
+  window_.close();
+  speaker_.reset();
+  SDL_Quit();
+}
+
+void window_frontend::say(const std::string& text) {
+  if (window_.is_open() && !line_broken_) {
+    // The game's last line, the mode switch, has no line end yet.
+    std::fflush(stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    line_broken_ = true;
+  }
+  std::fprintf(errors_, "torma: %s\n", text.c_str());
+}
+
+void window_frontend::video_mode_set(uint8_t /*mode*/) {
+  if (!machine_->video().graphics_mode()) {
+    window_.close();
+    return;
+  }
+  if (window_.is_open()) {
+    return;
+  }
+  try {
+    window_.open();
+    line_broken_ = false;
+  } catch (const std::exception& error) {
+    // Nothing may be thrown through the game's frames.
+    say(error.what());
+    machine_->request_stop(game_session::failed_status);
+  }
+}
+
+void window_frontend::speaker_changed(uint16_t hertz) {
+  speaker_->change(virtual_now(), hertz);
+}
+
+void window_frontend::clock_slice() {
+  if (interrupted) {
+    interrupted = 0;
+    end(ending::interrupted);
+  }
+  repeat_keys();
+  const uint64_t wall = wall_now();
+  if (event_timer_.due(wall)) {
+    handle_events();
+    speaker_->feed(virtual_now());
+  }
+  if (window_.is_open() && redraw_timer_.due(wall)) {
+    window_.show(machine_->video().scan_out());
+  }
+  if (paced_) {
+    if (const uint64_t sleep = pacer_.sleep_needed(virtual_now(), wall); sleep > 0) {
+      std::this_thread::sleep_for(std::chrono::nanoseconds(sleep));
+    }
+  }
+}
+
+void window_frontend::handle_events() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        end(ending::window_closed);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            end(ending::window_closed);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            stop_repeating();
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESTORED:
+            window_.redraw();
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        handle_key(event.key);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void window_frontend::handle_key(const SDL_KeyboardEvent& event) {
+  const int host_key = event.keysym.scancode;
+  if (event.type == SDL_KEYDOWN) {
+    if (event.repeat != 0) {
+      return;  // the modelled keyboard makes its own repeats
+    }
+    if (is_hotkey(event)) {
+      hotkeys_down_.insert(host_key);
+      if (event.keysym.scancode == SDL_SCANCODE_F12) {
+        save_screenshot();
+      } else {
+        window_.toggle_fullscreen();
+      }
+      return;
+    }
+  } else if (hotkeys_down_.erase(host_key) > 0) {
+    return;
+  }
+  if (!keys_from_person_) {
+    return;
+  }
+  const auto key = pc_key_for(event.keysym.scancode);
+  if (!key) {
+    return;
+  }
+  if (event.type == SDL_KEYDOWN) {
+    key_down(*key);
+  } else {
+    key_up(*key);
+  }
+}
+
+void window_frontend::end(ending why) {
+  if (ending_ == ending::none) {
+    ending_ = why;
+  }
+  stop();
+}
+
+void window_frontend::save_screenshot() {
+  const auto file = next_screenshot(".");
+  try {
+    write_indexed_png(file, machine_->video().scan_out());
+    say("saved " + file.filename().string());
+  } catch (const std::exception& error) {
+    say(error.what());
+  }
+}
+
+}  // namespace host::window

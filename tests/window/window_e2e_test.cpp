@@ -1,0 +1,211 @@
+// The real window on a virtual X display: a script played in the window
+// gives the captures and trace of the same script played headless, and the
+// screen shows the game's picture while it plays.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "temp_directory.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> find_program(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path ? path : "/usr/bin:/bin");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    const fs::path candidate = fs::path(dir) / name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::nullopt;
+}
+
+// A child process with extra environment variables; standard output and
+// error go to `output` if given.
+pid_t start(const std::vector<std::string>& args, const std::vector<std::string>& extra_env = {},
+            const std::optional<fs::path>& output = std::nullopt) {
+  std::vector<std::string> env_text(extra_env);
+  for (char** e = environ; *e; ++e) env_text.emplace_back(*e);
+  std::vector<char*> argv, envp;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (const auto& e : env_text) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (output) {
+    posix_spawn_file_actions_addopen(&actions, 1, output->c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  }
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+int finish(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool still_running(pid_t pid) {
+  int status = 0;
+  return waitpid(pid, &status, WNOHANG) == 0;
+}
+
+std::string read_bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A binary PPM (P6) with 8-bit levels, as `import` writes it.
+struct rgb_image {
+  int width = 0, height = 0;
+  std::string pixels;
+  std::array<uint8_t, 3> at(int x, int y) const {
+    const auto* p = reinterpret_cast<const uint8_t*>(pixels.data()) + 3 * (y * width + x);
+    return {p[0], p[1], p[2]};
+  }
+};
+
+std::optional<rgb_image> read_ppm(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string magic;
+  int levels = 0;
+  rgb_image image;
+  if (!(in >> magic >> image.width >> image.height >> levels) || magic != "P6" || levels != 255) {
+    return std::nullopt;
+  }
+  in.get();
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 3);
+  if (!in.read(image.pixels.data(), static_cast<std::streamsize>(image.pixels.size()))) {
+    return std::nullopt;
+  }
+  return image;
+}
+
+// The virtual display: Xvfb on a free display number, gone with the object.
+class virtual_display {
+ public:
+  explicit virtual_display(const fs::path& xvfb) {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return;
+    pid_ = start({xvfb.string(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-displayfd",
+                  std::to_string(pipe_ends[1])});
+    close(pipe_ends[1]);
+    std::string number;
+    char c;
+    while (read(pipe_ends[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipe_ends[0]);
+    if (!number.empty()) name_ = ":" + number;
+  }
+  ~virtual_display() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      finish(pid_);
+    }
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+constexpr int screen_width = 1024, screen_height = 768;
+
+TEST(window_under_xvfb, plays_a_script_as_headless_and_shows_the_game) {
+  const auto xvfb = find_program("Xvfb");
+  const auto import = find_program("import");
+  if (!xvfb || !import) GTEST_SKIP() << "needs Xvfb and ImageMagick's import";
+
+  test_support::temp_directory data, work;
+  test_support::write_fixture_data(data);
+  const std::string script_text =
+      "0 wait 0.5\n0 space down\n1 space up\n"
+      "3 byte 0xE0\n3 left down\n12 byte 0xE0\n12 left up\n14 up down\n20 up up\n";
+  const fs::path script = work.write("keys.txt", {script_text.begin(), script_text.end()});
+  const auto run_args = [&](const std::string& kind) {
+    return std::vector<std::string>{TORMA_BINARY,
+                                    "--script",
+                                    script.string(),
+                                    "--trace",
+                                    (work.path() / (kind + ".jsonl")).string(),
+                                    "--capture",
+                                    "0,1,30",
+                                    "--capture-dir",
+                                    (work.path() / kind).string(),
+                                    "--data",
+                                    data.path().string(),
+                                    "--start-time",
+                                    "00:00:00",
+                                    "--max-passes",
+                                    "45"};
+  };
+
+  auto headless = run_args("headless");
+  headless.insert(headless.begin() + 1, "--headless");
+  ASSERT_EQ(finish(start(headless, {}, work.path() / "headless.out")), 0);
+
+  virtual_display display(*xvfb);
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  auto windowed = run_args("window");
+  windowed.insert(windowed.end(), {"--scale", "2"});
+  const pid_t game = start(windowed, {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"},
+                           work.path() / "window.out");
+  ASSERT_GT(game, 0);
+
+  // The window is 640x480 in the middle of the screen; at the default
+  // speed the game plays for seconds, so look until the pond shows.
+  const fs::path shot = work.path() / "screen.ppm";
+  // Colour 75 of the fixture palette, the water, as the DAC widens it.
+  const std::array<uint8_t, 3> water = {44, 73, 211};
+  bool pond_seen = false;
+  while (!pond_seen && still_running(game)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    if (finish(start({import->string(), "-display", display.name(), "-window", "root", "-depth",
+                      "8", shot.string()},
+                     {}, work.path() / "import.out")) != 0) {
+      continue;
+    }
+    const auto screen = read_ppm(shot);
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->width, screen_width);
+    int water_pixels = 0, inside = 0;
+    for (int y = screen_height / 2 - 200; y < screen_height / 2 + 200; y += 4) {
+      for (int x = screen_width / 2 - 280; x < screen_width / 2 + 280; x += 4) {
+        ++inside;
+        water_pixels += screen->at(x, y) == water;
+      }
+    }
+    pond_seen = water_pixels * 2 > inside;
+  }
+  const int status = finish(game);
+  EXPECT_TRUE(pond_seen) << "the window never showed the pond";
+  ASSERT_EQ(status, 0) << read_bytes(work.path() / "window.out");
+
+  EXPECT_EQ(read_bytes(work.path() / "window.jsonl"), read_bytes(work.path() / "headless.jsonl"));
+  for (const char* capture : {"pass-00000.png", "pass-00001.png", "pass-00030.png"}) {
+    const std::string windowed_capture = read_bytes(work.path() / "window" / capture);
+    EXPECT_FALSE(windowed_capture.empty()) << capture;
+    EXPECT_EQ(windowed_capture, read_bytes(work.path() / "headless" / capture)) << capture;
+  }
+}
+
+}  // namespace
