@@ -82,7 +82,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
       "Without --headless the game plays in a window. Its keys (the arrows, Esc; any key ends\n"
       "the title) go to the modelled PC; Alt+Enter toggles full screen, F12 saves the picture\n"
       "as torma-NNNN.png. A script's lines # start-time, # speed and # max-passes (as a\n"
-      "--record recording writes them) apply unless the command line gives them.");
+      "--record recording writes them) apply unless the command line gives them.\n");
   options o;
   o.data_directory = default_data_directory;
   std::string capture_list;
