@@ -34,12 +34,13 @@ inline void pass_slices(machine& m) {
 
 }  // namespace
 
+// The hot path: a port write hears no observer but the slice's, and
+// pass_slices honours a stop that one asks for.
 void out_byte(uint16_t port, uint8_t value) {
   machine& m = current();
   m.clock().charge_port_write();
   m.video().out_byte(port, value);
   pass_slices(m);
-  m.honour_stop_request();
 }
 
 void out_word(uint16_t port, uint16_t value) {
@@ -64,11 +65,11 @@ uint8_t in_byte(uint16_t port) {
   return m.video().in_byte(port);
 }
 
+// The hottest path: no observer hears it, so no stop can be asked for here.
 void write_video(uint16_t offset, uint8_t value) {
   machine& m = current();
   m.clock().charge_video_write();
   m.video().write_window(offset, value);
-  m.honour_stop_request();
 }
 
 void bios_set_video_mode(uint8_t mode) {
