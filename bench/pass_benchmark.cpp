@@ -71,7 +71,6 @@ void measure(benchmark::State& state, void (*step)()) {
   pc::model::machine machine(config);
   running_state = &state;
   measured_step = step;
-  uint64_t virtual_start = 0;
   machine.run([] {
     start_play();
     for (auto _ : *running_state) {
@@ -81,7 +80,6 @@ void measure(benchmark::State& state, void (*step)()) {
     }
     return 0;
   });
-  (void)virtual_start;
   const double virtual_seconds = static_cast<double>(machine.clock().now()) / 1e9;
   state.counters["virtual_passes_per_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()) / virtual_seconds);

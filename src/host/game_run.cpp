@@ -27,8 +27,7 @@ uint32_t local_time_of_day() {
   return static_cast<uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
 }
 
-}  // namespace
-
+// The machine settings that the options ask for.
 pc::model::machine_config machine_settings(const options& options) {
   pc::model::machine_config config;
   config.data_directory = options.data_directory;
@@ -37,6 +36,8 @@ pc::model::machine_config machine_settings(const options& options) {
   config.speed = options.speed;
   return config;
 }
+
+}  // namespace
 
 int run_game(const options& options, const run_streams& streams, session_listener* listener,
              bool live_input) {

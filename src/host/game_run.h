@@ -18,7 +18,4 @@ struct run_streams {
 int run_game(const options& options, const run_streams& streams, session_listener* listener,
              bool live_input);
 
-// The machine settings that the options ask for.
-pc::model::machine_config machine_settings(const options& options);
-
 }  // namespace host
