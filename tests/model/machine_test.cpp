@@ -56,6 +56,8 @@ class recording_observer : public machine_observer {
   }
   void clock_slice() override {
     ++slices;
+    events.push_back("clock_slice");
+    if (press_on_slice) machine::current()->keys().press(0x1C, '\r');
     maybe_stop(hook::clock_slice);
   }
 
@@ -64,6 +66,7 @@ class recording_observer : public machine_observer {
   int slices = 0;
   bool deliver_on_port_read = false;
   bool press_on_poll = false;
+  bool press_on_slice = false;
   hook stop_in = hook::none;
   int stop_calls = 0;
 
@@ -216,6 +219,34 @@ TEST_F(machine_test, observer_hooks_come_in_order_and_before_the_answer) {
                                              std::string("console_output hi\0\n", 19)};
   EXPECT_EQ(observer.events, expected);
   EXPECT_EQ(machine.video().bios_mode(), 0x13);
+}
+
+// A query hears the slices first, so a key that a frontend queues there is
+// answered at once; an effect is in place before its slices are heard.
+TEST_F(machine_test, slices_come_before_a_query_and_after_an_effect) {
+  observer.press_on_slice = true;
+  machine& machine = make(0, 1);  // every call passes a slice
+  machine.run([] {
+    record.input_waiting = pc::bios_key_waiting();
+    pc::in_byte(0x60);
+    pc::dos_input_waiting();
+    pc::bios_set_video_mode(0x13);
+    pc::dos_get_time();
+    pc::speaker_on(440);
+    pc::dos_write_stdout("x", 1);
+    return 0;
+  });
+  EXPECT_TRUE(record.input_waiting);
+  const std::vector<std::string> expected = {
+      "clock_slice",                                 // the key wait
+      "clock_slice",         "keyboard_port_read",   // the port read
+      "clock_slice",         "input_status_polled",  // the input status
+      "video_mode_set 19",   "clock_slice",          // the mode set
+      "time_read 0",         "clock_slice",          // the time
+      "speaker_changed 440", "clock_slice",          // the tone
+      "console_output x",    "clock_slice",          // the text
+  };
+  EXPECT_EQ(observer.events, expected);
 }
 
 TEST_F(machine_test, time_of_day_runs_on_virtual_time_and_wraps_at_midnight) {
