@@ -98,6 +98,10 @@ class vga {
   // The picture a monitor shows now: 320 wide, `displayed_rows` high, from
   // the start address; empty in text mode.
   indexed_picture scan_out() const;
+  // With two pages of `displayed_rows` rows, the one that is not on the
+  // screen: the page a program composes while the other is shown. Empty in
+  // text mode.
+  indexed_picture composed_page() const;
   // `rows` rows of 320 unchained pixels from a window offset, read straight
   // from the planes (80 bytes a row), coloured by the current DAC.
   indexed_picture read_unchained(uint16_t start, int rows) const;
@@ -130,6 +134,8 @@ class vga {
                                                       3,  -1, -1, -1, -1, -1, -1, -1};
 
   void out_other_byte(uint16_t port, uint8_t value);
+  // The picture of the displayed rows from a start in memory address units.
+  indexed_picture scan_out_from(unsigned start) const;
   void update_window();
 };
 
