@@ -8,8 +8,38 @@
 
 #include "host/build_config.h"
 #include "host/exit_status.h"
+#include "pc/model/virtual_clock.h"
 
 namespace host {
+
+namespace {
+
+// A machine speed as the options and a script's `# speed` line give it: a
+// number in the range that the machine's clock keeps exact.
+std::optional<double> parse_speed(const std::string& text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() ||
+      !(value >= pc::model::slowest_speed && value <= pc::model::fastest_speed)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::string speed_range_text() {
+  char text[64];
+  std::snprintf(text, sizeof text, "from %g to %g", pc::model::slowest_speed,
+                pc::model::fastest_speed);
+  return text;
+}
+
+std::string range_bounds() {
+  char text[64];
+  std::snprintf(text, sizeof text, "%g - %g", pc::model::slowest_speed, pc::model::fastest_speed);
+  return text;
+}
+
+}  // namespace
 
 std::optional<uint32_t> parse_time_of_day(const std::string& text) {
   unsigned hours = 0, minutes = 0, seconds = 0;
@@ -57,13 +87,7 @@ script_settings read_script_settings(const std::string& text) {
     if (const auto time = value_of("start-time")) {
       settings.start_seconds = parse_time_of_day(*time);
     } else if (const auto speed = value_of("speed")) {
-      double value = 0;
-      const auto [end, error] =
-          std::from_chars(speed->data(), speed->data() + speed->size(), value);
-      if (error == std::errc() && end == speed->data() + speed->size() && value > 0 &&
-          std::isfinite(value)) {
-        settings.speed = value;
-      }
+      settings.speed = parse_speed(*speed);
     } else if (const auto passes = value_of("max-passes")) {
       uint32_t value = 0;
       const auto [end, error] =
@@ -103,7 +127,11 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
       ->check(CLI::IsMember({"utf8", "cp866"}));
   app.add_option("--max-passes", o.max_passes, "Stop after this many passes, with no report");
   app.add_option("--speed", o.speed, "Speed of the modelled machine (1: about 10 passes a second)")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return parse_speed(text) ? std::string() : "expected a number " + speed_range_text();
+          },
+          "FLOAT in [" + range_bounds() + "]", "speed"));
   app.add_option("--record", o.record_file, "Record the session's keys as a script");
   app.add_option("--scale", o.scale, "Window size as a multiple of 320x240")
       ->check(CLI::Range(1, 16));

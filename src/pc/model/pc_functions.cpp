@@ -3,7 +3,7 @@
 // jumps straight back to `machine::run`.
 #include <cassert>
 #include <cmath>
-#include <functional>
+#include <type_traits>
 
 #include "pc/model/machine.h"
 #include "pc/pc.h"
@@ -13,6 +13,7 @@ namespace pc {
 namespace {
 
 using model::machine;
+using model::operation;
 using model::virtual_clock;
 
 constexpr uint16_t keyboard_data_port = 0x60;
@@ -54,10 +55,14 @@ enum class call_kind {
 // after the work, by kind), the work with the hook that names it, and a stop
 // that a slice or the hook asked for is honoured as soon as that step is done.
 // A query's answer is read from the machine returned, after all of that.
-template <call_kind kind, typename Charge, typename Work>
-inline machine& pc_call(Charge charge, Work work) {
+template <call_kind kind, typename Cost, typename Work>
+inline machine& pc_call(Cost cost, Work work) {
   machine& m = current();
-  std::invoke(charge, m.clock());
+  if constexpr (std::is_same_v<Cost, operation>) {
+    m.clock().charge(cost);
+  } else {
+    cost(m.clock());  // a cost of its own
+  }
   if constexpr (kind == call_kind::query) {
     pass_slices(m);
   }
@@ -76,73 +81,72 @@ constexpr auto no_hook = [](machine&) {};
 }  // namespace
 
 void out_byte(uint16_t port, uint8_t value) {
-  pc_call<call_kind::unhooked_effect>(&virtual_clock::charge_port_write,
+  pc_call<call_kind::unhooked_effect>(operation::port_write,
                                       [=](machine& m) { m.video().out_byte(port, value); });
 }
 
 void out_word(uint16_t port, uint16_t value) {
-  pc_call<call_kind::unhooked_effect>(&virtual_clock::charge_port_write, [=](machine& m) {
+  pc_call<call_kind::unhooked_effect>(operation::port_write, [=](machine& m) {
     m.video().out_byte(port, static_cast<uint8_t>(value));
     m.video().out_byte(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
   });
 }
 
 uint8_t in_byte(uint16_t port) {
-  machine& m = pc_call<call_kind::query>(&virtual_clock::charge_port_read, [=](machine& m) {
+  machine& m = pc_call<call_kind::query>(operation::port_read, [=](machine& called) {
     // The frontend may deliver the byte read below.
-    if (port == keyboard_data_port) m.observer().keyboard_port_read();
+    if (port == keyboard_data_port) called.observer().keyboard_port_read();
   });
   return port == keyboard_data_port ? m.keys().port_byte() : m.video().in_byte(port);
 }
 
 void write_video(uint16_t offset, uint8_t value) {
-  pc_call<call_kind::unheard>(&virtual_clock::charge_video_write,
+  pc_call<call_kind::unheard>(operation::video_write,
                               [=](machine& m) { m.video().write_window(offset, value); });
 }
 
 void bios_set_video_mode(uint8_t mode) {
-  pc_call<call_kind::effect>(&virtual_clock::charge_bios_call, [=](machine& m) {
+  pc_call<call_kind::effect>(operation::bios_call, [=](machine& m) {
     m.video().set_bios_mode(mode);
     m.observer().video_mode_set(mode);
   });
 }
 
 bool bios_key_waiting() {
-  return pc_call<call_kind::query>(&virtual_clock::charge_bios_call, no_hook).keys().key_waiting();
+  return pc_call<call_kind::query>(operation::bios_call, no_hook).keys().key_waiting();
 }
 
 uint16_t bios_read_key() {
-  return pc_call<call_kind::query>(&virtual_clock::charge_bios_call, no_hook).keys().take_key();
+  return pc_call<call_kind::query>(operation::bios_call, no_hook).keys().take_key();
 }
 
 int16_t dos_open(const char* file_name) {
   int16_t handle = -1;
-  pc_call<call_kind::unhooked_effect>(&virtual_clock::charge_dos_call, [&](machine& m) {
-    handle = m.disk_operating_system().open(file_name);
-  });
+  pc_call<call_kind::unhooked_effect>(
+      operation::dos_call, [&](machine& m) { handle = m.disk_operating_system().open(file_name); });
   return handle;
 }
 
 uint16_t dos_read(int16_t handle, void* buffer, uint16_t count) {
   uint16_t got = 0;
-  pc_call<call_kind::unhooked_effect>(&virtual_clock::charge_dos_call, [&](machine& m) {
+  pc_call<call_kind::unhooked_effect>(operation::dos_call, [&](machine& m) {
     got = m.disk_operating_system().read(handle, buffer, count);
   });
   return got;
 }
 
 void dos_close(int16_t handle) {
-  pc_call<call_kind::unhooked_effect>(&virtual_clock::charge_dos_call,
+  pc_call<call_kind::unhooked_effect>(operation::dos_call,
                                       [=](machine& m) { m.disk_operating_system().close(handle); });
 }
 
 void dos_write_stdout(const char* bytes, uint16_t count) {
-  pc_call<call_kind::effect>(&virtual_clock::charge_dos_call,
+  pc_call<call_kind::effect>(operation::dos_call,
                              [=](machine& m) { m.observer().console_output(bytes, count); });
 }
 
 bool dos_input_waiting() {
-  return pc_call<call_kind::query>(&virtual_clock::charge_dos_call,
+  return pc_call<call_kind::query>(operation::dos_call,
                                    [](machine& m) { m.observer().input_status_polled(); })
       .keys()
       .key_waiting();
@@ -150,7 +154,7 @@ bool dos_input_waiting() {
 
 time_of_day dos_get_time() {
   time_of_day time{};
-  pc_call<call_kind::effect>(&virtual_clock::charge_dos_call, [&](machine& m) {
+  pc_call<call_kind::effect>(operation::dos_call, [&](machine& m) {
     const uint64_t day_nanoseconds = seconds_per_day * nanoseconds_per_second;
     const uint64_t since_midnight =
         (m.config().start_seconds % seconds_per_day * nanoseconds_per_second +
@@ -169,18 +173,18 @@ time_of_day dos_get_time() {
 }
 
 void dos_exit(uint8_t status) {
-  pc_call<call_kind::unheard>(&virtual_clock::charge_dos_call, no_hook).halt(status);
+  pc_call<call_kind::unheard>(operation::dos_call, no_hook).halt(status);
 }
 
 void speaker_on(uint16_t hertz) {
-  pc_call<call_kind::effect>(&virtual_clock::charge_port_write, [=](machine& m) {
+  pc_call<call_kind::effect>(operation::port_write, [=](machine& m) {
     m.sound().start(m.clock().now(), hertz);
     m.observer().speaker_changed(hertz);
   });
 }
 
 void speaker_off() {
-  pc_call<call_kind::effect>(&virtual_clock::charge_port_write, [](machine& m) {
+  pc_call<call_kind::effect>(operation::port_write, [](machine& m) {
     m.sound().stop(m.clock().now());
     m.observer().speaker_changed(0);
   });
