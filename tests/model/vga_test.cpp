@@ -281,6 +281,27 @@ TEST_F(vga_test, scan_out_shows_an_unchained_page_from_its_start_address) {
   }
 }
 
+TEST_F(vga_test, the_composed_page_is_the_one_of_two_that_is_not_shown) {
+  unchain(v);
+  set_240_lines(v);
+  for (int p = 0; p < vga::plane_count; ++p) {
+    set_map_mask(v, static_cast<uint8_t>(1 << p));
+    for (unsigned offset = 0; offset < vga::plane_bytes; ++offset) {
+      v.write_window(static_cast<uint16_t>(offset), pattern(p, offset));
+    }
+  }
+  const uint16_t page_bytes = 80 * 240;
+  for (const uint16_t shown : {uint16_t{0}, page_bytes}) {
+    SCOPED_TRACE(::testing::Message() << "shown page at " << shown);
+    set_start_address(v, shown);
+    const uint16_t other = shown == 0 ? page_bytes : 0;
+    const indexed_picture composed = v.composed_page();
+    ASSERT_EQ(composed.height, 240);
+    EXPECT_EQ(composed.indices, v.read_unchained(other, 240).indices);
+    EXPECT_NE(composed.indices, v.scan_out().indices);
+  }
+}
+
 TEST_F(vga_test, scan_out_of_mode_13h_is_the_window_byte_by_byte) {
   for (unsigned offset = 0; offset < 320u * 200u; ++offset) {
     v.write_window(static_cast<uint16_t>(offset), static_cast<uint8_t>(offset % 251));

@@ -265,12 +265,22 @@ int vga::row_bytes() const {
 
 indexed_picture vga::scan_out() const {
   if (!graphics_mode()) return scan_out_text();
+  // The start address counts in the same units as the address counter.
+  return scan_out_from(start_address() * static_cast<unsigned>(address_step(crtc_)));
+}
+
+indexed_picture vga::composed_page() const {
+  if (!graphics_mode()) return {};
+  const unsigned shown = start_address() * static_cast<unsigned>(address_step(crtc_));
+  const unsigned page_bytes = static_cast<unsigned>(row_bytes() * displayed_rows());
+  return scan_out_from(shown < page_bytes ? shown + page_bytes : shown - page_bytes);
+}
+
+indexed_picture vga::scan_out_from(unsigned start) const {
   indexed_picture picture;
   const int rows = displayed_rows();
   const unsigned step = static_cast<unsigned>(address_step(crtc_));
   const unsigned stride = static_cast<unsigned>(row_bytes());
-  // The start address counts in the same units as the address counter.
-  const unsigned start = start_address() * step;
   picture.width = picture_width;
   picture.height = rows;
   picture.indices.resize(static_cast<std::size_t>(picture_width) * rows);

@@ -108,6 +108,10 @@ class vga {
   // sequencer's clocking mode) by the character height for each character,
   // 720x400 in mode 0x03, drawn with the font in plane 2, the cursor lit.
   indexed_picture scan_out() const;
+  // With two pages of `displayed_rows` rows, the one that is not on the
+  // screen: the page a program composes while the other is shown. Empty in
+  // text mode.
+  indexed_picture composed_page() const;
   // `rows` rows of 320 unchained pixels from a window offset, read straight
   // from the planes (80 bytes a row), coloured by the current DAC.
   indexed_picture read_unchained(uint16_t start, int rows) const;
@@ -140,6 +144,8 @@ class vga {
                                                       3,  -1, -1, -1, -1, -1, -1, -1};
 
   void out_other_byte(uint16_t port, uint8_t value);
+  // The picture of the displayed rows from a start in memory address units.
+  indexed_picture scan_out_from(unsigned start) const;
   void update_window();
   indexed_picture scan_out_text() const;
 };
