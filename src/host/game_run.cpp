@@ -3,24 +3,13 @@
 #include <ctime>
 
 #include "game/main.h"
+#include "game/program_image.h"
 #include "host/exit_status.h"
 #include "host/script/script_reader.h"
-#include "world/game_state.h"
-#include "world/random.h"
 
 namespace host {
 
 namespace {
-
-// The generator's state as the program image holds it before any run.
-const uint32_t image_random_state = game::random_state;
-
-// What DOS does when it loads the program: every global of the game as the
-// image holds it, so each run starts like a fresh start of the program.
-void load_program_image() {
-  game::game_state = {};
-  game::random_state = image_random_state;
-}
 
 uint32_t local_time_of_day() {
   const std::time_t now = std::time(nullptr);
@@ -86,7 +75,7 @@ int run_game(const options& command_line, const run_streams& streams, session_li
     listener->attached(*session, *machine);
   }
 
-  load_program_image();
+  game::reset_program_image();
   const int status = machine->run(&game::main);
   session->finish();
 

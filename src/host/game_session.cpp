@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "game/program_image.h"
 #include "host/exit_status.h"
 #include "host/png_file.h"
 #include "host/script/title_wait.h"
-#include "world/game_state.h"
 
 namespace host {
 
@@ -84,7 +84,7 @@ void game_session::begin_pass() {
 void game_session::end_pass() {
   pass_open_ = false;
   if (trace_) {
-    trace_->write({pass_, pass_clock_, pass_beeps_});
+    trace_->write({pass_, pass_clock_, pass_beeps_}, game::current_play_state());
   }
 }
 
@@ -145,9 +145,7 @@ void game_session::time_read(uint32_t seconds_since_midnight) {
   // The clock check is the pass's last step: its frame is complete, and the
   // page it composed is the one it will show next.
   if (!clock_checked_ && options_.capture_passes.contains(pass_)) {
-    const game::game_record& s = game::game_state;
-    const auto start = static_cast<uint16_t>(s.shown_page * s.row_bytes * s.screen_height);
-    capture(pass_, machine_->video().read_unchained(start, s.screen_height));
+    capture(pass_, machine_->video().composed_page());
   }
   clock_checked_ = true;
   pass_clock_ = seconds_since_midnight;
