@@ -166,8 +166,8 @@ TEST_F(vga_test, the_window_reaches_memory_only_while_mapped_at_segment_a000) {
   v.write_window(0x10, 0x41);
   EXPECT_EQ(v.plane(0)[0x10], 0x20);
   EXPECT_FALSE(v.graphics_mode());
-  EXPECT_EQ(v.scan_out().width, 0);
-  EXPECT_EQ(v.scan_out().height, 0);
+  EXPECT_EQ(v.scan_out().width, 720);  // text, 80 cells of 9 dots
+  EXPECT_EQ(v.scan_out().height, 400);
 }
 
 TEST_F(vga_test, mode_13h_clears_memory_and_loads_the_standard_state) {

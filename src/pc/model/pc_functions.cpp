@@ -107,7 +107,9 @@ void write_video(uint16_t offset, uint8_t value) {
 
 void bios_set_video_mode(uint8_t mode) {
   pc_call<call_kind::effect>(operation::bios_call, [=](machine& m) {
+    m.observer().video_mode_setting(mode);
     m.video().set_bios_mode(mode);
+    m.text_output().home();
     m.observer().video_mode_set(mode);
   });
 }
@@ -141,8 +143,11 @@ void dos_close(int16_t handle) {
 }
 
 void dos_write_stdout(const char* bytes, uint16_t count) {
-  pc_call<call_kind::effect>(operation::dos_call,
-                             [=](machine& m) { m.observer().console_output(bytes, count); });
+  pc_call<call_kind::effect>(operation::dos_call, [=](machine& m) {
+    // DOS writes the console through the BIOS teletype.
+    for (uint16_t i = 0; i < count; ++i) m.text_output().write(static_cast<uint8_t>(bytes[i]));
+    m.observer().console_output(bytes, count);
+  });
 }
 
 bool dos_input_waiting() {
