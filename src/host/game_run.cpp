@@ -44,6 +44,8 @@ int run_game(const options& options, const run_streams& streams, session_listene
   settings.script = std::move(script);
   settings.trace_file = options.trace_file;
   settings.capture_passes = options.capture_passes;
+  settings.capture_start_screen = options.capture_start_screen;
+  settings.capture_end_screen = options.capture_end_screen;
   if (options.capture_directory) {
     settings.capture_directory = *options.capture_directory;
   }
@@ -68,11 +70,12 @@ int run_game(const options& options, const run_streams& streams, session_listene
   }
 
   game::reset_program_image();
-  const int status = machine.run(&game::main);
+  int status = machine.run(&game::main);
   session->finish();
 
   if (!session->stop_reason().empty()) {
     std::fprintf(streams.errors, "torma: %s\n", session->stop_reason().c_str());
+    if (status == exit_status::ok) status = exit_status::error;  // the end's capture failed
   } else if (status == exit_status::data_file) {
     const auto& failure = machine.disk_operating_system().last_open_failure();
     if (!failure.file_name.empty()) {

@@ -40,6 +40,30 @@ std::optional<std::set<uint32_t>> parse_pass_list(const std::string& text) {
   return passes;
 }
 
+bool parse_capture_list(const std::string& text, options& o) {
+  std::string passes;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string item = text.substr(start, comma - start);
+    if (item.empty()) {
+      return false;
+    } else if (item == "start") {
+      o.capture_start_screen = true;
+    } else if (item == "end") {
+      o.capture_end_screen = true;
+    } else {
+      passes += (passes.empty() ? "" : ",") + item;
+    }
+    start = comma + 1;
+  }
+  if (passes.empty()) return true;
+  auto list = parse_pass_list(passes);
+  if (!list) return false;
+  o.capture_passes = std::move(*list);
+  return true;
+}
+
 script_settings read_script_settings(const std::string& text) {
   script_settings settings;
   std::istringstream lines(text);
@@ -94,7 +118,8 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
   app.add_option("--script", o.script_file, "Key events to play: lines of PASS KEY ACTION")
       ->check(CLI::ExistingFile);
   app.add_option("--trace", o.trace_file, "Write the state after every pass as JSON Lines");
-  app.add_option("--capture", capture_list, "Passes whose pictures to save, as 0,1,250");
+  app.add_option("--capture", capture_list,
+                 "Passes whose pictures to save, as 0,1,250; start and end: the text screens");
   app.add_option("--capture-dir", o.capture_directory, "Where to save captured pictures");
   app.add_option("--start-time", start_time, "Time of day at start, HH:MM:SS");
   app.add_option("--data", o.data_directory, "Directory holding the data files")
@@ -119,14 +144,12 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
     result.message = out.str() + err.str();
     return result;
   }
-  if (!capture_list.empty()) {
-    auto passes = parse_pass_list(capture_list);
-    if (!passes) {
-      result.exit_status = exit_status::error;
-      result.message = "--capture: expected a list of passes such as 0,1,250\n";
-      return result;
-    }
-    o.capture_passes = std::move(*passes);
+  if (!capture_list.empty() && !parse_capture_list(capture_list, o)) {
+    result.exit_status = exit_status::error;
+    result.message =
+        "--capture: expected a list of passes such as 0,1,250, and start or end for the text "
+        "screens\n";
+    return result;
   }
   if (!start_time.empty()) {
     o.start_seconds = parse_time_of_day(start_time);
@@ -136,7 +159,8 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
       return result;
     }
   }
-  if (!o.capture_passes.empty() && !o.capture_directory) {
+  if ((!o.capture_passes.empty() || o.capture_start_screen || o.capture_end_screen) &&
+      !o.capture_directory) {
     result.exit_status = exit_status::error;
     result.message = "--capture needs --capture-dir\n";
     return result;

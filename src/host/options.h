@@ -17,6 +17,10 @@ struct options {
   std::optional<std::filesystem::path> script_file;
   std::optional<std::filesystem::path> trace_file;
   std::set<uint32_t> capture_passes;
+  // The text screens: as the start-up leaves it for the first graphics mode
+  // (start.png), and as the program leaves the screen (end.png).
+  bool capture_start_screen = false;
+  bool capture_end_screen = false;
   std::optional<std::filesystem::path> capture_directory;
   std::optional<uint32_t> start_seconds;  // time of day at start, seconds since midnight
   std::filesystem::path data_directory;
@@ -55,5 +59,7 @@ script_settings read_script_settings(const std::string& text);
 std::optional<uint32_t> parse_time_of_day(const std::string& text);
 // "0,1,250" as a set of passes.
 std::optional<std::set<uint32_t>> parse_pass_list(const std::string& text);
+// `--capture`'s list: passes and the words start and end, as "start,0,250,end".
+bool parse_capture_list(const std::string& text, options& o);
 
 }  // namespace host
