@@ -5,6 +5,7 @@
 #include "game/program_image.h"
 #include "host/exit_status.h"
 #include "host/png_file.h"
+#include "host/script/title_wait.h"
 
 namespace host {
 
@@ -110,7 +111,7 @@ void game_session::input_status_polled() {
     if (event.what == script_event::kind::title_wait) {
       const uint64_t now = machine_->clock().now();
       if (!title_wait_until_) {
-        title_wait_until_ = now + static_cast<uint64_t>(event.seconds * 1e9);
+        title_wait_until_ = now + title_wait_nanoseconds(event.seconds);
       }
       if (now < *title_wait_until_) {
         return;

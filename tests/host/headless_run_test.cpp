@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -7,6 +8,7 @@
 #include <sstream>
 
 #include "art/png_codec.h"
+#include "host/exit_status.h"
 #include "host/game_run.h"
 #include "temp_directory.h"
 
@@ -404,6 +406,30 @@ TEST_F(headless_run, AMalformedScriptIsNamedWithItsLine) {
   EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.err.find("keys.txt:2:"), std::string::npos) << result.err;
   EXPECT_EQ(result.out, "");
+}
+
+TEST_F(headless_run, ASpeedTheMachineRefusesEndsTheRunWithAMessage) {
+  const struct {
+    const char* script;
+    std::optional<double> speed;
+    const char* error;  // after "torma: "
+  } cases[] = {
+      {"0 space down\n", std::nan(""), "machine speed must be a positive number\n"},
+      {"0 space down\n", -1.0, "machine speed must be a positive number\n"},
+      {"# speed nan\n0 space down\n", std::nullopt,
+       "keys.txt:1: speed: expected a speed above 0 (1 is the standard machine), not \"nan\"\n"},
+  };
+  for (const auto& c : cases) {
+    script(c.script);
+    options_.speed = c.speed;
+    const run_result result = run();
+    EXPECT_EQ(result.status, host::exit_status::error) << c.error;
+    const std::string script_path = options_.script_file->parent_path().string() + "/";
+    EXPECT_TRUE(result.err == "torma: " + std::string(c.error) ||
+                result.err == "torma: " + script_path + c.error)
+        << result.err;
+    EXPECT_EQ(result.out, "");
+  }
 }
 
 }  // namespace
