@@ -46,6 +46,8 @@ int run_game(const options& command_line, const run_streams& streams, session_li
   settings.script = std::move(script.events);
   settings.trace_file = settled.trace_file;
   settings.capture_passes = settled.capture_passes;
+  settings.capture_start_screen = settled.capture_start_screen;
+  settings.capture_end_screen = settled.capture_end_screen;
   if (settled.capture_directory) {
     settings.capture_directory = *settled.capture_directory;
   }
@@ -76,11 +78,12 @@ int run_game(const options& command_line, const run_streams& streams, session_li
   }
 
   game::reset_program_image();
-  const int status = machine->run(&game::main);
+  int status = machine->run(&game::main);
   session->finish();
 
   if (!session->stop_reason().empty()) {
     std::fprintf(streams.errors, "torma: %s\n", session->stop_reason().c_str());
+    if (status == exit_status::ok) status = exit_status::error;  // the end's capture failed
   } else if (status == exit_status::data_file) {
     const auto& failure = machine->disk_operating_system().last_open_failure();
     if (!failure.file_name.empty()) {

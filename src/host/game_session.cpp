@@ -14,7 +14,8 @@ game_session::game_session(session_options options, host::console_writer& consol
   if (options_.trace_file) {
     trace_.emplace(*options_.trace_file);
   }
-  if (!options_.capture_passes.empty()) {
+  if (!options_.capture_passes.empty() || options_.capture_start_screen ||
+      options_.capture_end_screen) {
     std::filesystem::create_directories(options_.capture_directory);
   }
 }
@@ -151,6 +152,14 @@ void game_session::time_read(uint32_t seconds_since_midnight) {
   pass_clock_ = seconds_since_midnight;
 }
 
+void game_session::video_mode_setting(uint8_t /*mode*/) {
+  if (options_.capture_start_screen && !start_screen_captured_ &&
+      !machine_->video().graphics_mode()) {
+    start_screen_captured_ = true;
+    capture_file("start.png", machine_->video().scan_out());
+  }
+}
+
 void game_session::video_mode_set(uint8_t mode) {
   if (pass_open_) {
     end_pass();
@@ -187,15 +196,22 @@ void game_session::finish() {
     end_pass();
   }
   console_.finish();
+  if (options_.capture_end_screen) {
+    capture_file("end.png", machine_->video().scan_out());
+  }
 }
 
 void game_session::capture(uint32_t pass, const pc::model::indexed_picture& picture) {
   char name[32];
   std::snprintf(name, sizeof name, "pass-%05u.png", static_cast<unsigned>(pass));
+  capture_file(name, picture);
+}
+
+void game_session::capture_file(const char* file_name, const pc::model::indexed_picture& picture) {
   try {
-    write_indexed_png(options_.capture_directory / name, picture);
+    write_indexed_png(options_.capture_directory / file_name, picture);
   } catch (const std::exception& error) {
-    stop_reason_ = error.what();
+    if (stop_reason_.empty()) stop_reason_ = error.what();
     machine_->request_stop(exit_status::error);
   }
 }

@@ -278,6 +278,95 @@ TEST_F(headless_run, ACaptureIsThePictureThePassComposedAndTheNextOneShows) {
   }
 }
 
+// The dots of a row of text cells in a captured text screen: '#' where the
+// foreground is, '.' elsewhere.
+std::vector<std::string> text_dots(const art::Picture& screen, int row, int first_cell, int cells) {
+  std::vector<std::string> dots;
+  for (int y = row * 16; y < row * 16 + 16; ++y) {
+    std::string line;
+    for (int x = first_cell * 9; x < (first_cell + cells) * 9; ++x) {
+      line += screen.at(x, y) == screen.at(719, 399) ? '.' : '#';
+    }
+    dots.push_back(line);
+  }
+  return dots;
+}
+
+art::Picture captured(const std::filesystem::path& file) {
+  const std::string bytes = read_file(file);
+  return art::decode_indexed_png({bytes.begin(), bytes.end()}, file.string()).picture;
+}
+
+TEST_F(headless_run, TextScreensAreCapturedAtTheStartAndTheEnd) {
+  script("0 space down\n1 esc down\n");
+  options_.capture_start_screen = true;
+  options_.capture_end_screen = true;
+  options_.capture_directory = work_.path() / "captures";
+  ASSERT_EQ(run().status, 0);
+  const art::Picture start = captured(work_.path() / "captures" / "start.png");
+  const art::Picture end = captured(work_.path() / "captures" / "end.png");
+  ASSERT_EQ(start.width, 720);
+  ASSERT_EQ(start.height, 400);
+  ASSERT_EQ(end.width, 720);
+  ASSERT_EQ(end.height, 400);
+  // Letters from each part of the code page, drawn by the font: "ТОРМА." on
+  // the start-up screen's second row (0x80 to 0x9F), "Все!" on the report's
+  // first (0x82, 0xE1, 0xA5).
+  struct cells_case {
+    const art::Picture& screen;
+    int row;
+    std::vector<std::string> dots;
+  };
+  const cells_case cases[] = {
+      {start,
+       1,
+       {
+           "......................................................",
+           "......................................................",
+           ".######...#####...######...##...##.....#..............",
+           ".######..##...##...##..##..###.###....###.............",
+           ".#.##.#..##...##...##..##..#######...##.##............",
+           "...##....##...##...##..##..#######..##...##...........",
+           "...##....##...##...#####...##.#.##..##...##...........",
+           "...##....##...##...##......##...##..#######...........",
+           "...##....##...##...##......##...##..##...##...........",
+           "...##....##...##...##......##...##..##...##...........",
+           "...##....##...##...##......##...##..##...##.....##....",
+           "..####....#####...####.....##...##..##...##.....##....",
+           "......................................................",
+           "......................................................",
+           "......................................................",
+           "......................................................",
+       }},
+      {end,
+       0,
+       {
+           "....................................",
+           "....................................",
+           "######........................##....",
+           ".##..##......................####...",
+           ".##..##......................####...",
+           ".##..##...#####....#####.....####...",
+           ".#####...##...##..##...##.....##....",
+           ".##..##..##.......#######.....##....",
+           ".##..##..##.......##..........##....",
+           ".##..##..##.......##................",
+           ".##..##..##...##..##...##.....##....",
+           "######....#####....#####......##....",
+           "....................................",
+           "....................................",
+           "....................................",
+           "....................................",
+       }},
+  };
+  for (const auto& c : cases) {
+    const int cells = static_cast<int>(c.dots[0].size()) / 9;
+    EXPECT_EQ(text_dots(c.screen, c.row, 0, cells), c.dots) << "row " << c.row;
+  }
+  // The start-up screen's cursor stands after the last line's full stop.
+  EXPECT_EQ(text_dots(start, 3, 24, 1)[13], "#########");
+}
+
 TEST_F(headless_run, AWaitAfterAKeyCannotHoldTheTitle) {
   // The key ends the title at once; the events after the wait still arrive.
   script("0 space down\n0 wait 5\n0 left down\n2 esc down\n");
