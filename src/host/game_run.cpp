@@ -58,6 +58,7 @@ int run_game(const options& options, const run_streams& streams, session_listene
     settings.capture_directory = *options.capture_directory;
   }
   settings.max_passes = options.max_passes;
+  settings.gif_file = options.gif_file;
   settings.live_input = live_input;
 
   console_writer console(streams.console, options.console);
@@ -78,8 +79,11 @@ int run_game(const options& options, const run_streams& streams, session_listene
   }
 
   load_program_image();
-  const int status = machine.run(&game::main);
+  int status = machine.run(&game::main);
   session->finish();
+  if (status == 0 && !session->stop_reason().empty()) {
+    status = game_session::failed_status;  // the replay could not be written at the end
+  }
 
   if (!session->stop_reason().empty()) {
     std::fprintf(streams.errors, "torma: %s\n", session->stop_reason().c_str());

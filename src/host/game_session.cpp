@@ -15,6 +15,9 @@ game_session::game_session(session_options options, host::console_writer& consol
   if (!options_.capture_passes.empty()) {
     std::filesystem::create_directories(options_.capture_directory);
   }
+  if (options_.gif_file) {
+    gif_.emplace(*options_.gif_file);
+  }
 }
 
 void game_session::deliver(const script_event& event) {
@@ -93,6 +96,9 @@ void game_session::input_status_polled() {
   if (pass_ == 0 && next_event_ == 0 && !title_wait_until_ && listener_) {
     listener_->before_pass(0);
   }
+  if (gif_ && !gif_->started()) {
+    show_on_gif();  // the replay begins with the title's wait
+  }
   if (listener_) {
     listener_->title_polled();
   }
@@ -158,8 +164,21 @@ void game_session::video_mode_set(uint8_t mode) {
   if (mode == 0x03) {
     console_.screen_cleared();
   }
+  if (gif_ && gif_->started()) {
+    if (machine_->video().graphics_mode()) {
+      show_on_gif();
+    } else {
+      finish_gif();
+    }
+  }
   if (listener_) {
     listener_->video_mode_set(mode);
+  }
+}
+
+void game_session::display_start_changed() {
+  if (gif_ && gif_->started()) {
+    show_on_gif();
   }
 }
 
@@ -186,6 +205,7 @@ void game_session::finish() {
   if (pass_open_) {
     end_pass();
   }
+  finish_gif();
   console_.finish();
 }
 
@@ -194,6 +214,28 @@ void game_session::capture(uint32_t pass, const pc::model::indexed_picture& pict
   std::snprintf(name, sizeof name, "pass-%05u.png", static_cast<unsigned>(pass));
   try {
     write_indexed_png(options_.capture_directory / name, picture);
+  } catch (const std::exception& error) {
+    stop_reason_ = error.what();
+    machine_->request_stop(failed_status);
+  }
+}
+
+void game_session::show_on_gif() {
+  try {
+    gif_->show(machine_->clock().now(), machine_->video().scan_out());
+  } catch (const std::exception& error) {
+    stop_reason_ = error.what();
+    gif_.reset();
+    machine_->request_stop(failed_status);
+  }
+}
+
+void game_session::finish_gif() {
+  if (!gif_ || gif_->finished()) {
+    return;
+  }
+  try {
+    gif_->finish(machine_->clock().now());
   } catch (const std::exception& error) {
     stop_reason_ = error.what();
     machine_->request_stop(failed_status);

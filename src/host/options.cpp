@@ -95,6 +95,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
   app.add_option("--trace", o.trace_file, "Write the state after every pass as JSON Lines");
   app.add_option("--capture", capture_list, "Passes whose pictures to save, as 0,1,250");
   app.add_option("--capture-dir", o.capture_directory, "Where to save captured pictures");
+  app.add_option("--gif", o.gif_file, "Write the pictures shown as an animated GIF");
   app.add_option("--start-time", start_time, "Time of day at start, HH:MM:SS");
   app.add_option("--data", o.data_directory, "Directory holding the data files")
       ->check(CLI::ExistingDirectory);

@@ -18,6 +18,7 @@ struct options {
   std::optional<std::filesystem::path> trace_file;
   std::set<uint32_t> capture_passes;
   std::optional<std::filesystem::path> capture_directory;
+  std::optional<std::filesystem::path> gif_file;
   std::optional<uint32_t> start_seconds;  // time of day at start, seconds since midnight
   std::filesystem::path data_directory;
   console_encoding console = console_encoding::utf8;
