@@ -3,22 +3,12 @@
 #include <ctime>
 
 #include "game/main.h"
-#include "world/game_state.h"
-#include "world/random.h"
+#include "game/program_image.h"
+#include "host/exit_status.h"
 
 namespace host {
 
 namespace {
-
-// The generator's state as the program image holds it before any run.
-const uint32_t image_random_state = game::random_state;
-
-// What DOS does when it loads the program: every global of the game as the
-// image holds it, so each run starts like a fresh start of the program.
-void load_program_image() {
-  game::game_state = {};
-  game::random_state = image_random_state;
-}
 
 uint32_t local_time_of_day() {
   const std::time_t now = std::time(nullptr);
@@ -47,7 +37,7 @@ int run_game(const options& options, const run_streams& streams, session_listene
       script = load_script(*options.script_file);
     } catch (const script_error& error) {
       std::fprintf(streams.errors, "torma: %s\n", error.what());
-      return 2;
+      return exit_status::error;
     }
   }
   session_options settings;
@@ -67,7 +57,7 @@ int run_game(const options& options, const run_streams& streams, session_listene
     session.emplace(std::move(settings), console);
   } catch (const std::exception& error) {
     std::fprintf(streams.errors, "torma: %s\n", error.what());
-    return 2;
+    return exit_status::error;
   }
   session->set_listener(listener);
   pc::model::machine_config config = machine_settings(options);
@@ -78,16 +68,16 @@ int run_game(const options& options, const run_streams& streams, session_listene
     listener->attached(*session, machine);
   }
 
-  load_program_image();
+  game::reset_program_image();
   int status = machine.run(&game::main);
   session->finish();
   if (status == 0 && !session->stop_reason().empty()) {
-    status = game_session::failed_status;  // the replay could not be written at the end
+    status = exit_status::error;  // the replay could not be written at the end
   }
 
   if (!session->stop_reason().empty()) {
     std::fprintf(streams.errors, "torma: %s\n", session->stop_reason().c_str());
-  } else if (status == 1) {
+  } else if (status == exit_status::data_file) {
     const auto& failure = machine.disk_operating_system().last_open_failure();
     if (!failure.file_name.empty()) {
       std::fprintf(streams.errors, "torma: cannot open data file %s: %s\n",

@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
+#include "game/program_image.h"
+#include "host/exit_status.h"
 #include "host/png_file.h"
-#include "world/game_state.h"
 
 namespace host {
 
@@ -85,7 +86,7 @@ void game_session::begin_pass() {
 void game_session::end_pass() {
   pass_open_ = false;
   if (trace_) {
-    trace_->write({pass_, pass_clock_, pass_beeps_});
+    trace_->write({pass_, pass_clock_, pass_beeps_}, game::current_play_state());
   }
 }
 
@@ -138,7 +139,7 @@ void game_session::input_status_polled() {
   }
   if (!options_.live_input) {
     stop_reason_ = "the script ran out while the game waits for a key at the title";
-    machine_->request_stop(stalled_status);
+    machine_->request_stop(exit_status::error);
   }
 }
 
@@ -149,9 +150,7 @@ void game_session::time_read(uint32_t seconds_since_midnight) {
   // The clock check is the pass's last step: its frame is complete, and the
   // page it composed is the one it will show next.
   if (!clock_checked_ && options_.capture_passes.contains(pass_)) {
-    const game::game_record& s = game::game_state;
-    const auto start = static_cast<uint16_t>(s.shown_page * s.row_bytes * s.screen_height);
-    capture(pass_, machine_->video().read_unchained(start, s.screen_height));
+    capture(pass_, machine_->video().composed_page());
   }
   clock_checked_ = true;
   pass_clock_ = seconds_since_midnight;
@@ -216,7 +215,7 @@ void game_session::capture(uint32_t pass, const pc::model::indexed_picture& pict
     write_indexed_png(options_.capture_directory / name, picture);
   } catch (const std::exception& error) {
     stop_reason_ = error.what();
-    machine_->request_stop(failed_status);
+    machine_->request_stop(exit_status::error);
   }
 }
 
@@ -226,7 +225,7 @@ void game_session::show_on_gif() {
   } catch (const std::exception& error) {
     stop_reason_ = error.what();
     gif_.reset();
-    machine_->request_stop(failed_status);
+    machine_->request_stop(exit_status::error);
   }
 }
 
@@ -238,7 +237,7 @@ void game_session::finish_gif() {
     gif_->finish(machine_->clock().now());
   } catch (const std::exception& error) {
     stop_reason_ = error.what();
-    machine_->request_stop(failed_status);
+    machine_->request_stop(exit_status::error);
   }
 }
 

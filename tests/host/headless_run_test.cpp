@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
+#include "art/png_codec.h"
 #include "decoded_gif.h"
 #include "host/game_run.h"
-#include "indexed_png.h"
 #include "temp_directory.h"
 
 namespace {
@@ -53,11 +55,11 @@ class headless_run : public ::testing::Test {
   void script(const std::string& text) {
     options_.script_file = work_.write("keys.txt", {text.begin(), text.end()});
   }
-  run_result run() {
+  run_result run(host::session_listener* listener = nullptr) {
     run_result result;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    result.status = host::run_game(options_, {out, err}, listener_, false);
+    result.status = host::run_game(options_, {out, err}, listener, false);
     result.out = read_all(out);
     result.err = read_all(err);
     return result;
@@ -67,7 +69,6 @@ class headless_run : public ::testing::Test {
   temp_directory data_;
   temp_directory work_;
   host::options options_;
-  host::session_listener* listener_ = nullptr;
 };
 
 // The start-up text in code page 866, up to the mode switch.
@@ -242,6 +243,40 @@ TEST_F(headless_run, CapturesArePagesOfTheRightSize) {
   EXPECT_FALSE(std::filesystem::exists(work_.path() / "captures" / "pass-00001.png"));
 }
 
+// What the monitor shows at the start of chosen passes.
+class screen_watcher : public host::session_listener {
+ public:
+  explicit screen_watcher(std::set<uint32_t> passes) : passes_(std::move(passes)) {}
+  void attached(host::game_session&, pc::model::machine& machine) override { machine_ = &machine; }
+  void before_pass(uint32_t pass) override {
+    if (passes_.contains(pass)) shown[pass] = machine_->video().scan_out().indices;
+  }
+  std::map<uint32_t, std::vector<uint8_t>> shown;
+
+ private:
+  std::set<uint32_t> passes_;
+  pc::model::machine* machine_ = nullptr;
+};
+
+TEST_F(headless_run, ACaptureIsThePictureThePassComposedAndTheNextOneShows) {
+  // The frame a pass composes goes on the screen in the pass after it, so it
+  // is what the monitor shows when the pass after that begins.
+  script("0 space down\n1 up down\n12 esc down\n");
+  options_.capture_passes = {1, 6, 9};
+  options_.capture_directory = work_.path() / "captures";
+  screen_watcher watcher({3, 8, 11});
+  ASSERT_EQ(run(&watcher).status, 0);
+  for (const uint32_t pass : options_.capture_passes) {
+    SCOPED_TRACE(pass);
+    char name[32];
+    std::snprintf(name, sizeof name, "pass-%05u.png", static_cast<unsigned>(pass));
+    const std::string bytes = read_file(*options_.capture_directory / name);
+    const art::IndexedPng png = art::decode_indexed_png({bytes.begin(), bytes.end()}, name);
+    ASSERT_EQ(watcher.shown.count(pass + 2), 1u);
+    EXPECT_EQ(png.picture.pixels, watcher.shown[pass + 2]);
+  }
+}
+
 TEST_F(headless_run, AWaitAfterAKeyCannotHoldTheTitle) {
   // The key ends the title at once; the events after the wait still arrive.
   script("0 space down\n0 wait 5\n0 left down\n2 esc down\n");
@@ -282,17 +317,25 @@ class run_timing : public host::session_listener {
 TEST_F(headless_run, TheGifShowsEachCapturedPageFromItsFlipToTheNext) {
   script("0 wait 1.5\n0 space down\n1 up down\n3 left down\n4 left up\n30 esc down\n");
   run_timing timing;
-  listener_ = &timing;
   options_.gif_file = work_.path() / "run.gif";
   for (uint32_t pass = 0; pass <= 30; ++pass) options_.capture_passes.insert(pass);
   options_.capture_directory = work_.path() / "captures";
-  ASSERT_EQ(run().status, 0);
+  ASSERT_EQ(run(&timing).status, 0);
   ASSERT_TRUE(timing.title && timing.text_mode);
   ASSERT_EQ(timing.pass_starts.size(), 30u);
   const auto capture = [&](uint32_t pass) {
     char name[32];
     std::snprintf(name, sizeof name, "pass-%05u.png", pass);
-    return test_support::read_indexed_png(*options_.capture_directory / name);
+    const std::string bytes = read_file(*options_.capture_directory / name);
+    const art::IndexedPng png = art::decode_indexed_png({bytes.begin(), bytes.end()}, name);
+    pc::model::indexed_picture picture;
+    picture.width = png.picture.width;
+    picture.height = png.picture.height;
+    picture.indices = png.picture.pixels;
+    for (std::size_t i = 0; i < png.plte.size() && i < 256; ++i) {
+      picture.palette[i] = {png.plte[i].r, png.plte[i].g, png.plte[i].b};
+    }
+    return picture;
   };
   int width = 0;
   const auto frames = test_support::decode_gif(*options_.gif_file, &width);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/play.h"
 #include "game_test.h"
 #include "world/steering.h"
 
@@ -8,9 +9,7 @@ namespace {
 class steering_test : public game_test {
  protected:
   steering_test() {
-    state().turn_step = 3.14 / 6;
-    state().speed_step = 1;
-    state().speed_limit = 20;
+    game::set_starting_values();
     state().torm_sprite[20 + 40 * 5] = 7;
   }
   // One pass of steering with `byte` in the keyboard port.

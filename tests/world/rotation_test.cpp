@@ -58,6 +58,17 @@ TEST_F(rotation_test, AFullSourceFillsAtRightAnglesAndLeavesCornersBetween) {
   for (int corner : {0, 39, 40 * 39, 1599}) EXPECT_EQ(turned[corner], 0) << corner;
 }
 
+TEST_F(rotation_test, PixelsTurnedPastAnEdgeAreStampedOnIt) {
+  // At an eighth of a turn the top of the last column lands above the
+  // sprite; the last of those pixels stamped, at the top edge, stay there.
+  std::fill(std::begin(source), std::end(source), uint8_t{0});
+  for (int y = 0; y < 4; ++y) source[39 + 40 * y] = 9;
+  run([] { game::rotate_sprite40(source, turned, 0.7853981633974483); });
+  EXPECT_EQ(turned[19], 9);
+  EXPECT_EQ(turned[20], 9);
+  EXPECT_EQ(turned[21], 0);
+}
+
 TEST_F(rotation_test, AnEmptySourceClearsTheDestination) {
   std::fill(std::begin(source), std::end(source), uint8_t{0});
   std::fill(std::begin(turned), std::end(turned), uint8_t{5});

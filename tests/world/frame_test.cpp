@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "display/drawing.h"
+#include "display/random.h"
 #include "display/vga_mode.h"
 #include "game_test.h"
 #include "world/frame.h"
-#include "world/random.h"
 
 namespace {
 
@@ -14,8 +14,8 @@ class frame_test : public game_test {
   frame_test() {
     enter_play_mode(0);
     game::game_record& s = state();
-    s.shown_page = 1;
-    s.hidden_page = 0;
+    display().shown_page = 1;
+    display().hidden_page = 0;
     const auto park = [](int16_t* xs, int16_t* ys, int count) {
       for (int i = 0; i < count; ++i) xs[i] = ys[i] = -3000;
     };
@@ -107,10 +107,20 @@ TEST_F(frame_test, LayersStackNetsAndLifOverThePlayerOverTheRest) {
   EXPECT_EQ(pixel(0, 95, 125), game::shadow_colour);  // the player's shadow below
 }
 
+TEST_F(frame_test, LifIsDrawnOverNets) {
+  state().tel_x[0] = 200;
+  state().tel_y[0] = 140;  // sprite 121 to 144 at the lowest
+  state().lif_x[0] = 200;
+  state().lif_y[0] = 145;  // sprite 125 to 144
+  run([] { game::draw_frame(); });
+  EXPECT_EQ(pixel(0, 205, 130), 50);
+  EXPECT_EQ(pixel(0, 205, 140), 50);
+}
+
 TEST_F(frame_test, PagesAlternateAndTheShownOneIsTheLastComposed) {
   run([] { game::draw_frame(); });
-  EXPECT_EQ(state().shown_page, 0);
-  EXPECT_EQ(state().hidden_page, 1);
+  EXPECT_EQ(display().shown_page, 0);
+  EXPECT_EQ(display().hidden_page, 1);
   EXPECT_EQ(vga().start_address(), 80 * 240);  // page 1 shown while page 0 was drawn
   EXPECT_EQ(pixel(0, 0, 0), game::water_colour);
   EXPECT_EQ(pixel(80 * 240, 0, 0), 0);

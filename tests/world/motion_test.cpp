@@ -8,8 +8,8 @@ namespace {
 class motion_test : public game_test {
  protected:
   motion_test() {
-    state().screen_width = 320;
-    state().screen_height = 240;
+    display().screen_width = 320;
+    display().screen_height = 240;
   }
 };
 

@@ -3,10 +3,10 @@
 #include <set>
 
 #include "display/drawing.h"
+#include "display/random.h"
 #include "display/vga_mode.h"
 #include "game_test.h"
 #include "pc/pc.h"
-#include "world/random.h"
 
 namespace {
 
@@ -14,11 +14,11 @@ using display_test = game_test;
 
 TEST_F(display_test, UnchainedModeSetsRegistersFieldsAndClearsMemory) {
   run([] { game::set_unchained_mode(); });
-  EXPECT_EQ(state().screen_width, 320);
-  EXPECT_EQ(state().screen_height, 200);
-  EXPECT_EQ(state().row_bytes, 80);
-  EXPECT_EQ(state().draw_offset, 0);
-  EXPECT_EQ(state().display_offset, 0);
+  EXPECT_EQ(display().screen_width, 320);
+  EXPECT_EQ(display().screen_height, 200);
+  EXPECT_EQ(display().row_bytes, 80);
+  EXPECT_EQ(display().draw_offset, 0);
+  EXPECT_EQ(display().display_offset, 0);
   EXPECT_EQ(vga().sequencer(0x02), 0x0F);
   EXPECT_EQ(vga().sequencer(0x04), 0x06);
   EXPECT_EQ(vga().crtc(0x17), 0xE3);
@@ -33,8 +33,8 @@ TEST_F(display_test, UnchainedModeSetsRegistersFieldsAndClearsMemory) {
 
 TEST_F(display_test, TwoHundredFortyLineModeReprogramsVerticalTiming) {
   run([] { game::set_240_line_mode(); });
-  EXPECT_EQ(state().screen_height, 240);
-  EXPECT_EQ(state().row_bytes, 80);
+  EXPECT_EQ(display().screen_height, 240);
+  EXPECT_EQ(display().row_bytes, 80);
   EXPECT_EQ(vga().misc_output(), 0xE3);
   const std::pair<uint8_t, uint8_t> crtc[] = {{0x06, 0x0D}, {0x07, 0x3E}, {0x10, 0xEA},
                                               {0x11, 0xAC}, {0x12, 0xDF}, {0x15, 0xE7},
@@ -57,8 +57,8 @@ TEST_F(display_test, PagesStartWhereRowsTimesHeightSay) {
       game::select_draw_page(c.page);
       game::show_page(c.page);
     });
-    EXPECT_EQ(state().draw_offset, c.offset);
-    EXPECT_EQ(state().display_offset, c.offset);
+    EXPECT_EQ(display().draw_offset, c.offset);
+    EXPECT_EQ(display().display_offset, c.offset);
     EXPECT_EQ(vga().crtc(0x0C), c.offset >> 8);
     EXPECT_EQ(vga().crtc(0x0D), c.offset & 0xFF);
   }
@@ -71,7 +71,7 @@ TEST_F(display_test, DrawOffsetWritesNoRegisterAndDisplayOffsetLeavesDrawing) {
   EXPECT_EQ(machine().clock().now(), before);  // every port write costs time
   EXPECT_EQ(vga().start_address(), 0);
   run([] { game::set_display_offset(80 * 240); });
-  EXPECT_EQ(state().draw_offset, 1234);
+  EXPECT_EQ(display().draw_offset, 1234);
   EXPECT_EQ(vga().start_address(), 0x4B00);
 }
 

@@ -74,8 +74,8 @@ TEST_F(picture_files_test, TitleIsDrawnColumnByColumnOnTheShownPage) {
   data_.write("title.pic", title);
   run([] {
     game::set_unchained_mode();
-    game::game_state.shown_page = 1;
-    game::game_state.hidden_page = 0;
+    game::display_state.shown_page = 1;
+    game::display_state.hidden_page = 0;
     game::show_title_picture();
   });
   const uint16_t page = 80 * 200;
@@ -87,7 +87,7 @@ TEST_F(picture_files_test, TitleIsDrawnColumnByColumnOnTheShownPage) {
                         byte_place{63999, 319, 199}}) {
     EXPECT_EQ(pixel(page, b.x, b.y), title[b.k]) << b.k;
   }
-  EXPECT_EQ(state().draw_offset, 0);
+  EXPECT_EQ(display().draw_offset, 0);
   EXPECT_EQ(vga().start_address(), page);
 }
 
@@ -95,7 +95,7 @@ TEST_F(picture_files_test, ShortTitleRepeatsItsLastByte) {
   data_.write("title.pic", {5, 6, 7});
   run([] {
     game::set_unchained_mode();
-    game::game_state.shown_page = 1;
+    game::display_state.shown_page = 1;
     game::show_title_picture();
   });
   const uint16_t page = 80 * 200;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "display/random.h"
 #include "game_test.h"
 #include "world/placement.h"
-#include "world/random.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "world/numbers.h"
+#include "display/numbers.h"
 
 namespace {
 
