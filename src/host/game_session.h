@@ -14,7 +14,7 @@
 
 #include "host/console_writer.h"
 #include "host/gif_replay.h"
-#include "host/script.h"
+#include "host/script/script.h"
 #include "host/trace_writer.h"
 #include "pc/model/machine.h"
 
@@ -24,6 +24,8 @@ struct session_options {
   std::vector<script_event> script;
   std::optional<std::filesystem::path> trace_file;
   std::set<uint32_t> capture_passes;
+  bool capture_start_screen = false;  // start.png: the text screen at the first mode set
+  bool capture_end_screen = false;    // end.png: the screen as the program leaves it
   std::filesystem::path capture_directory = ".";
   std::optional<uint32_t> max_passes;
   // An animated GIF of what the monitor shows, from the title's wait on.
@@ -64,13 +66,15 @@ class game_session : public pc::model::machine_observer {
   // Why the run stopped early on an error (empty otherwise).
   const std::string& stop_reason() const { return stop_reason_; }
 
-  // Called once the run has ended, whatever ended it.
+  // Called once the run has ended, whatever ended it. A capture that fails
+  // now leaves a stop reason.
   void finish();
 
   // machine_observer
   void keyboard_port_read() override;
   void input_status_polled() override;
   void time_read(uint32_t seconds_since_midnight) override;
+  void video_mode_setting(uint8_t mode) override;
   void video_mode_set(uint8_t mode) override;
   void display_start_changed() override;
   void speaker_changed(uint16_t hertz) override;
@@ -88,6 +92,7 @@ class game_session : public pc::model::machine_observer {
   void end_pass();
   void deliver_due_events(uint32_t pass);
   void capture(uint32_t pass, const pc::model::indexed_picture& picture);
+  void capture_file(const char* file_name, const pc::model::indexed_picture& picture);
   // The monitor may show another picture from now on.
   void show_on_gif();
   void finish_gif();
@@ -101,6 +106,7 @@ class game_session : public pc::model::machine_observer {
   std::size_t next_event_ = 0;
   std::optional<uint64_t> title_wait_until_;
   bool title_ended_ = false;
+  bool start_screen_captured_ = false;
   uint32_t pass_ = 0;
   bool pass_open_ = false;
   bool clock_checked_ = false;

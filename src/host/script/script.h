@@ -1,12 +1,11 @@
-// Key scripts: one event a line, `PASS KEY ACTION`, that drive a run and
-// that recordings are written in.
+// What a key script holds: events, one a line `PASS KEY ACTION`, that drive a
+// run, and the machine settings it may carry in lines of its own
+// (`# start-time HH:MM:SS`, `# speed X`, `# max-passes N`). Recordings and
+// the DOS check program's key files are written from the same records.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
-#include <stdexcept>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +20,20 @@ struct script_event {
   friend bool operator==(const script_event&, const script_event&) = default;
 };
 
+// Settings a script carries; a run with the script takes them unless its
+// command line says otherwise.
+struct script_settings {
+  std::optional<uint32_t> start_seconds;  // time of day at start, seconds since midnight
+  std::optional<double> speed;
+  std::optional<uint32_t> max_passes;
+  friend bool operator==(const script_settings&, const script_settings&) = default;
+};
+
+struct key_script {
+  std::vector<script_event> events;
+  script_settings settings;
+};
+
 // A named key: its make code and the character the BIOS stores with it.
 struct key_name {
   std::string_view name;
@@ -30,17 +43,5 @@ struct key_name {
 const std::vector<key_name>& named_keys();
 // The character the BIOS stores for a make code (0 for keys without one).
 uint8_t character_for(uint8_t make_code);
-
-class script_error : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Parses script text; `source` names it in error messages.
-std::vector<script_event> parse_script(std::string_view text, const std::string& source);
-std::vector<script_event> load_script(const std::filesystem::path& file);
-
-// One event as a script line (no line end).
-std::string format_event(const script_event& event);
 
 }  // namespace host
