@@ -187,6 +187,9 @@ void game_session::finish() {
     end_pass();
   }
   console_.finish();
+  if (listener_) {
+    listener_->finished();
+  }
 }
 
 void game_session::capture(uint32_t pass, const pc::model::indexed_picture& picture) {

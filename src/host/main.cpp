@@ -1,9 +1,9 @@
 // torma: the launcher. Reads the command line and runs the game headless or
 // in a window.
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 
+#include "host/data_search.h"
 #include "host/game_run.h"
 #include "host/options.h"
 #include "host/window/window_frontend.h"
@@ -63,9 +63,14 @@ int main(int argc, char** argv) {
     return command.exit_status;
   }
   host::options options = *command.run;
-  std::error_code ignored;
-  if (!std::filesystem::is_directory(options.data_directory, ignored)) {
-    options.data_directory = ".";
+  if (options.data_directory.empty()) {
+    const host::data_search_result found =
+        host::find_data_directory(host::this_process_data_search());
+    if (!found.directory) {
+      std::fputs(found.error.c_str(), stderr);
+      return 1;  // as for a data file that cannot be opened
+    }
+    options.data_directory = *found.directory;
   }
   if (options.headless) {
     if (options.record_file) {

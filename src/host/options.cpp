@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "host/build_config.h"
+#include "host/data_search.h"
 
 namespace host {
 
@@ -82,9 +83,13 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
       "Without --headless the game plays in a window. Its keys (the arrows, Esc; any key ends\n"
       "the title) go to the modelled PC; Alt+Enter toggles full screen, F12 saves the picture\n"
       "as torma-NNNN.png. A script's lines # start-time, # speed and # max-passes (as a\n"
-      "--record recording writes them) apply unless the command line gives them.\n");
+      "--record recording writes them) apply unless the command line gives them.\n\n" +
+      std::string(data_search_help) +
+      "\nExit status: 0 after the report, --max-passes, --help or --version; 1 when the data\n"
+      "files cannot be found or one cannot be opened; 2 for a bad command line, a script that\n"
+      "cannot be read, is malformed or runs out at the title, a picture that cannot be saved, or\n"
+      "no display; 130 after Ctrl+C.\n");
   options o;
-  o.data_directory = default_data_directory;
   std::string capture_list;
   std::string start_time;
   std::string console = "utf8";
@@ -96,7 +101,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
   app.add_option("--capture", capture_list, "Passes whose pictures to save, as 0,1,250");
   app.add_option("--capture-dir", o.capture_directory, "Where to save captured pictures");
   app.add_option("--start-time", start_time, "Time of day at start, HH:MM:SS");
-  app.add_option("--data", o.data_directory, "Directory holding the data files")
+  app.add_option("--data", o.data_directory, "Directory holding the data files (see below)")
       ->check(CLI::ExistingDirectory);
   app.add_option("--console", console, "How to show the game's text: utf8 or cp866")
       ->check(CLI::IsMember({"utf8", "cp866"}));
@@ -115,7 +120,8 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
   } catch (const CLI::ParseError& error) {
     std::ostringstream out, err;
     result.exit_status = app.exit(error, out, err) == 0 ? 0 : 2;
-    result.message = out.str() + err.str();
+    // The option library's own messages, marked as torma's like the rest.
+    result.message = out.str() + (err.str().empty() ? "" : "torma: " + err.str());
     return result;
   }
   if (!capture_list.empty()) {

@@ -19,7 +19,7 @@ struct options {
   std::set<uint32_t> capture_passes;
   std::optional<std::filesystem::path> capture_directory;
   std::optional<uint32_t> start_seconds;  // time of day at start, seconds since midnight
-  std::filesystem::path data_directory;
+  std::filesystem::path data_directory;  // empty: search for it (host/data_search.h)
   console_encoding console = console_encoding::utf8;
   std::optional<uint32_t> max_passes;
   double speed = 1.0;

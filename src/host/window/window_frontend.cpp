@@ -66,6 +66,7 @@ window_frontend::window_frontend(const options& options, std::FILE* errors)
     : errors_(errors),
       keys_from_person_(!options.script_file),
       paced_(!options.turbo),
+      console_ends_lines_(options.console == console_encoding::utf8),
       window_(options.scale, options.fullscreen),
       redraw_timer_(nanoseconds_per_second / 60),
       event_timer_(event_period) {
@@ -123,6 +124,10 @@ void window_frontend::video_mode_set(uint8_t /*mode*/) {
     say(error.what());
     machine_->request_stop(game_session::failed_status);
   }
+}
+
+void window_frontend::finished() {
+  line_broken_ = line_broken_ || console_ends_lines_;
 }
 
 void window_frontend::speaker_changed(uint16_t hertz) {
@@ -229,7 +234,7 @@ void window_frontend::save_screenshot() {
     write_indexed_png(file, machine_->video().scan_out());
     say("saved " + file.filename().string());
   } catch (const std::exception& error) {
-    say(error.what());
+    say(std::string("the screenshot was not saved: ") + error.what());
   }
 }
 

@@ -46,6 +46,7 @@ class window_frontend : public live_keys {
   void video_mode_set(uint8_t mode) override;
   void speaker_changed(uint16_t hertz) override;
   void clock_slice() override;
+  void finished() override;
 
  private:
   void handle_events();
@@ -56,6 +57,7 @@ class window_frontend : public live_keys {
   std::FILE* errors_;
   bool keys_from_person_;
   bool paced_;
+  bool console_ends_lines_;  // the console ends the game's last line when the run is over
   picture_window window_;
   std::optional<speaker_output> speaker_;
   pacer pacer_;
