@@ -11,14 +11,14 @@ namespace host {
 // What the search looks at: the environment and the program's own place,
 // given in full so that a test can set every part.
 struct data_search_inputs {
-  std::optional<std::string> torma_data;      // $TORMA_DATA
-  std::optional<std::string> xdg_data_home;   // $XDG_DATA_HOME
-  std::optional<std::string> xdg_data_dirs;   // $XDG_DATA_DIRS
-  std::optional<std::string> home;            // $HOME
-  std::filesystem::path executable;           // this program's file, empty if unknown
-  std::filesystem::path install_data;         // the data folder relative to the program's folder
-  std::filesystem::path build_directory;      // the build tree the program was built in
-  std::filesystem::path build_data;           // the data files that build made
+  std::optional<std::string> torma_data;     // $TORMA_DATA
+  std::optional<std::string> xdg_data_home;  // $XDG_DATA_HOME
+  std::optional<std::string> xdg_data_dirs;  // $XDG_DATA_DIRS
+  std::optional<std::string> home;           // $HOME
+  std::filesystem::path executable;          // this program's file, empty if unknown
+  std::filesystem::path install_data;        // the data folder relative to the program's folder
+  std::filesystem::path build_directory;     // the build tree the program was built in
+  std::filesystem::path build_data;          // the data files that build made
 };
 
 // One place to look, and what to call it in messages.

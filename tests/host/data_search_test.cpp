@@ -15,9 +15,9 @@ using test_support::temp_directory;
 
 // The folders of one imagined machine by short names, below a temporary root.
 const std::map<std::string, std::string> folders = {
-    {"torma_data", "env/data"},       {"install", "prefix/share/torma"},
-    {"xdg_home", "xdg-home/torma"},   {"home", "home/.local/share/torma"},
-    {"dirs_1", "dirs-1/torma"},       {"dirs_2", "dirs-2/torma"},
+    {"torma_data", "env/data"},     {"install", "prefix/share/torma"},
+    {"xdg_home", "xdg-home/torma"}, {"home", "home/.local/share/torma"},
+    {"dirs_1", "dirs-1/torma"},     {"dirs_2", "dirs-2/torma"},
     {"build", "build/data"},
 };
 
@@ -50,8 +50,8 @@ class data_search : public ::testing::TestWithParam<search_case> {
     if (c.xdg_home_set) {
       in.xdg_data_home = c.xdg_home ? c.xdg_home : (root_.path() / "xdg-home").string();
     }
-    in.xdg_data_dirs = (root_.path() / "dirs-1").string() + ":relative:" +
-                       (root_.path() / "dirs-2").string() + ":";
+    in.xdg_data_dirs = (root_.path() / "dirs-1").string() +
+                       ":relative:" + (root_.path() / "dirs-2").string() + ":";
     in.home = (root_.path() / "home").string();
     in.executable = root_.path() / (c.from_build ? "build/torma" : "prefix/bin/torma");
     in.install_data = "../share/torma";
@@ -79,11 +79,12 @@ TEST_P(data_search, TheFirstPlaceHoldingTheFilesWins) {
 INSTANTIATE_TEST_SUITE_P(
     places, data_search,
     ::testing::Values(
-        search_case{"everywhere", {"torma_data", "install", "xdg_home", "dirs_1", "build"},
-                    "torma_data", true},
+        search_case{"everywhere",
+                    {"torma_data", "install", "xdg_home", "dirs_1", "build"},
+                    "torma_data",
+                    true},
         search_case{"no TORMA_DATA folder", {"install", "xdg_home", "dirs_1"}, "install"},
-        search_case{"user's own before the system's", {"xdg_home", "dirs_1", "dirs_2"},
-                    "xdg_home"},
+        search_case{"user's own before the system's", {"xdg_home", "dirs_1", "dirs_2"}, "xdg_home"},
         search_case{"system folders in order", {"dirs_1", "dirs_2"}, "dirs_1"},
         search_case{"the last system folder", {"dirs_2"}, "dirs_2"},
         search_case{"XDG_DATA_HOME unset", {"home", "dirs_1"}, "home", false, false},
@@ -129,8 +130,8 @@ TEST(data_search_order, DefaultsWhenTheEnvironmentIsEmpty) {
   in.home = "/home/pat";
   std::vector<fs::path> places;
   for (const auto& place : host::data_search_order(in)) places.push_back(place.directory);
-  EXPECT_EQ(places, (std::vector<fs::path>{"/home/pat/.local/share/torma",
-                                           "/usr/local/share/torma", "/usr/share/torma"}));
+  EXPECT_EQ(places, (std::vector<fs::path>{"/home/pat/.local/share/torma", "/usr/local/share/torma",
+                                           "/usr/share/torma"}));
 }
 
 }  // namespace
