@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -125,7 +126,14 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e, out, err);
+    // Help is shown with status 0; a bad command line is status 2, marked as
+    // the tool's own message.
+    std::ostringstream message;
+    if (app.exit(e, out, message) == 0) {
+      return 0;
+    }
+    err << "torma-art: " << message.str();
+    return 2;
   }
 
   try {

@@ -126,6 +126,7 @@ TEST_F(Cli, FailuresExitNonZeroWithAMessage) {
   };
   for (const auto& c : cases) {
     EXPECT_NE(run(c.args), 0) << c.message;
+    EXPECT_EQ(err.str().rfind("torma-art: ", 0), 0u) << err.str();
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
   }
 }
