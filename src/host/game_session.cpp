@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "game/program_image.h"
+#include "host/exit_status.h"
 #include "host/png_file.h"
-#include "world/game_state.h"
+#include "host/script/title_wait.h"
 
 namespace host {
 
@@ -12,7 +14,8 @@ game_session::game_session(session_options options, host::console_writer& consol
   if (options_.trace_file) {
     trace_.emplace(*options_.trace_file);
   }
-  if (!options_.capture_passes.empty()) {
+  if (!options_.capture_passes.empty() || options_.capture_start_screen ||
+      options_.capture_end_screen) {
     std::filesystem::create_directories(options_.capture_directory);
   }
 }
@@ -82,7 +85,7 @@ void game_session::begin_pass() {
 void game_session::end_pass() {
   pass_open_ = false;
   if (trace_) {
-    trace_->write({pass_, pass_clock_, pass_beeps_});
+    trace_->write({pass_, pass_clock_, pass_beeps_}, game::current_play_state());
   }
 }
 
@@ -108,7 +111,7 @@ void game_session::input_status_polled() {
     if (event.what == script_event::kind::title_wait) {
       const uint64_t now = machine_->clock().now();
       if (!title_wait_until_) {
-        title_wait_until_ = now + static_cast<uint64_t>(event.seconds * 1e9);
+        title_wait_until_ = now + title_wait_nanoseconds(event.seconds);
       }
       if (now < *title_wait_until_) {
         return;
@@ -132,7 +135,7 @@ void game_session::input_status_polled() {
   }
   if (!options_.live_input) {
     stop_reason_ = "the script ran out while the game waits for a key at the title";
-    machine_->request_stop(stalled_status);
+    machine_->request_stop(exit_status::error);
   }
 }
 
@@ -143,12 +146,18 @@ void game_session::time_read(uint32_t seconds_since_midnight) {
   // The clock check is the pass's last step: its frame is complete, and the
   // page it composed is the one it will show next.
   if (!clock_checked_ && options_.capture_passes.contains(pass_)) {
-    const game::game_record& s = game::game_state;
-    const auto start = static_cast<uint16_t>(s.shown_page * s.row_bytes * s.screen_height);
-    capture(pass_, machine_->video().read_unchained(start, s.screen_height));
+    capture(pass_, machine_->video().composed_page());
   }
   clock_checked_ = true;
   pass_clock_ = seconds_since_midnight;
+}
+
+void game_session::video_mode_setting(uint8_t /*mode*/) {
+  if (options_.capture_start_screen && !start_screen_captured_ &&
+      !machine_->video().graphics_mode()) {
+    start_screen_captured_ = true;
+    capture_file("start.png", machine_->video().scan_out());
+  }
 }
 
 void game_session::video_mode_set(uint8_t mode) {
@@ -187,6 +196,9 @@ void game_session::finish() {
     end_pass();
   }
   console_.finish();
+  if (options_.capture_end_screen) {
+    capture_file("end.png", machine_->video().scan_out());
+  }
   if (listener_) {
     listener_->finished();
   }
@@ -195,11 +207,15 @@ void game_session::finish() {
 void game_session::capture(uint32_t pass, const pc::model::indexed_picture& picture) {
   char name[32];
   std::snprintf(name, sizeof name, "pass-%05u.png", static_cast<unsigned>(pass));
+  capture_file(name, picture);
+}
+
+void game_session::capture_file(const char* file_name, const pc::model::indexed_picture& picture) {
   try {
-    write_indexed_png(options_.capture_directory / name, picture);
+    write_indexed_png(options_.capture_directory / file_name, picture);
   } catch (const std::exception& error) {
-    stop_reason_ = error.what();
-    machine_->request_stop(failed_status);
+    if (stop_reason_.empty()) stop_reason_ = error.what();
+    machine_->request_stop(exit_status::error);
   }
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host/console_writer.h"
-#include "host/script.h"
+#include "host/script/script.h"
 #include "host/trace_writer.h"
 #include "pc/model/machine.h"
 
@@ -23,6 +23,8 @@ struct session_options {
   std::vector<script_event> script;
   std::optional<std::filesystem::path> trace_file;
   std::set<uint32_t> capture_passes;
+  bool capture_start_screen = false;  // start.png: the text screen at the first mode set
+  bool capture_end_screen = false;    // end.png: the screen as the program leaves it
   std::filesystem::path capture_directory = ".";
   std::optional<uint32_t> max_passes;
   // Keys come from a person as well as from the script: running out of
@@ -51,12 +53,6 @@ class session_listener {
 
 class game_session : public pc::model::machine_observer {
  public:
-  // Exit status of a run that could never end: the script ran out while the
-  // title waited for a key.
-  static constexpr int stalled_status = 2;
-  // Exit status of a run whose capture could not be written.
-  static constexpr int failed_status = 2;
-
   game_session(session_options options, console_writer& console);
 
   void set_listener(session_listener* listener) { listener_ = listener; }
@@ -69,13 +65,15 @@ class game_session : public pc::model::machine_observer {
   // Why the run stopped early on an error (empty otherwise).
   const std::string& stop_reason() const { return stop_reason_; }
 
-  // Called once the run has ended, whatever ended it.
+  // Called once the run has ended, whatever ended it. A capture that fails
+  // now leaves a stop reason.
   void finish();
 
   // machine_observer
   void keyboard_port_read() override;
   void input_status_polled() override;
   void time_read(uint32_t seconds_since_midnight) override;
+  void video_mode_setting(uint8_t mode) override;
   void video_mode_set(uint8_t mode) override;
   void speaker_changed(uint16_t hertz) override;
   void console_output(const char* bytes, std::size_t count) override;
@@ -92,6 +90,7 @@ class game_session : public pc::model::machine_observer {
   void end_pass();
   void deliver_due_events(uint32_t pass);
   void capture(uint32_t pass, const pc::model::indexed_picture& picture);
+  void capture_file(const char* file_name, const pc::model::indexed_picture& picture);
 
   session_options options_;
   host::console_writer& console_;
@@ -101,6 +100,7 @@ class game_session : public pc::model::machine_observer {
   std::size_t next_event_ = 0;
   std::optional<uint64_t> title_wait_until_;
   bool title_ended_ = false;
+  bool start_screen_captured_ = false;
   uint32_t pass_ = 0;
   bool pass_open_ = false;
   bool clock_checked_ = false;

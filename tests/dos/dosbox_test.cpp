@@ -12,6 +12,7 @@
 
 #include "fixture_data.h"
 #include "host/game_run.h"
+#include "host/script/script_reader.h"
 #include "key_file_writer.h"
 #include "model_state.h"
 #include "temp_directory.h"
@@ -155,7 +156,7 @@ class DosboxCheck : public Dosbox, public ::testing::WithParamInterface<check_ca
 TEST_P(DosboxCheck, LeavesTheVgaAsTheModelDoes) {
   const check_case& c = GetParam();
   const dosbox_folder folder(TORMA_DOS_CHECK_COM);
-  const auto script = host::parse_script(c.script, c.name);
+  const auto script = host::parse_script(c.script, c.name).events;
 
   const model_run model = dos_test::run_on_model(script, c.passes, folder.path());
   ASSERT_EQ(model.status, 0) << model.console;
@@ -176,7 +177,7 @@ TEST_P(DosboxCheck, LeavesTheVgaAsTheModelDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, DosboxCheck, ::testing::ValuesIn(check_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- TORMA.COM itself -------------------------------------------------------
 
@@ -222,8 +223,8 @@ TEST_P(DosboxMissingFile, EndsWithStatusOneAfterTheTextBeforeItsLoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DataFiles, DosboxMissingFile, ::testing::ValuesIn(missing_cases),
-                         [](const auto& info) {
-                           std::string name = info.param.file;
+                         [](const auto& test) {
+                           std::string name = test.param.file;
                            for (char& ch : name) {
                              if (ch == '.') ch = '_';
                            }

@@ -114,7 +114,8 @@ TEST_F(vga_test, crtc_registers_0_to_7_are_locked_while_register_0x11_bit_7_is_s
 }
 
 TEST_F(vga_test, map_mask_selects_the_planes_an_unchained_write_reaches) {
-  for (const uint8_t mask : {0x0, 0x1, 0x2, 0x4, 0x8, 0x5, 0xA, 0xF, 0xF3}) {
+  for (const uint8_t mask :
+       std::initializer_list<uint8_t>{0x0, 0x1, 0x2, 0x4, 0x8, 0x5, 0xA, 0xF, 0xF3}) {
     v.set_bios_mode(0x13);
     unchain(v);
     set_map_mask(v, mask);
@@ -165,8 +166,8 @@ TEST_F(vga_test, the_window_reaches_memory_only_while_mapped_at_segment_a000) {
   v.write_window(0x10, 0x41);
   EXPECT_EQ(v.plane(0)[0x10], 0x20);
   EXPECT_FALSE(v.graphics_mode());
-  EXPECT_EQ(v.scan_out().width, 0);
-  EXPECT_EQ(v.scan_out().height, 0);
+  EXPECT_EQ(v.scan_out().width, 720);  // text, 80 cells of 9 dots
+  EXPECT_EQ(v.scan_out().height, 400);
 }
 
 TEST_F(vga_test, mode_13h_clears_memory_and_loads_the_standard_state) {
@@ -280,6 +281,27 @@ TEST_F(vga_test, scan_out_shows_an_unchained_page_from_its_start_address) {
   }
 }
 
+TEST_F(vga_test, the_composed_page_is_the_one_of_two_that_is_not_shown) {
+  unchain(v);
+  set_240_lines(v);
+  for (int p = 0; p < vga::plane_count; ++p) {
+    set_map_mask(v, static_cast<uint8_t>(1 << p));
+    for (unsigned offset = 0; offset < vga::plane_bytes; ++offset) {
+      v.write_window(static_cast<uint16_t>(offset), pattern(p, offset));
+    }
+  }
+  const uint16_t page_bytes = 80 * 240;
+  for (const uint16_t shown : {uint16_t{0}, page_bytes}) {
+    SCOPED_TRACE(::testing::Message() << "shown page at " << shown);
+    set_start_address(v, shown);
+    const uint16_t other = shown == 0 ? page_bytes : 0;
+    const indexed_picture composed = v.composed_page();
+    ASSERT_EQ(composed.height, 240);
+    EXPECT_EQ(composed.indices, v.read_unchained(other, 240).indices);
+    EXPECT_NE(composed.indices, v.scan_out().indices);
+  }
+}
+
 TEST_F(vga_test, scan_out_of_mode_13h_is_the_window_byte_by_byte) {
   for (unsigned offset = 0; offset < 320u * 200u; ++offset) {
     v.write_window(static_cast<uint16_t>(offset), static_cast<uint8_t>(offset % 251));
@@ -307,7 +329,8 @@ TEST_F(vga_test, dac_takes_three_levels_an_entry_and_moves_on) {
   EXPECT_EQ(v.in_byte(0x3C8), 1);
 
   v.out_byte(0x3C8, 7);  // a new index starts again at red
-  for (const uint8_t level : {0x05, 0x06, 0x07}) v.out_byte(0x3C9, level);
+  for (const uint8_t level : std::initializer_list<uint8_t>{0x05, 0x06, 0x07})
+    v.out_byte(0x3C9, level);
   EXPECT_EQ(v.dac(7), (std::array<uint8_t, 3>{0x05, 0x06, 0x07}));
 
   v.out_byte(0x3C7, 254);

@@ -1,0 +1,110 @@
+#include "art/palette.h"
+
+#include <gtest/gtest.h>
+
+#include "art/error.h"
+#include "test_support.h"
+
+namespace art {
+namespace {
+
+TEST(PaletteLevels, EveryLevelSurvivesTheTripThroughEightBits) {
+  for (int level = 0; level <= max_level; ++level) {
+    const uint8_t channel = level_to_channel(static_cast<uint8_t>(level));
+    EXPECT_EQ(channel_to_level(channel), level) << "level " << level;
+  }
+  EXPECT_EQ(level_to_channel(0), 0);
+  EXPECT_EQ(level_to_channel(63), 255);
+}
+
+TEST(PaletteText, FormattedTextParsesBackToTheSamePalette) {
+  const Palette palette = testing::distinct_palette();
+  EXPECT_EQ(parse_palette_text(format_palette_text(palette), "p"), palette);
+}
+
+TEST(PaletteText, IgnoresCommentsBlankLinesSpacingAndOrder) {
+  std::string text = "# water\n\n";
+  for (int i = palette_entries - 1; i >= 0; --i) {
+    const std::string rgb = i == 0 ? "0 0 0" : std::to_string(i % 64) + " 1   2";
+    text += "  " + std::to_string(i) + "\t" + rgb + "  # entry\r\n";
+  }
+  const Palette palette = parse_palette_text(text, "p");
+  EXPECT_EQ(palette[0], (Rgb{0, 0, 0}));
+  EXPECT_EQ(palette[75], (Rgb{11, 1, 2}));
+  EXPECT_EQ(palette[255], (Rgb{63, 1, 2}));
+}
+
+struct BadText {
+  const char* what;
+  std::string replace;  // the line that takes the place of entry 75's
+  std::string message;  // a part of the error
+  friend void PrintTo(const BadText& bad, std::ostream* os) { *os << bad.what; }
+};
+
+class PaletteTextErrors : public ::testing::TestWithParam<BadText> {};
+
+TEST_P(PaletteTextErrors, NameTheLineAndTheFault) {
+  const Palette palette = testing::distinct_palette();
+  std::string text = format_palette_text(palette);
+  const std::string line75 = "75 " + std::to_string(palette[75].r) + " " +
+                             std::to_string(palette[75].g) + " " + std::to_string(palette[75].b) +
+                             "\n";
+  const size_t at = text.find(line75);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, line75.size(), GetParam().replace);
+  try {
+    parse_palette_text(text, "pal.txt");
+    FAIL() << "accepted " << GetParam().what;
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+  }
+}
+
+// Line 77 of the formatted text holds entry 75 (a header line comes first).
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PaletteTextErrors,
+    ::testing::Values(BadText{"three words", "75 1 2\n", "pal.txt:77: expected"},
+                      BadText{"a non-number", "75 1 x 2\n", "pal.txt:77: \"x\" is not"},
+                      BadText{"a fraction", "75 1 2.5 2\n", "\"2.5\" is not"},
+                      BadText{"a level of 64", "75 1 64 2\n", "pal.txt:77: level 64 is outside"},
+                      BadText{"a negative level", "75 -1 0 2\n", "level -1 is outside"},
+                      BadText{"index 256", "256 1 1 1\n", "index 256 is outside"},
+                      BadText{"a duplicate", "74 1 1 1\n", "index 74 already given on line 76"},
+                      BadText{"a missing entry", "\n", "entry 75 is missing"},
+                      BadText{"entry 0 not black", "75 1 1 1\n0 1 0 0\n", "entry 0 must be"}),
+    [](const auto& test) {
+      std::string name = test.param.what;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+TEST(PaletteText, EntryZeroGivenTwiceIsADuplicate) {
+  std::string text = format_palette_text(testing::distinct_palette());
+  text += "0 0 0 0\n";
+  EXPECT_THROW(parse_palette_text(text, "p"), Error);
+}
+
+TEST(PaletteBytes, AreEntryAfterEntryRedGreenBlue) {
+  const Palette palette = testing::distinct_palette();
+  const std::vector<uint8_t> bytes = palette_to_bytes(palette);
+  ASSERT_EQ(bytes.size(), 768u);
+  for (int i = 0; i < palette_entries; ++i) {
+    EXPECT_EQ(bytes[3 * i], palette[i].r);
+    EXPECT_EQ(bytes[3 * i + 1], palette[i].g);
+    EXPECT_EQ(bytes[3 * i + 2], palette[i].b);
+  }
+  EXPECT_EQ(palette_from_bytes(bytes, "p"), palette);
+}
+
+TEST(PaletteBytes, RejectWrongLengthAndLevelsAbove63) {
+  std::vector<uint8_t> bytes = palette_to_bytes(testing::distinct_palette());
+  bytes.pop_back();
+  EXPECT_THROW(palette_from_bytes(bytes, "p"), Error);
+  bytes.push_back(64);
+  EXPECT_THROW(palette_from_bytes(bytes, "p"), Error);
+}
+
+}  // namespace
+}  // namespace art
