@@ -101,6 +101,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
       },
       "Passes whose pictures to save, as 0,1,250; start and end: the text screens");
   app.add_option("--capture-dir", o.capture_directory, "Where to save captured pictures");
+  app.add_option("--gif", o.gif_file, "Write the pictures shown as an animated GIF");
   add_value_option(app, "--start-time", o.start_seconds, parse_time_of_day,
                    "Time of day at start, HH:MM:SS");
   app.add_option("--data", o.data_directory, "Directory holding the data files (see below)")

@@ -26,6 +26,7 @@ struct options {
   bool capture_start_screen = false;
   bool capture_end_screen = false;
   std::optional<std::filesystem::path> capture_directory;
+  std::optional<std::filesystem::path> gif_file;
   std::optional<uint32_t> start_seconds;  // time of day at start, seconds since midnight
   std::filesystem::path data_directory;  // empty: search for it (host/data_search.h)
   console_encoding console = console_encoding::utf8;

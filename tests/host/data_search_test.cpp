@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         search_case{"the build, run from it", {"build"}, "build", true},
         search_case{"the build, run from an install", {"build"}, ""},
         search_case{"nothing anywhere", {}, "", true}),
-    [](const auto& info) {
-      std::string name = info.param.what;
+    [](const ::testing::TestParamInfo<search_case>& param_info) {
+      std::string name = param_info.param.what;
       for (char& c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
       }
