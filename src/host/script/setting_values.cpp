@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "host/script/quoted_text.h"
+#include "pc/model/virtual_clock.h"
 
 namespace host {
 
@@ -52,8 +53,8 @@ parsed_value<uint32_t> parse_time_of_day(std::string_view text) {
 
 parsed_value<double> parse_speed(std::string_view text) {
   const auto speed = read_number<double>(text);
-  if (!speed || !(*speed > 0) || !(*speed <= fastest_speed)) {
-    return refused<double>("a speed above 0 (1 is the standard machine)", text);
+  if (!speed || !(*speed >= pc::model::slowest_speed && *speed <= pc::model::fastest_speed)) {
+    return refused<double>("a speed from 0.01 to 1000 (1 is the standard machine)", text);
   }
   return {*speed, {}};
 }

@@ -61,7 +61,8 @@ bool is_hotkey(const SDL_KeyboardEvent& event) {
 }  // namespace
 
 struct window_frontend::devices {
-  devices(int scale, bool fullscreen) : window(scale, fullscreen) {}
+  devices(int scale, bool fullscreen, bool integer_scale)
+      : window(scale, fullscreen, integer_scale) {}
   picture_window window;
   std::optional<speaker_output> speaker;
   std::optional<gamepads> pads;
@@ -78,7 +79,8 @@ window_frontend::window_frontend(const options& options, std::FILE* errors)
       keys_from_person_(!options.script_file),
       paced_(!options.turbo),
       screenshot_directory_(options.screenshot_directory),
-      devices_(std::make_unique<devices>(options.scale, options.fullscreen)),
+      console_ends_lines_(options.console == console_encoding::utf8),
+      devices_(std::make_unique<devices>(options.scale, options.fullscreen, options.integer_scale)),
       redraw_timer_(nanoseconds_per_second / 60),
       event_timer_(event_period) {
   // Ctrl+C is ours to handle, at a safe moment, not SDL's.
@@ -144,6 +146,10 @@ void window_frontend::video_mode_set(uint8_t /*mode*/) {
     say(error.what());
     machine_->request_stop(exit_status::error);
   }
+}
+
+void window_frontend::finished() {
+  line_broken_ = line_broken_ || console_ends_lines_;
 }
 
 void window_frontend::speaker_changed(uint16_t hertz) {
@@ -267,7 +273,7 @@ void window_frontend::save_screenshot() {
     write_indexed_png(file, machine_->video().scan_out());
     say("saved " + (screenshot_directory_ == "." ? file.filename() : file).string());
   } catch (const std::exception& error) {
-    say(error.what());
+    say(std::string("the screenshot was not saved: ") + error.what());
   }
 }
 
