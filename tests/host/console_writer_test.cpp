@@ -3,24 +3,21 @@
 #include <cstdio>
 #include <string>
 
+#include "captured_output.h"
 #include "host/console_writer.h"
 
 namespace {
 
 std::string shown(host::console_encoding encoding, const std::vector<std::string>& pieces,
                   bool clear_screen_before_last = false) {
-  std::FILE* sink = std::tmpfile();
-  host::console_writer writer(sink, encoding);
+  const test_support::captured_output sink;
+  host::console_writer writer(sink.file(), encoding);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     if (clear_screen_before_last && i + 1 == pieces.size()) writer.screen_cleared();
     writer.write(pieces[i].data(), pieces[i].size());
   }
   writer.finish();
-  std::rewind(sink);
-  std::string text;
-  for (int c; (c = std::fgetc(sink)) != EOF;) text += static_cast<char>(c);
-  std::fclose(sink);
-  return text;
+  return sink.text();
 }
 
 TEST(ConsoleWriter, ShowsCodePage866AsUtf8WithPlainLineEnds) {

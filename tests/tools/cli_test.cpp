@@ -6,7 +6,8 @@
 
 #include "art/build.h"
 #include "art/files.h"
-#include "test_support.h"
+#include "art_fixtures.h"
+#include "temp_directory.h"
 
 namespace art {
 namespace {
@@ -30,9 +31,9 @@ class Cli : public ::testing::Test {
     return run({"build", "--assets", assets.path().string(), "--out", data.path().string()});
   }
 
-  testing::TempDir assets;
-  testing::TempDir data;
-  testing::TempDir work;
+  test_support::temp_directory assets;
+  test_support::temp_directory data;
+  test_support::temp_directory work;
   Palette palette = testing::distinct_palette();
   std::ostringstream out;
   std::ostringstream err;
@@ -74,7 +75,7 @@ TEST_F(Cli, ToPngTellsAnUnnamedFileByItsLength) {
 
 TEST_F(Cli, ToPngDrawsThePaletteAsSwatches) {
   ASSERT_EQ(build(), 0) << err.str();
-  for (const std::string& palette_file : {data.file("palette"), assets.file("palette.txt")}) {
+  for (const std::string palette_file : {data.file("palette"), assets.file("palette.txt")}) {
     ASSERT_EQ(run({"to-png", palette_file, "-o", work.file("s.png")}), 0) << err.str();
     const auto png = decode_indexed_png(read_file_bytes(work.file("s.png")), "s.png");
     EXPECT_EQ(png.picture.width, 256);
