@@ -19,7 +19,7 @@ namespace {
 
 constexpr uint16_t esc = 0x29, space = 0x2C, right = 0x4F, left = 0x50, down = 0x51, up = 0x52;
 
-TEST(gamepad_keys, buttons_and_stick_press_and_release_keys_as_a_keyboard_would) {
+TEST(gamepad_keys, ButtonsAndStickPressAndReleaseKeysAsAKeyboardWould) {
   gamepad_keys pads;
   struct step {
     std::string what;
@@ -97,7 +97,7 @@ class virtual_pad : public ::testing::Test {
   gamepads pads;
 };
 
-TEST_F(virtual_pad, a_plugged_in_pad_steers_and_letting_go_of_it_releases_its_keys) {
+TEST_F(virtual_pad, APluggedInPadSteersAndLettingGoOfItReleasesItsKeys) {
   const int device = attach();
   ASSERT_GE(device, 0) << SDL_GetError();
   EXPECT_EQ(pump(), std::vector<key_change>{});

@@ -80,7 +80,7 @@ struct session {
   uint64_t stop_at;  // when the person closes the window
 };
 
-TEST(record_and_replay, a_recording_replays_the_session_exactly) {
+TEST(record_and_replay, ARecordingReplaysTheSessionExactly) {
   const std::vector<key_action> steering = {
       // At the title: Shift (no keystroke), then Space ends the wait.
       {1'800 * ms, SDL_SCANCODE_LSHIFT, true},
@@ -160,7 +160,7 @@ uint32_t delivered_at(const std::vector<script_event>& events, const std::string
   return 0;
 }
 
-TEST(live_keys, the_game_steers_as_written) {
+TEST(live_keys, TheGameSteersAsWritten) {
   test_support::temp_directory data, work;
   test_support::write_fixture_data(data);
   const std::vector<key_action> actions = {

@@ -28,7 +28,7 @@ std::vector<std::pair<int16_t, int>> runs(const std::vector<int16_t>& samples) {
   return result;
 }
 
-TEST(square_wave, a_beep_is_a_square_wave_for_its_five_milliseconds) {
+TEST(square_wave, ABeepIsASquareWaveForItsFiveMilliseconds) {
   struct row {
     uint16_t hertz;
     std::vector<std::pair<int16_t, int>> expected;
@@ -66,7 +66,7 @@ TEST(square_wave, a_beep_is_a_square_wave_for_its_five_milliseconds) {
   }
 }
 
-TEST(square_wave, sound_made_slice_by_slice_equals_sound_made_at_once) {
+TEST(square_wave, SoundMadeSliceBySliceEqualsSoundMadeAtOnce) {
   square_wave whole(rate, loud);
   square_wave sliced(rate, loud);
   const std::pair<uint64_t, uint16_t> changes[] = {
@@ -118,7 +118,7 @@ double spectrum_error(const std::vector<int16_t>& samples, int sample_rate, int 
   return error / ideal_energy;
 }
 
-TEST(band_limited_wave, folds_back_far_less_than_a_naive_square) {
+TEST(band_limited_wave, FoldsBackFarLessThanANaiveSquare) {
   // Below 16 kHz, where what folds back above the Nyquist frequency is
   // heard: inharmonic tones at 48 kHz, wrong harmonics where the period is a
   // whole number of samples (700 Hz at 44.1 kHz).
@@ -145,7 +145,7 @@ TEST(band_limited_wave, folds_back_far_less_than_a_naive_square) {
   }
 }
 
-TEST(band_limited_wave, a_beep_sounds_for_its_five_milliseconds_and_then_is_silent) {
+TEST(band_limited_wave, ABeepSoundsForItsFiveMillisecondsAndThenIsSilent) {
   band_limited_wave wave(rate, loud);
   wave.change(1 * ms, 700);
   wave.change(6 * ms, 0);
@@ -179,7 +179,7 @@ TEST(band_limited_wave, a_beep_sounds_for_its_five_milliseconds_and_then_is_sile
   EXPECT_EQ(changes, 4 + 3);
 }
 
-TEST(band_limited_wave, sound_made_slice_by_slice_equals_sound_made_at_once) {
+TEST(band_limited_wave, SoundMadeSliceBySliceEqualsSoundMadeAtOnce) {
   band_limited_wave whole(rate, loud);
   band_limited_wave sliced(rate, loud);
   const std::pair<uint64_t, uint16_t> changes[] = {
