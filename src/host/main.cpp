@@ -23,7 +23,7 @@ int play_in_window(const host::options& options) {
     return 2;
   }
   std::optional<window_frontend> frontend;
-  std::optional<host::window::recording_writer> recording;
+  std::optional<host::input::recording_writer> recording;
   try {
     frontend.emplace(options, stderr);
     if (options.record_file) {

@@ -47,6 +47,10 @@ uint64_t wall_now() {
                                    .count());
 }
 
+// SDL numbers keys by their USB HID usage.
+static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_ESCAPE == 0x29 && SDL_SCANCODE_KP_0 == 0x62 &&
+              SDL_SCANCODE_LCTRL == 0xE0 && SDL_SCANCODE_RALT == 0xE6);
+
 bool is_hotkey(const SDL_KeyboardEvent& event) {
   const SDL_Scancode key = event.keysym.scancode;
   const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
@@ -205,7 +209,7 @@ void window_frontend::handle_key(const SDL_KeyboardEvent& event) {
   if (!keys_from_person_) {
     return;
   }
-  const auto key = pc_key_for(event.keysym.scancode);
+  const auto key = input::pc_key_for_usage(static_cast<uint16_t>(event.keysym.scancode));
   if (!key) {
     return;
   }

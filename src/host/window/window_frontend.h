@@ -12,9 +12,9 @@
 #include <string>
 #include <unordered_set>
 
+#include "host/input/live_keys.h"
+#include "host/input/pacing.h"
 #include "host/options.h"
-#include "host/window/live_keys.h"
-#include "host/window/pacing.h"
 #include "host/window/picture_window.h"
 #include "host/window/speaker_output.h"
 
@@ -26,7 +26,7 @@ class no_display : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class window_frontend : public live_keys {
+class window_frontend : public input::live_keys {
  public:
   enum class ending { none, window_closed, interrupted };
 
@@ -58,9 +58,9 @@ class window_frontend : public live_keys {
   bool paced_;
   picture_window window_;
   std::optional<speaker_output> speaker_;
-  pacer pacer_;
-  interval_timer redraw_timer_;
-  interval_timer event_timer_;
+  input::pacer pacer_;
+  input::interval_timer redraw_timer_;
+  input::interval_timer event_timer_;
   // Host keys whose press was a hotkey: their release stays with the host.
   std::unordered_set<int> hotkeys_down_;
   ending ending_ = ending::none;

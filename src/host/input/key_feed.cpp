@@ -1,6 +1,6 @@
-#include "host/window/key_feed.h"
+#include "host/input/key_feed.h"
 
-namespace host::window {
+namespace host::input {
 
 namespace {
 
@@ -60,4 +60,4 @@ std::vector<script_event> key_feed::take_before_pass(uint32_t pass) {
   return due;
 }
 
-}  // namespace host::window
+}  // namespace host::input

@@ -1,8 +1,8 @@
-#include "host/window/pacing.h"
+#include "host/input/pacing.h"
 
 #include <gtest/gtest.h>
 
-namespace host::window {
+namespace host::input {
 namespace {
 
 constexpr uint64_t ms = 1'000'000;
@@ -66,4 +66,4 @@ TEST(interval_timer, is_due_once_a_period_and_skips_what_a_delay_missed) {
 }
 
 }  // namespace
-}  // namespace host::window
+}  // namespace host::input
