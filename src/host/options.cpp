@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "host/build_config.h"
+#include "host/number_text.h"
 
 namespace host {
 
@@ -56,12 +57,8 @@ script_settings read_script_settings(const std::string& text) {
     if (const auto time = value_of("start-time")) {
       settings.start_seconds = parse_time_of_day(*time);
     } else if (const auto speed = value_of("speed")) {
-      double value = 0;
-      const auto [end, error] =
-          std::from_chars(speed->data(), speed->data() + speed->size(), value);
-      if (error == std::errc() && end == speed->data() + speed->size() && value > 0 &&
-          std::isfinite(value)) {
-        settings.speed = value;
+      if (const auto value = read_number(*speed); value && *value > 0 && std::isfinite(*value)) {
+        settings.speed = *value;
       }
     } else if (const auto passes = value_of("max-passes")) {
       uint32_t value = 0;

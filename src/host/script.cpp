@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/number_text.h"
+
 namespace host {
 
 namespace {
@@ -61,9 +63,8 @@ std::optional<uint8_t> parse_key(std::string_view word) {
 }
 
 std::optional<double> parse_seconds(std::string_view word) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (error != std::errc() || end != word.data() + word.size() || !(value >= 0) || value > 86400) {
+  const auto value = read_number(word);
+  if (!value || !(*value >= 0) || *value > 86400) {
     return std::nullopt;
   }
   return value;

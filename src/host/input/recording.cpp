@@ -1,8 +1,9 @@
 #include "host/input/recording.h"
 
-#include <charconv>
 #include <cstdio>
 #include <stdexcept>
+
+#include "host/number_text.h"
 
 namespace host::input {
 
@@ -17,13 +18,10 @@ void recording_writer::write_header(uint32_t start_seconds, double speed) {
   char time[16];
   std::snprintf(time, sizeof time, "%02u:%02u:%02u", start_seconds / 3600 % 24,
                 start_seconds / 60 % 60, start_seconds % 60);
-  char speed_text[32];
-  const auto written = std::to_chars(speed_text, speed_text + sizeof speed_text - 1, speed);
-  *written.ptr = '\0';  // the shortest text that reads back as the same number
   out_ << "# torma recording: the keys of a session, by the pass they reached the game\n"
        << "# replay: torma --headless --script " << name_ << "\n"
        << "# start-time " << time << "\n"
-       << "# speed " << speed_text << "\n";
+       << "# speed " << shortest_text(speed) << "\n";
   out_.flush();
 }
 
