@@ -8,13 +8,14 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "host/exit_status.h"
 #include "host/options.h"
 #include "key_file_writer.h"
 
 int main(int argc, char** argv) {
   if (argc < 3 || argc > 4) {
     std::fprintf(stderr, "usage: torma-dos-keys SCRIPT KEYS.DAT [MAX_PASSES]\n");
-    return 2;
+    return host::exit_status::error;
   }
   try {
     std::ifstream in(argv[1], std::ios::binary);
@@ -29,14 +30,14 @@ int main(int argc, char** argv) {
       const auto [last, error] = std::from_chars(argv[3], end, value);
       if (error != std::errc() || last != end) {
         std::fprintf(stderr, "torma-dos-keys: MAX_PASSES must be a whole number\n");
-        return 2;
+        return host::exit_status::error;
       }
       max_passes = value;
     }
     torma_dos::write_key_file(argv[2], script, max_passes);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "torma-dos-keys: %s\n", error.what());
-    return 2;
+    return host::exit_status::error;
   }
-  return 0;
+  return host::exit_status::ok;
 }

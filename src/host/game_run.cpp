@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "game/main.h"
+#include "host/exit_status.h"
 #include "world/game_state.h"
 #include "world/random.h"
 
@@ -47,7 +48,7 @@ int run_game(const options& options, const run_streams& streams, session_listene
       script = load_script(*options.script_file);
     } catch (const script_error& error) {
       std::fprintf(streams.errors, "torma: %s\n", error.what());
-      return 2;
+      return exit_status::error;
     }
   }
   session_options settings;
@@ -66,7 +67,7 @@ int run_game(const options& options, const run_streams& streams, session_listene
     session.emplace(std::move(settings), console);
   } catch (const std::exception& error) {
     std::fprintf(streams.errors, "torma: %s\n", error.what());
-    return 2;
+    return exit_status::error;
   }
   session->set_listener(listener);
   pc::model::machine_config config = machine_settings(options);
@@ -83,7 +84,7 @@ int run_game(const options& options, const run_streams& streams, session_listene
 
   if (!session->stop_reason().empty()) {
     std::fprintf(streams.errors, "torma: %s\n", session->stop_reason().c_str());
-  } else if (status == 1) {
+  } else if (status == exit_status::data_file) {
     const auto& failure = machine.disk_operating_system().last_open_failure();
     if (!failure.file_name.empty()) {
       std::fprintf(streams.errors, "torma: cannot open data file %s: %s\n",

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host/exit_status.h"
 #include "host/png_file.h"
 #include "world/game_state.h"
 
@@ -132,7 +133,7 @@ void game_session::input_status_polled() {
   }
   if (!options_.live_input) {
     stop_reason_ = "the script ran out while the game waits for a key at the title";
-    machine_->request_stop(stalled_status);
+    machine_->request_stop(exit_status::error);
   }
 }
 
@@ -196,7 +197,7 @@ void game_session::capture(uint32_t pass, const pc::model::indexed_picture& pict
     write_indexed_png(options_.capture_directory / name, picture);
   } catch (const std::exception& error) {
     stop_reason_ = error.what();
-    machine_->request_stop(failed_status);
+    machine_->request_stop(exit_status::error);
   }
 }
 

@@ -49,12 +49,6 @@ class session_listener {
 
 class game_session : public pc::model::machine_observer {
  public:
-  // Exit status of a run that could never end: the script ran out while the
-  // title waited for a key.
-  static constexpr int stalled_status = 2;
-  // Exit status of a run whose capture could not be written.
-  static constexpr int failed_status = 2;
-
   game_session(session_options options, console_writer& console);
 
   void set_listener(session_listener* listener) { listener_ = listener; }

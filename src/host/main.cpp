@@ -4,14 +4,12 @@
 #include <filesystem>
 #include <optional>
 
+#include "host/exit_status.h"
 #include "host/game_run.h"
 #include "host/options.h"
 #include "host/window/window_frontend.h"
 
 namespace {
-
-// Exit status after Ctrl+C, as shells expect of a process ended by SIGINT.
-constexpr int interrupted_status = 130;
 
 int play_in_window(const host::options& options) {
   using host::window::window_frontend;
@@ -20,7 +18,7 @@ int play_in_window(const host::options& options) {
         "torma: --record records the keys typed in the window; it cannot be used with "
         "--script\n",
         stderr);
-    return 2;
+    return host::exit_status::error;
   }
   std::optional<window_frontend> frontend;
   std::optional<host::input::recording_writer> recording;
@@ -35,10 +33,10 @@ int play_in_window(const host::options& options) {
                  "torma: no display available (%s); run with --headless to play without a "
                  "window\n",
                  error.what());
-    return 2;
+    return host::exit_status::error;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "torma: %s\n", error.what());
-    return 2;
+    return host::exit_status::error;
   }
   const int status = host::run_game(options, {}, &*frontend, !options.script_file);
   switch (frontend->ended_by()) {
@@ -49,7 +47,7 @@ int play_in_window(const host::options& options) {
       return status;
     case window_frontend::ending::interrupted:
       frontend->say("interrupted; the game stopped");
-      return interrupted_status;
+      return host::exit_status::interrupted;
   }
   return status;
 }
@@ -71,7 +69,7 @@ int main(int argc, char** argv) {
     if (options.record_file) {
       std::fputs("torma: --record records the keys typed in the window; run without --headless\n",
                  stderr);
-      return 2;
+      return host::exit_status::error;
     }
     return host::run_game(options, {}, nullptr, false);
   }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "host/build_config.h"
+#include "host/exit_status.h"
 #include "host/number_text.h"
 
 namespace host {
@@ -111,14 +112,14 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     std::ostringstream out, err;
-    result.exit_status = app.exit(error, out, err) == 0 ? 0 : 2;
+    result.exit_status = app.exit(error, out, err) == 0 ? exit_status::ok : exit_status::error;
     result.message = out.str() + err.str();
     return result;
   }
   if (!capture_list.empty()) {
     auto passes = parse_pass_list(capture_list);
     if (!passes) {
-      result.exit_status = 2;
+      result.exit_status = exit_status::error;
       result.message = "--capture: expected a list of passes such as 0,1,250\n";
       return result;
     }
@@ -127,13 +128,13 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
   if (!start_time.empty()) {
     o.start_seconds = parse_time_of_day(start_time);
     if (!o.start_seconds) {
-      result.exit_status = 2;
+      result.exit_status = exit_status::error;
       result.message = "--start-time: expected HH:MM:SS\n";
       return result;
     }
   }
   if (!o.capture_passes.empty() && !o.capture_directory) {
-    result.exit_status = 2;
+    result.exit_status = exit_status::error;
     result.message = "--capture needs --capture-dir\n";
     return result;
   }

@@ -31,8 +31,8 @@ struct options {
 };
 
 // The result of reading the command line: options to run with, or an exit
-// status (0 after --help or --version, 2 for a bad command line) with the
-// text to show.
+// status (exit_status::ok after --help or --version, exit_status::error for a
+// bad command line) with the text to show.
 struct parsed_command_line {
   std::optional<options> run;
   int exit_status = 0;

@@ -176,7 +176,7 @@ TEST_P(DosboxCheck, LeavesTheVgaAsTheModelDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, DosboxCheck, ::testing::ValuesIn(check_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- TORMA.COM itself -------------------------------------------------------
 
@@ -222,8 +222,8 @@ TEST_P(DosboxMissingFile, EndsWithStatusOneAfterTheTextBeforeItsLoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DataFiles, DosboxMissingFile, ::testing::ValuesIn(missing_cases),
-                         [](const auto& info) {
-                           std::string name = info.param.file;
+                         [](const auto& test) {
+                           std::string name = test.param.file;
                            for (char& ch : name) {
                              if (ch == '.') ch = '_';
                            }

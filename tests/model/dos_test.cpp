@@ -103,7 +103,7 @@ TEST_F(dos_test, bad_handles_read_nothing_and_close_quietly) {
   dos d(data_);
   const int16_t handle = d.open("FISH.DAT");
   std::array<char, 4> buffer{};
-  for (const int16_t bad : {-1, 0, 4, 6, 99}) {
+  for (const int16_t bad : std::initializer_list<int16_t>{-1, 0, 4, 6, 99}) {
     EXPECT_EQ(d.read(bad, buffer.data(), 4), 0) << bad;
     d.close(bad);
   }

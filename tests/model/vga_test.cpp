@@ -114,7 +114,8 @@ TEST_F(vga_test, crtc_registers_0_to_7_are_locked_while_register_0x11_bit_7_is_s
 }
 
 TEST_F(vga_test, map_mask_selects_the_planes_an_unchained_write_reaches) {
-  for (const uint8_t mask : {0x0, 0x1, 0x2, 0x4, 0x8, 0x5, 0xA, 0xF, 0xF3}) {
+  for (const uint8_t mask :
+       std::initializer_list<uint8_t>{0x0, 0x1, 0x2, 0x4, 0x8, 0x5, 0xA, 0xF, 0xF3}) {
     v.set_bios_mode(0x13);
     unchain(v);
     set_map_mask(v, mask);
@@ -307,7 +308,8 @@ TEST_F(vga_test, dac_takes_three_levels_an_entry_and_moves_on) {
   EXPECT_EQ(v.in_byte(0x3C8), 1);
 
   v.out_byte(0x3C8, 7);  // a new index starts again at red
-  for (const uint8_t level : {0x05, 0x06, 0x07}) v.out_byte(0x3C9, level);
+  for (const uint8_t level : std::initializer_list<uint8_t>{0x05, 0x06, 0x07})
+    v.out_byte(0x3C9, level);
   EXPECT_EQ(v.dac(7), (std::array<uint8_t, 3>{0x05, 0x06, 0x07}));
 
   v.out_byte(0x3C7, 254);

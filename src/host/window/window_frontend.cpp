@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "host/exit_status.h"
 #include "host/png_file.h"
 #include "host/window/quiet_standard_error.h"
 
@@ -125,7 +126,7 @@ void window_frontend::video_mode_set(uint8_t /*mode*/) {
   } catch (const std::exception& error) {
     // Nothing may be thrown through the game's frames.
     say(error.what());
-    machine_->request_stop(game_session::failed_status);
+    machine_->request_stop(exit_status::error);
   }
 }
 

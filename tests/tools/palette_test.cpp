@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadText{"a duplicate", "74 1 1 1\n", "index 74 already given on line 76"},
                       BadText{"a missing entry", "\n", "entry 75 is missing"},
                       BadText{"entry 0 not black", "75 1 1 1\n0 1 0 0\n", "entry 0 must be"}),
-    [](const auto& info) {
-      std::string name = info.param.what;
+    [](const auto& test) {
+      std::string name = test.param.what;
       for (char& c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
       }
