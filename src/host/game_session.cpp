@@ -2,9 +2,10 @@
 
 #include <cstdio>
 
+#include "game/program_image.h"
 #include "host/exit_status.h"
 #include "host/png_file.h"
-#include "world/game_state.h"
+#include "host/script/title_wait.h"
 
 namespace host {
 
@@ -83,7 +84,7 @@ void game_session::begin_pass() {
 void game_session::end_pass() {
   pass_open_ = false;
   if (trace_) {
-    trace_->write({pass_, pass_clock_, pass_beeps_});
+    trace_->write({pass_, pass_clock_, pass_beeps_}, game::current_play_state());
   }
 }
 
@@ -109,7 +110,7 @@ void game_session::input_status_polled() {
     if (event.what == script_event::kind::title_wait) {
       const uint64_t now = machine_->clock().now();
       if (!title_wait_until_) {
-        title_wait_until_ = now + static_cast<uint64_t>(event.seconds * 1e9);
+        title_wait_until_ = now + title_wait_nanoseconds(event.seconds);
       }
       if (now < *title_wait_until_) {
         return;
@@ -144,9 +145,7 @@ void game_session::time_read(uint32_t seconds_since_midnight) {
   // The clock check is the pass's last step: its frame is complete, and the
   // page it composed is the one it will show next.
   if (!clock_checked_ && options_.capture_passes.contains(pass_)) {
-    const game::game_record& s = game::game_state;
-    const auto start = static_cast<uint16_t>(s.shown_page * s.row_bytes * s.screen_height);
-    capture(pass_, machine_->video().read_unchained(start, s.screen_height));
+    capture(pass_, machine_->video().composed_page());
   }
   clock_checked_ = true;
   pass_clock_ = seconds_since_midnight;

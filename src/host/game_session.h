@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host/console_writer.h"
-#include "host/script.h"
+#include "host/script/script.h"
 #include "host/trace_writer.h"
 #include "pc/model/machine.h"
 

@@ -12,6 +12,7 @@
 
 #include "fixture_data.h"
 #include "host/game_run.h"
+#include "host/script/script_reader.h"
 #include "key_file_writer.h"
 #include "model_state.h"
 #include "temp_directory.h"
@@ -155,7 +156,7 @@ class DosboxCheck : public Dosbox, public ::testing::WithParamInterface<check_ca
 TEST_P(DosboxCheck, LeavesTheVgaAsTheModelDoes) {
   const check_case& c = GetParam();
   const dosbox_folder folder(TORMA_DOS_CHECK_COM);
-  const auto script = host::parse_script(c.script, c.name);
+  const auto script = host::parse_script(c.script, c.name).events;
 
   const model_run model = dos_test::run_on_model(script, c.passes, folder.path());
   ASSERT_EQ(model.status, 0) << model.console;

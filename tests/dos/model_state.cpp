@@ -7,18 +7,14 @@
 #include <stdexcept>
 
 #include "game/main.h"
+#include "game/program_image.h"
 #include "host/console_writer.h"
 #include "host/game_session.h"
 #include "pc/model/machine.h"
-#include "world/game_state.h"
-#include "world/random.h"
 
 namespace dos_test {
 
 namespace {
-
-// The generator's state as the program image holds it, before any run.
-const uint32_t image_random_state = game::random_state;
 
 std::vector<uint8_t> read_bytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -71,8 +67,7 @@ void compare(std::ostringstream& out, const char* file, const std::vector<uint8_
 model_run run_on_model(const std::vector<host::script_event>& script,
                        std::optional<uint32_t> max_passes, const std::filesystem::path& data) {
   // Each run starts like a fresh start of the program.
-  game::game_state = {};
-  game::random_state = image_random_state;
+  game::reset_program_image();
 
   std::FILE* console_file = std::tmpfile();
   if (console_file == nullptr) throw std::runtime_error("cannot make a temporary file");
@@ -108,9 +103,10 @@ model_run run_on_model(const std::vector<host::script_event>& script,
   for (int c; (c = std::fgetc(console_file)) != EOF;) run.console += static_cast<char>(c);
   std::fclose(console_file);
 
-  run.worms_eaten = game::game_state.worms_eaten;
-  run.raks_eaten = game::game_state.raks_eaten;
-  run.caught_in_net = game::game_state.caught_in_net != 0;
+  const game::game_record& world = game::current_play_state().world;
+  run.worms_eaten = world.worms_eaten;
+  run.raks_eaten = world.raks_eaten;
+  run.caught_in_net = world.caught_in_net != 0;
   return run;
 }
 

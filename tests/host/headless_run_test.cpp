@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
+#include "art/png_codec.h"
+#include "host/exit_status.h"
 #include "host/game_run.h"
 #include "temp_directory.h"
 
@@ -51,11 +56,11 @@ class headless_run : public ::testing::Test {
   void script(const std::string& text) {
     options_.script_file = work_.write("keys.txt", {text.begin(), text.end()});
   }
-  run_result run() {
+  run_result run(host::session_listener* listener = nullptr) {
     run_result result;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    result.status = host::run_game(options_, {out, err}, nullptr, false);
+    result.status = host::run_game(options_, {out, err}, listener, false);
     result.out = read_all(out);
     result.err = read_all(err);
     return result;
@@ -239,6 +244,40 @@ TEST_F(headless_run, CapturesArePagesOfTheRightSize) {
   EXPECT_FALSE(std::filesystem::exists(work_.path() / "captures" / "pass-00001.png"));
 }
 
+// What the monitor shows at the start of chosen passes.
+class screen_watcher : public host::session_listener {
+ public:
+  explicit screen_watcher(std::set<uint32_t> passes) : passes_(std::move(passes)) {}
+  void attached(host::game_session&, pc::model::machine& machine) override { machine_ = &machine; }
+  void before_pass(uint32_t pass) override {
+    if (passes_.contains(pass)) shown[pass] = machine_->video().scan_out().indices;
+  }
+  std::map<uint32_t, std::vector<uint8_t>> shown;
+
+ private:
+  std::set<uint32_t> passes_;
+  pc::model::machine* machine_ = nullptr;
+};
+
+TEST_F(headless_run, ACaptureIsThePictureThePassComposedAndTheNextOneShows) {
+  // The frame a pass composes goes on the screen in the pass after it, so it
+  // is what the monitor shows when the pass after that begins.
+  script("0 space down\n1 up down\n12 esc down\n");
+  options_.capture_passes = {1, 6, 9};
+  options_.capture_directory = work_.path() / "captures";
+  screen_watcher watcher({3, 8, 11});
+  ASSERT_EQ(run(&watcher).status, 0);
+  for (const uint32_t pass : options_.capture_passes) {
+    SCOPED_TRACE(pass);
+    char name[32];
+    std::snprintf(name, sizeof name, "pass-%05u.png", static_cast<unsigned>(pass));
+    const std::string bytes = read_file(*options_.capture_directory / name);
+    const art::IndexedPng png = art::decode_indexed_png({bytes.begin(), bytes.end()}, name);
+    ASSERT_EQ(watcher.shown.count(pass + 2), 1u);
+    EXPECT_EQ(png.picture.pixels, watcher.shown[pass + 2]);
+  }
+}
+
 TEST_F(headless_run, AWaitAfterAKeyCannotHoldTheTitle) {
   // The key ends the title at once; the events after the wait still arrive.
   script("0 space down\n0 wait 5\n0 left down\n2 esc down\n");
@@ -278,6 +317,30 @@ TEST_F(headless_run, AMalformedScriptIsNamedWithItsLine) {
   EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.err.find("keys.txt:2:"), std::string::npos) << result.err;
   EXPECT_EQ(result.out, "");
+}
+
+TEST_F(headless_run, ASpeedTheMachineRefusesEndsTheRunWithAMessage) {
+  const struct {
+    const char* script;
+    std::optional<double> speed;
+    const char* error;  // after "torma: "
+  } cases[] = {
+      {"0 space down\n", std::nan(""), "machine speed must be a positive number\n"},
+      {"0 space down\n", -1.0, "machine speed must be a positive number\n"},
+      {"# speed nan\n0 space down\n", std::nullopt,
+       "keys.txt:1: speed: expected a speed above 0 (1 is the standard machine), not \"nan\"\n"},
+  };
+  for (const auto& c : cases) {
+    script(c.script);
+    options_.speed = c.speed;
+    const run_result result = run();
+    EXPECT_EQ(result.status, host::exit_status::error) << c.error;
+    const std::string script_path = options_.script_file->parent_path().string() + "/";
+    EXPECT_TRUE(result.err == "torma: " + std::string(c.error) ||
+                result.err == "torma: " + script_path + c.error)
+        << result.err;
+    EXPECT_EQ(result.out, "");
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "host/number_text.h"
+#include "host/script/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -79,13 +79,13 @@ TEST(NumberText, ReadsWhatFromCharsReads) {
       {"1.5.", std::nullopt},
   };
   for (const row& r : rows) {
-    EXPECT_EQ(read_number(r.text), r.value) << '"' << r.text << '"';
+    EXPECT_EQ(read_double(r.text), r.value) << '"' << r.text << '"';
   }
   std::mt19937_64 bits(99);
   for (int i = 0; i < 20000; ++i) {
     const double value = std::bit_cast<double>(bits());
     if (!std::isfinite(value)) continue;
-    ASSERT_EQ(read_number(to_chars_text(value)), value);
+    ASSERT_EQ(read_double(to_chars_text(value)), value);
   }
 }
 

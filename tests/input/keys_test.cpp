@@ -6,7 +6,8 @@
 #include "host/input/key_feed.h"
 #include "host/input/scan_codes.h"
 #include "host/input/typematic.h"
-#include "host/script.h"
+#include "host/script/script.h"
+#include "host/script/script_writer.h"
 #include "usb_usages.h"
 
 namespace host::input {

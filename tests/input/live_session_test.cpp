@@ -10,6 +10,8 @@
 #include "host/game_run.h"
 #include "host/input/live_keys.h"
 #include "host/options.h"
+#include "host/script/script_reader.h"
+#include "host/script/script_writer.h"
 #include "temp_directory.h"
 #include "usb_usages.h"
 
@@ -194,7 +196,7 @@ TEST(live_keys, the_game_steers_as_written) {
   std::vector<std::string> passes(1);  // passes[n] is pass n's line
   std::istringstream trace(read_text(*settings.trace_file));
   for (std::string line; std::getline(trace, line);) passes.push_back(line);
-  const auto events = load_script(work.path() / "keys.txt");
+  const auto events = read_script(work.path() / "keys.txt").events;
   const auto turned = [&](uint32_t pass) {
     return field(passes[pass], "heading") != field(passes[pass - 1], "heading");
   };
@@ -221,31 +223,6 @@ TEST(live_keys, the_game_steers_as_written) {
   }
   // Left is still down, but no longer the key the keyboard repeats.
   for (uint32_t pass = up_up; pass < passes.size(); ++pass) EXPECT_FALSE(turned(pass)) << pass;
-}
-
-TEST(record_and_replay, settings_in_a_script_stand_unless_the_command_line_says_otherwise) {
-  const std::string header = "# start-time 12:34:56\n# speed 2.5\n0 space down\n# max-passes 40\n";
-  const script_settings carried = read_script_settings(header);
-  EXPECT_EQ(carried.start_seconds, 12 * 3600 + 34 * 60 + 56u);
-  EXPECT_EQ(carried.speed, 2.5);
-  EXPECT_EQ(carried.max_passes, 40u);
-  EXPECT_FALSE(read_script_settings("0 space down\n#speed 2\n# speed -1\n").speed);
-
-  test_support::temp_directory work;
-  const std::string script = work.write("keys.txt", {header.begin(), header.end()}).string();
-  const char* plain[] = {"torma", "--headless", "--script", script.c_str()};
-  const auto taken = parse_command_line(std::size(plain), plain);
-  ASSERT_TRUE(taken.run);
-  EXPECT_EQ(taken.run->start_seconds, carried.start_seconds);
-  EXPECT_EQ(taken.run->speed, 2.5);
-  EXPECT_EQ(taken.run->max_passes, 40u);
-  const char* overridden[] = {"torma", "--headless",   "--script", script.c_str(), "--speed",
-                              "1",     "--start-time", "01:02:03", "--max-passes", "7"};
-  const auto told = parse_command_line(std::size(overridden), overridden);
-  ASSERT_TRUE(told.run);
-  EXPECT_EQ(told.run->start_seconds, 3723u);
-  EXPECT_EQ(told.run->speed, 1.0);
-  EXPECT_EQ(told.run->max_passes, 7u);
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 #include "host/input/recording.h"
 
-#include <cstdio>
 #include <stdexcept>
 
-#include "host/number_text.h"
+#include "host/script/script_writer.h"
 
 namespace host::input {
 
@@ -15,13 +14,9 @@ recording_writer::recording_writer(const std::filesystem::path& file)
 }
 
 void recording_writer::write_header(uint32_t start_seconds, double speed) {
-  char time[16];
-  std::snprintf(time, sizeof time, "%02u:%02u:%02u", start_seconds / 3600 % 24,
-                start_seconds / 60 % 60, start_seconds % 60);
   out_ << "# torma recording: the keys of a session, by the pass they reached the game\n"
        << "# replay: torma --headless --script " << name_ << "\n"
-       << "# start-time " << time << "\n"
-       << "# speed " << shortest_text(speed) << "\n";
+       << format_settings({start_seconds, speed, std::nullopt});
   out_.flush();
 }
 
@@ -31,7 +26,7 @@ void recording_writer::write(const script_event& event) {
 }
 
 void recording_writer::write_stop(uint32_t pass) {
-  out_ << "# max-passes " << pass << '\n';
+  out_ << format_settings({std::nullopt, std::nullopt, pass});
   out_.flush();
 }
 

@@ -75,7 +75,9 @@ void write_video(uint16_t offset, uint8_t value) {
 void bios_set_video_mode(uint8_t mode) {
   machine& m = current();
   m.clock().charge_bios_call();
+  m.observer().video_mode_setting(mode);
   m.video().set_bios_mode(mode);
+  m.text_output().home();
   m.observer().video_mode_set(mode);
   m.honour_stop_request();
   pass_slices(m);
@@ -126,6 +128,8 @@ void dos_close(int16_t handle) {
 void dos_write_stdout(const char* bytes, uint16_t count) {
   machine& m = current();
   m.clock().charge_dos_call();
+  // DOS writes the console through the BIOS teletype.
+  for (uint16_t i = 0; i < count; ++i) m.text_output().write(static_cast<uint8_t>(bytes[i]));
   m.observer().console_output(bytes, count);
   m.honour_stop_request();
   pass_slices(m);

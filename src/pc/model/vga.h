@@ -1,7 +1,8 @@
 // The VGA adapter: sequencer, CRT controller, graphics controller,
 // Miscellaneous Output, the DAC and four planes of video memory, with the
 // BIOS mode sets for modes 0x13 and 0x03 and a scan-out that gives the
-// picture a monitor would show for the current registers and memory.
+// picture a monitor would show for the current registers and memory, in
+// graphics or in text.
 #pragma once
 
 #include <array>
@@ -71,8 +72,15 @@ class vga {
       if (window_planes_ >> p & 1u) planes_[p][offset] = value;
     }
   }
-  // The BIOS video mode set (interrupt 10h, function 00h).
+  // The BIOS video mode set (interrupt 10h, function 00h). Mode 0x03 fills
+  // the text screen with blanks and loads the font into plane 2.
   void set_bios_mode(uint8_t mode);
+
+  // Text memory as the CPU sees it at segment 0xB800 in the text mode's
+  // odd/even addressing: a cell's character at an even address (plane 0),
+  // its attribute at the odd one after it (plane 1). 32 KiB; the offset wraps.
+  uint8_t text_memory(uint16_t offset) const;
+  void write_text_memory(uint16_t offset, uint8_t value);
 
   uint8_t sequencer(uint8_t index) const { return sequencer_[index % sequencer_.size()]; }
   uint8_t crtc(uint8_t index) const { return crtc_[index % crtc_.size()]; }
@@ -95,9 +103,15 @@ class vga {
   int displayed_rows() const;
   int row_bytes() const;
 
-  // The picture a monitor shows now: 320 wide, `displayed_rows` high, from
-  // the start address; empty in text mode.
+  // The picture a monitor shows now, from the start address. In graphics:
+  // 320 wide, `displayed_rows` high. In text: a cell of 9 or 8 dots (the
+  // sequencer's clocking mode) by the character height for each character,
+  // 720x400 in mode 0x03, drawn with the font in plane 2, the cursor lit.
   indexed_picture scan_out() const;
+  // With two pages of `displayed_rows` rows, the one that is not on the
+  // screen: the page a program composes while the other is shown. Empty in
+  // text mode.
+  indexed_picture composed_page() const;
   // `rows` rows of 320 unchained pixels from a window offset, read straight
   // from the planes (80 bytes a row), coloured by the current DAC.
   indexed_picture read_unchained(uint16_t start, int rows) const;
@@ -130,7 +144,10 @@ class vga {
                                                       3,  -1, -1, -1, -1, -1, -1, -1};
 
   void out_other_byte(uint16_t port, uint8_t value);
+  // The picture of the displayed rows from a start in memory address units.
+  indexed_picture scan_out_from(unsigned start) const;
   void update_window();
+  indexed_picture scan_out_text() const;
 };
 
 }  // namespace pc::model
