@@ -46,10 +46,13 @@ int run_game(const options& command_line, const run_streams& streams, session_li
   settings.script = std::move(script.events);
   settings.trace_file = settled.trace_file;
   settings.capture_passes = settled.capture_passes;
+  settings.capture_start_screen = settled.capture_start_screen;
+  settings.capture_end_screen = settled.capture_end_screen;
   if (settled.capture_directory) {
     settings.capture_directory = *settled.capture_directory;
   }
   settings.max_passes = settled.max_passes;
+  settings.gif_file = settled.gif_file;
   settings.live_input = live_input;
 
   console_writer console(streams.console, settled.console);
@@ -76,11 +79,13 @@ int run_game(const options& command_line, const run_streams& streams, session_li
   }
 
   game::reset_program_image();
-  const int status = machine->run(&game::main);
+  int status = machine->run(&game::main);
   session->finish();
 
   if (!session->stop_reason().empty()) {
     std::fprintf(streams.errors, "torma: %s\n", session->stop_reason().c_str());
+    if (status == exit_status::ok)
+      status = exit_status::error;  // the end's capture or replay failed
   } else if (status == exit_status::data_file) {
     const auto& failure = machine->disk_operating_system().last_open_failure();
     if (!failure.file_name.empty()) {

@@ -38,6 +38,37 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 }  // namespace
 
+bool parse_capture_list(std::string_view text, options& o) {
+  std::string passes;
+  bool start = false;
+  bool end = false;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', from), text.size());
+    const std::string_view item = text.substr(from, comma - from);
+    if (item == "start") {
+      start = true;
+    } else if (item == "end") {
+      end = true;
+    } else if (item.empty()) {
+      return false;
+    } else {
+      passes += (passes.empty() ? "" : ",") + std::string(item);
+    }
+    from = comma + 1;
+  }
+  std::set<uint32_t> numbers;
+  if (!passes.empty()) {
+    parsed_value<std::set<uint32_t>> parsed = parse_pass_list(passes);
+    if (!parsed.value) return false;
+    numbers = std::move(*parsed.value);
+  }
+  o.capture_passes = std::move(numbers);
+  o.capture_start_screen = start;
+  o.capture_end_screen = end;
+  return true;
+}
+
 parsed_command_line parse_command_line(int argc, const char* const* argv) {
   CLI::App app{"torma: the pond game of the DOS original, on a modelled PC", "torma"};
   app.set_version_flag("--version", std::string("torma ") + version);
@@ -53,9 +84,19 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
   app.add_flag("--headless", o.headless, "Run without a window, driven by a script");
   app.add_option("--script", o.script_file, "Key events to play: lines of PASS KEY ACTION");
   app.add_option("--trace", o.trace_file, "Write the state after every pass as JSON Lines");
-  add_value_option(app, "--capture", o.capture_passes, parse_pass_list,
-                   "Passes whose pictures to save, as 0,1,250");
+  app.add_option_function<std::string>(
+      "--capture",
+      [&o](const std::string& text) {
+        if (!parse_capture_list(text, o)) {
+          throw CLI::ValidationError("--capture",
+                                     "expected a list of passes such as 0,1,250, "
+                                     "and start or end for the text screens, not \"" +
+                                         text + "\"");
+        }
+      },
+      "Passes whose pictures to save, as 0,1,250; start and end: the text screens");
   app.add_option("--capture-dir", o.capture_directory, "Where to save captured pictures");
+  app.add_option("--gif", o.gif_file, "Write the pictures shown as an animated GIF");
   add_value_option(app, "--start-time", o.start_seconds, parse_time_of_day,
                    "Time of day at start, HH:MM:SS");
   app.add_option("--data", o.data_directory, "Directory holding the data files")
@@ -86,7 +127,8 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
     result.message = out.str() + err.str();
     return result;
   }
-  if (!o.capture_passes.empty() && !o.capture_directory) {
+  if ((!o.capture_passes.empty() || o.capture_start_screen || o.capture_end_screen) &&
+      !o.capture_directory) {
     return refuse("--capture needs --capture-dir");
   }
   if (o.script_file && o.trace_file && same_file(*o.script_file, *o.trace_file)) {

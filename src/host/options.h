@@ -21,7 +21,12 @@ struct options {
   std::optional<std::filesystem::path> script_file;
   std::optional<std::filesystem::path> trace_file;
   std::set<uint32_t> capture_passes;
+  // The text screens: as the start-up leaves it for the first graphics mode
+  // (start.png), and as the program leaves the screen (end.png).
+  bool capture_start_screen = false;
+  bool capture_end_screen = false;
   std::optional<std::filesystem::path> capture_directory;
+  std::optional<std::filesystem::path> gif_file;
   std::optional<uint32_t> start_seconds;  // time of day at start, seconds since midnight
   std::filesystem::path data_directory;
   console_encoding console = console_encoding::utf8;
@@ -44,6 +49,10 @@ struct parsed_command_line {
 };
 
 parsed_command_line parse_command_line(int argc, const char* const* argv);
+
+// `--capture`'s list, as "start,0,250,end": passes, and the words start and
+// end for the text screens. False, leaving `o` as it was, if it is not one.
+bool parse_capture_list(std::string_view text, options& o);
 
 // The options with the script's settings taken where the command line gave
 // none.

@@ -76,7 +76,7 @@ TEST(Options, RefusesBadCommandLinesWithOneShortMessage) {
     std::string message;
   } cases[] = {
       {{"--capture", "1,,2", "--capture-dir", "."},
-       R"(--capture: expected a list of passes such as 0,1,250, not "1,,2")"},
+       R"(--capture: expected a list of passes such as 0,1,250, and start or end for the text screens, not "1,,2")"},
       {{"--capture", "1,2"}, "--capture needs --capture-dir"},
       {{"--script", script, "--trace", same_script},
        "--trace: " + same_script + " is the script; writing the trace would overwrite it"},

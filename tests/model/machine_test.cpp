@@ -47,6 +47,10 @@ class recording_observer : public machine_observer {
   void video_mode_set(uint8_t mode) override {
     events.push_back("video_mode_set " + std::to_string(mode));
   }
+  void display_start_changed() override {
+    events.push_back("display_start_changed " +
+                     std::to_string(machine::current()->video().start_address()));
+  }
   void speaker_changed(uint16_t hertz) override {
     events.push_back("speaker_changed " + std::to_string(hertz));
     speaker_times.push_back(machine::current()->clock().now());
@@ -194,6 +198,11 @@ TEST_F(machine_test, observer_hooks_come_in_order_and_before_the_answer) {
   machine& machine = make(100);
   EXPECT_EQ(machine.run([] {
     pc::bios_set_video_mode(0x13);
+    pc::out_word(0x3D4, 0x4B0C);  // a page flip: start address high
+    pc::out_word(0x3D4, 0x000D);  // the low byte as it was: no change
+    pc::out_word(0x3D4, 0x4B0C);  // the same again
+    pc::out_word(0x3D4, 0x010E);  // another register
+    pc::out_word(0x3D4, 0x800D);
     record.port_byte = pc::in_byte(0x60);
     record.input_waiting = pc::dos_input_waiting();
     record.key = pc::bios_read_key();
@@ -208,6 +217,8 @@ TEST_F(machine_test, observer_hooks_come_in_order_and_before_the_answer) {
   EXPECT_TRUE(record.input_waiting);
   EXPECT_EQ(record.key, 0x3920);
   const std::vector<std::string> expected = {"video_mode_set 19",
+                                             "display_start_changed 19200",
+                                             "display_start_changed 19328",
                                              "keyboard_port_read",
                                              "input_status_polled",
                                              "time_read 100",

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <optional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -15,8 +15,6 @@
 #include "host/input/live_keys.h"
 #include "host/input/pacing.h"
 #include "host/options.h"
-#include "host/window/picture_window.h"
-#include "host/window/speaker_output.h"
 
 namespace host::window {
 
@@ -48,16 +46,25 @@ class window_frontend : public input::live_keys {
   void clock_slice() override;
 
  private:
+  // A key of the host's keyboard, as the window reported it.
+  struct host_key {
+    int scancode;
+    bool down;
+    bool repeat;  // the host's own repeat of a held key
+    bool hotkey;  // Alt+Enter or F12
+  };
+  // The window and the sound device, through SDL.
+  struct devices;
+
   void handle_events();
-  void handle_key(const SDL_KeyboardEvent& event);
+  void handle_key(const host_key& key);
   void end(ending why);
   void save_screenshot();
 
   std::FILE* errors_;
   bool keys_from_person_;
   bool paced_;
-  picture_window window_;
-  std::optional<speaker_output> speaker_;
+  std::unique_ptr<devices> devices_;
   input::pacer pacer_;
   input::interval_timer redraw_timer_;
   input::interval_timer event_timer_;

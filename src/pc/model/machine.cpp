@@ -21,7 +21,9 @@ machine::machine(const machine_config& config)
     : config_(checked(config)),
       observer_(config.observer != nullptr ? config.observer : &default_observer_),
       clock_(config.speed, config.slice_nanoseconds),
-      dos_(config.data_directory) {}
+      dos_(config.data_directory) {
+  vga_.set_observer(observer_);
+}
 
 machine::~machine() = default;
 

@@ -36,6 +36,9 @@ class machine_observer {
   virtual void video_mode_setting(uint8_t /*mode*/) {}
   // The BIOS has set a video mode.
   virtual void video_mode_set(uint8_t /*mode*/) {}
+  // The CRT controller's start address has changed: the monitor shows
+  // another part of video memory from now on (a page flip).
+  virtual void display_start_changed() {}
   // The speaker started a tone (hertz > 0) or fell silent (0).
   virtual void speaker_changed(uint16_t /*hertz*/) {}
   // Bytes written to standard output, at once and unchanged (the teletype
