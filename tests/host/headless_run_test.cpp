@@ -497,10 +497,12 @@ TEST_F(headless_run, ASpeedTheMachineRefusesEndsTheRunWithAMessage) {
     std::optional<double> speed;
     const char* error;  // after "torma: "
   } cases[] = {
-      {"0 space down\n", std::nan(""), "machine speed must be a positive number\n"},
-      {"0 space down\n", -1.0, "machine speed must be a positive number\n"},
+      {"0 space down\n", std::nan(""), "machine speed must be from 0.01 to 1000\n"},
+      {"0 space down\n", -1.0, "machine speed must be from 0.01 to 1000\n"},
+      {"0 space down\n", 1e5, "machine speed must be from 0.01 to 1000\n"},
       {"# speed nan\n0 space down\n", std::nullopt,
-       "keys.txt:1: speed: expected a speed above 0 (1 is the standard machine), not \"nan\"\n"},
+       "keys.txt:1: speed: expected a speed from 0.01 to 1000 (1 is the standard machine), not "
+       "\"nan\"\n"},
   };
   for (const auto& c : cases) {
     script(c.script);

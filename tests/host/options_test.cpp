@@ -30,12 +30,21 @@ struct bad_setting {
   const char* error;
 };
 const bad_setting bad_settings[] = {
-    {"speed", "nan", R"(expected a speed above 0 (1 is the standard machine), not "nan")"},
-    {"speed", "-1", R"(expected a speed above 0 (1 is the standard machine), not "-1")"},
-    {"speed", "0", R"(expected a speed above 0 (1 is the standard machine), not "0")"},
-    {"speed", "1e400", R"(expected a speed above 0 (1 is the standard machine), not "1e400")"},
-    {"speed", "inf", R"(expected a speed above 0 (1 is the standard machine), not "inf")"},
-    {"speed", "2x", R"(expected a speed above 0 (1 is the standard machine), not "2x")"},
+    {"speed", "nan",
+     R"(expected a speed from 0.01 to 1000 (1 is the standard machine), not "nan")"},
+    {"speed", "-1", R"(expected a speed from 0.01 to 1000 (1 is the standard machine), not "-1")"},
+    {"speed", "0", R"(expected a speed from 0.01 to 1000 (1 is the standard machine), not "0")"},
+    {"speed", "1e400",
+     R"(expected a speed from 0.01 to 1000 (1 is the standard machine), not "1e400")"},
+    {"speed", "inf",
+     R"(expected a speed from 0.01 to 1000 (1 is the standard machine), not "inf")"},
+    {"speed", "2x", R"(expected a speed from 0.01 to 1000 (1 is the standard machine), not "2x")"},
+    {"speed", "1e308",
+     R"(expected a speed from 0.01 to 1000 (1 is the standard machine), not "1e308")"},
+    {"speed", "1000.5",
+     R"(expected a speed from 0.01 to 1000 (1 is the standard machine), not "1000.5")"},
+    {"speed", "0.0099",
+     R"(expected a speed from 0.01 to 1000 (1 is the standard machine), not "0.0099")"},
     {"max-passes", "99999999999999999999",
      R"(expected a whole number of passes from 0 to 4294967295, not "99999999999999999999")"},
     {"max-passes", "-1", R"(expected a whole number of passes from 0 to 4294967295, not "-1")"},
@@ -81,7 +90,7 @@ TEST(Options, RefusesBadCommandLinesWithOneShortMessage) {
       {{"--script", script, "--trace", same_script},
        "--trace: " + same_script + " is the script; writing the trace would overwrite it"},
       {{"--speed", std::string(5000, '9')},
-       R"(--speed: expected a speed above 0 (1 is the standard machine), not ")" +
+       R"(--speed: expected a speed from 0.01 to 1000 (1 is the standard machine), not ")" +
            std::string(60, '9') + "\"..."},
   };
   for (const auto& c : cases) {
@@ -92,14 +101,14 @@ TEST(Options, RefusesBadCommandLinesWithOneShortMessage) {
   }
 }
 
-TEST(Options, TakesTheRangesItAlwaysTook) {
+TEST(Options, TakesEachSettingsWholeRange) {
   const struct {
     std::vector<std::string> arguments;
     host::script_settings expected;
   } cases[] = {
       // {start_seconds, speed, max_passes}
-      {{"--speed", "1e308"}, {std::nullopt, 1e308, std::nullopt}},
-      {{"--speed", "0.001"}, {std::nullopt, 0.001, std::nullopt}},
+      {{"--speed", "1000"}, {std::nullopt, 1000, std::nullopt}},
+      {{"--speed", "0.01"}, {std::nullopt, 0.01, std::nullopt}},
       {{"--start-time", "23:59:59"}, {86399, std::nullopt, std::nullopt}},
       {{"--start-time", "00:00:00"}, {0, std::nullopt, std::nullopt}},
       {{"--max-passes", "4294967295"}, {std::nullopt, std::nullopt, 4294967295u}},

@@ -4,6 +4,7 @@
 
 #include "host/script/number_text.h"
 #include "host/script/quoted_text.h"
+#include "pc/model/virtual_clock.h"
 
 namespace host {
 
@@ -53,8 +54,8 @@ parsed_value<uint32_t> parse_time_of_day(std::string_view text) {
 
 parsed_value<double> parse_speed(std::string_view text) {
   const auto speed = read_double(text);
-  if (!speed || !(*speed > 0) || !(*speed <= fastest_speed)) {
-    return refused<double>("a speed above 0 (1 is the standard machine)", text);
+  if (!speed || !(*speed >= pc::model::slowest_speed && *speed <= pc::model::fastest_speed)) {
+    return refused<double>("a speed from 0.01 to 1000 (1 is the standard machine)", text);
   }
   return {*speed, {}};
 }

@@ -1,6 +1,6 @@
 #include "pc/model/machine.h"
 
-#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -9,8 +9,11 @@ namespace pc::model {
 namespace {
 
 const machine_config& checked(const machine_config& config) {
-  if (!(config.speed > 0) || !std::isfinite(config.speed)) {
-    throw std::invalid_argument("machine speed must be a positive number");
+  if (!(config.speed >= slowest_speed && config.speed <= fastest_speed)) {
+    char message[80];
+    std::snprintf(message, sizeof message, "machine speed must be from %g to %g", slowest_speed,
+                  fastest_speed);
+    throw std::invalid_argument(message);
   }
   return config;
 }

@@ -53,7 +53,8 @@ struct machine_config {
   std::filesystem::path data_directory = ".";
   // Time of day at virtual time 0, in seconds since midnight.
   uint32_t start_seconds = 0;
-  // Machine speed: every cost of the virtual clock is divided by this.
+  // Machine speed: every cost of the virtual clock is divided by this. From
+  // slowest_speed to fastest_speed (see virtual_clock.h).
   double speed = 1.0;
   // How often `clock_slice` is called, in virtual nanoseconds.
   uint64_t slice_nanoseconds = 1'000'000;
