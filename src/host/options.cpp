@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "host/build_config.h"
+#include "host/data_search.h"
 #include "host/exit_status.h"
 #include "host/script/setting_values.h"
 
@@ -76,9 +77,13 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
       "Without --headless the game plays in a window. Its keys (the arrows, Esc; any key ends\n"
       "the title) go to the modelled PC; Alt+Enter toggles full screen, F12 saves the picture\n"
       "as torma-NNNN.png. A script's lines # start-time, # speed and # max-passes (as a\n"
-      "--record recording writes them) apply unless the command line gives them.\n");
+      "--record recording writes them) apply unless the command line gives them.\n\n" +
+      std::string(data_search_help) +
+      "\nExit status: 0 after the report, --max-passes, --help or --version; 1 when the data\n"
+      "files cannot be found or one cannot be opened; 2 for a bad command line, a script that\n"
+      "cannot be read, is malformed or runs out at the title, a picture that cannot be saved, or\n"
+      "no display; 130 after Ctrl+C.\n");
   options o;
-  o.data_directory = default_data_directory;
   std::string console = "utf8";
 
   app.add_flag("--headless", o.headless, "Run without a window, driven by a script");
@@ -99,7 +104,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
   app.add_option("--gif", o.gif_file, "Write the pictures shown as an animated GIF");
   add_value_option(app, "--start-time", o.start_seconds, parse_time_of_day,
                    "Time of day at start, HH:MM:SS");
-  app.add_option("--data", o.data_directory, "Directory holding the data files")
+  app.add_option("--data", o.data_directory, "Directory holding the data files (see below)")
       ->check(CLI::ExistingDirectory);
   app.add_option("--console", console, "How to show the game's text: utf8 or cp866")
       ->check(CLI::IsMember({"utf8", "cp866"}));

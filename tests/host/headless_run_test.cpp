@@ -474,6 +474,31 @@ TEST_F(headless_run, MaxPassesStopsWithoutAReport) {
   EXPECT_EQ(trace().size(), 5u);
 }
 
+// Shown as UTF-8 on a terminal, a run that stops mid-line (a pass limit, a
+// missing data file) ends that line, so torma's message and the prompt start
+// on their own lines.
+TEST_F(headless_run, ARunStoppedMidLineEndsTheLineOnTheTerminal) {
+  options_.console = host::console_encoding::utf8;
+  script("0 space down\n");
+  options_.max_passes = 2;
+  EXPECT_TRUE(run().out.ends_with("Set 320x240x256_Xmode: .\n"));
+  std::filesystem::remove(data_.path() / "worm.pic");
+  const run_result failed = run();
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_TRUE(failed.out.ends_with("Loading map units:..\n")) << failed.out;
+  EXPECT_TRUE(failed.err.starts_with("torma: cannot open data file")) << failed.err;
+}
+
+TEST_F(headless_run, APictureThatCannotBeWrittenSaysWhy) {
+  script("0 space down\n1 esc down\n");
+  options_.capture_passes = {0};
+  options_.capture_directory = work_.path() / "captures";
+  std::filesystem::create_directories(work_.path() / "captures" / "pass-00000.png");
+  const run_result result = run();
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("pass-00000.png: Is a directory"), std::string::npos) << result.err;
+}
+
 TEST_F(headless_run, ARunThatWouldNeverEndIsRefused) {
   for (const char* text : {"", "0 wait 2\n", "1 esc down\n"}) {
     script(text);

@@ -82,6 +82,22 @@ TEST_F(Cli, ToPngDrawsThePaletteAsSwatches) {
   }
 }
 
+TEST_F(Cli, IconIsWrittenAsPngOrAsAHeader) {
+  ASSERT_EQ(run({"icon", "--assets", assets.path().string(), "--size", "32", "-o",
+                 work.file("torma.png")}),
+            0)
+      << err.str();
+  const std::vector<uint8_t> png = read_file_bytes(work.file("torma.png"));
+  ASSERT_GT(png.size(), 26u);
+  EXPECT_EQ(png[19], 32);  // the width, in the header chunk
+  EXPECT_EQ(png[25], 6);   // colour type: RGBA
+  ASSERT_EQ(run({"icon", "--assets", assets.path().string(), "--size", "16", "--format", "header",
+                 "-o", work.file("icon.h")}),
+            0)
+      << err.str();
+  EXPECT_NE(read_file_text(work.file("icon.h")).find("window_icon_size = 16;"), std::string::npos);
+}
+
 TEST_F(Cli, FailuresExitNonZeroWithAMessage) {
   write_file_bytes(work.file("odd"), std::vector<uint8_t>(123, 1));
   write_file_bytes(work.file("rgb.png"), testing::non_indexed_png(2, 20, 20));
@@ -105,9 +121,12 @@ TEST_F(Cli, FailuresExitNonZeroWithAMessage) {
        "give --kind"},
       {{"build", "--assets", assets.path().string()}, "--out is required"},
       {{"paint"}, "subcommand"},
+      {{"icon", "--assets", assets.path().string(), "--size", "8", "-o", work.file("i.png")},
+       "--size"},
   };
   for (const auto& c : cases) {
     EXPECT_NE(run(c.args), 0) << c.message;
+    EXPECT_EQ(err.str().rfind("torma-art: ", 0), 0u) << err.str();
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
   }
 }

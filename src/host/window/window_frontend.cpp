@@ -78,6 +78,7 @@ window_frontend::window_frontend(const options& options, std::FILE* errors)
     : errors_(errors),
       keys_from_person_(!options.script_file),
       paced_(!options.turbo),
+      console_ends_lines_(options.console == console_encoding::utf8),
       devices_(std::make_unique<devices>(options.scale, options.fullscreen)),
       redraw_timer_(nanoseconds_per_second / 60),
       event_timer_(event_period) {
@@ -136,6 +137,10 @@ void window_frontend::video_mode_set(uint8_t /*mode*/) {
     say(error.what());
     machine_->request_stop(exit_status::error);
   }
+}
+
+void window_frontend::finished() {
+  line_broken_ = line_broken_ || console_ends_lines_;
 }
 
 void window_frontend::speaker_changed(uint16_t hertz) {
@@ -242,7 +247,7 @@ void window_frontend::save_screenshot() {
     write_indexed_png(file, machine_->video().scan_out());
     say("saved " + file.filename().string());
   } catch (const std::exception& error) {
-    say(error.what());
+    say(std::string("the screenshot was not saved: ") + error.what());
   }
 }
 

@@ -44,6 +44,7 @@ class window_frontend : public input::live_keys {
   void video_mode_set(uint8_t mode) override;
   void speaker_changed(uint16_t hertz) override;
   void clock_slice() override;
+  void finished() override;
 
  private:
   // A key of the host's keyboard, as the window reported it.
@@ -64,6 +65,7 @@ class window_frontend : public input::live_keys {
   std::FILE* errors_;
   bool keys_from_person_;
   bool paced_;
+  bool console_ends_lines_;  // the console ends the game's last line when the run is over
   std::unique_ptr<devices> devices_;
   input::pacer pacer_;
   input::interval_timer redraw_timer_;
