@@ -81,15 +81,15 @@ test("scripted turbo runs give the native trace byte for byte", async () => {
   }
 });
 
-test("the canvas at captured passes shows the native capture's pixels", async () => {
-  const passes = [0, 1, 22, 23, 60];
+test("the canvas at captured passes and text screens shows the native captures", async () => {
+  const passes = ["start", 0, 1, 22, 23, 60, "end"];
   const dir = path.join(work, "captures");
   const run = native(["--script", "turns.txt", "--capture", passes.join(","), "--capture-dir", dir]);
   assert.equal(run.status, 0);
   const page = await open(`script=fixtures/turns.txt&speed=turbo&start-time=00:00:00&capture=${passes}`);
   assert.equal(await page.finished(), 0);
   for (const pass of passes) {
-    const name = `pass-${String(pass).padStart(5, "0")}.png`;
+    const name = typeof pass === "number" ? `pass-${String(pass).padStart(5, "0")}.png` : `${pass}.png`;
     fs.copyFileSync(path.join(dir, name), path.join(fixtures, name));
     // Both pictures through the browser's own PNG decoder, pixel by pixel.
     const differences = await page.evaluate(async (file, url) => {

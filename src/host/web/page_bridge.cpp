@@ -5,19 +5,15 @@
 // The page's side lives in Module.tormaPage (see page/torma-page.js).
 
 EM_JS(void, torma_page_pass_begun, (uint32_t pass), { Module.tormaPage.passBegun(pass); });
-EM_JS(void, torma_page_show, (int width, int height, const uint32_t* rgba), {
-  Module.tormaPage.show(width, height, rgba);
-});
+EM_JS(void, torma_page_show, (int width, int height, const uint32_t* rgba),
+      { Module.tormaPage.show(width, height, rgba); });
 EM_JS(void, torma_page_graphics_mode, (int on), { Module.tormaPage.graphicsMode(on != 0); });
-EM_JS(void, torma_page_speaker, (int hertz, double seconds), {
-  Module.tormaPage.speaker(hertz, seconds);
-});
-EM_JS(void, torma_page_text, (const char* bytes, size_t count, int errors), {
-  Module.tormaPage.text(HEAPU8.slice(bytes, bytes + count), errors != 0);
-});
-EM_JS(int, torma_page_write_png, (const char* path, int width, int height, const uint32_t* rgba), {
-  return Module.tormaPage.writePng(UTF8ToString(path), width, height, rgba) ? 1 : 0;
-});
+EM_JS(void, torma_page_speaker, (int hertz, double seconds),
+      { Module.tormaPage.speaker(hertz, seconds); });
+EM_JS(void, torma_page_text, (const char* bytes, size_t count, int errors),
+      { Module.tormaPage.text(HEAPU8.slice(bytes, bytes + count), errors != 0); });
+EM_JS(int, torma_page_write_png, (const char* path, int width, int height, const uint32_t* rgba),
+      { return Module.tormaPage.writePng(UTF8ToString(path), width, height, rgba) ? 1 : 0; });
 EM_JS(void, torma_page_pause, (double milliseconds), {
   Asyncify.handleSleep(function(wakeUp) { Module.tormaPage.resumeAfter(milliseconds, wakeUp); });
 });

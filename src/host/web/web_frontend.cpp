@@ -38,6 +38,10 @@ void web_frontend::speaker_changed(uint16_t hertz) {
   page::speaker(hertz, static_cast<double>(virtual_now()) / 1e9);
 }
 
+void web_frontend::finished() {
+  show_picture();  // the screen as the program leaves it
+}
+
 void web_frontend::show_picture() {
   const pc::model::indexed_picture picture = machine_->video().scan_out();
   to_rgba(picture, rgba_);

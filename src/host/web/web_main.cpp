@@ -4,13 +4,13 @@
 
 #include <cstdio>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "host/exit_status.h"
 #include "host/game_run.h"
 #include "host/input/recording.h"
 #include "host/options.h"
+#include "host/script/setting_values.h"
 #include "host/web/page_bridge.h"
 #include "host/web/web_frontend.h"
 
@@ -28,39 +28,52 @@ std::FILE* page_stream(bool errors) {
   return stream;
 }
 
-std::set<uint32_t> pass_list(const char* text) {
-  std::set<uint32_t> passes;
-  for (const char* c = text; *c != '\0';) {
-    char* end = nullptr;
-    passes.insert(static_cast<uint32_t>(std::strtoul(c, &end, 10)));
-    c = *end == ',' ? end + 1 : end;
-    if (end == c && *c != '\0') break;
+// Reads one setting's text as the command line's option would; false, with
+// the message on `errors`, for a value the option refuses.
+template <typename T, typename Target>
+bool take_setting(const char* name, const char* text, Target& target,
+                  host::parsed_value<T> (*parse)(std::string_view), std::FILE* errors) {
+  if (*text == '\0') return true;
+  host::parsed_value<T> parsed = parse(text);
+  if (!parsed.value) {
+    std::fprintf(errors, "torma: %s: %s\n", name, parsed.error.c_str());
+    return false;
   }
-  return passes;
+  target = std::move(*parsed.value);
+  return true;
 }
 
 }  // namespace
 
 extern "C" {
 
-// Runs the game once. Empty texts and negative numbers leave a setting
-// unset. Files are in the page's virtual file system.
+// Runs the game once. Settings are texts as on the command line (empty:
+// not given); files are in the page's virtual file system.
 EMSCRIPTEN_KEEPALIVE int torma_run(const char* script_file, const char* trace_file,
-                                   const char* record_file, const char* capture_passes,
-                                   const char* capture_directory, double speed, int turbo,
-                                   int start_seconds, int max_passes) {
+                                   const char* record_file, const char* capture_list,
+                                   const char* capture_directory, const char* speed, int turbo,
+                                   const char* start_time, const char* max_passes) {
   static std::FILE* console = page_stream(false);
   static std::FILE* errors = page_stream(true);
   host::options options;
   options.data_directory = "/data";
-  options.speed = speed;
   options.turbo = turbo != 0;
   if (*script_file != '\0') options.script_file = script_file;
   if (*trace_file != '\0') options.trace_file = trace_file;
-  options.capture_passes = pass_list(capture_passes);
   if (*capture_directory != '\0') options.capture_directory = capture_directory;
-  if (start_seconds >= 0) options.start_seconds = static_cast<uint32_t>(start_seconds);
-  if (max_passes >= 0) options.max_passes = static_cast<uint32_t>(max_passes);
+  if (*capture_list != '\0' && !host::parse_capture_list(capture_list, options)) {
+    std::fprintf(errors,
+                 "torma: --capture: expected a list of passes such as 0,1,250, "
+                 "and start or end for the text screens\n");
+    return host::exit_status::error;
+  }
+  if (!take_setting("--speed", speed, options.speed, host::parse_speed, errors) ||
+      !take_setting("--start-time", start_time, options.start_seconds, host::parse_time_of_day,
+                    errors) ||
+      !take_setting("--max-passes", max_passes, options.max_passes, host::parse_pass_count,
+                    errors)) {
+    return host::exit_status::error;
+  }
 
   host::web::web_frontend frontend(!options.script_file, !options.turbo);
   std::optional<host::input::recording_writer> recording;

@@ -3,8 +3,9 @@
 // usages), plays the speaker through WebAudio and offers the session's files.
 //
 // The address may carry settings, as the command line does:
-//   ?speed=2  ?speed=turbo  ?script=keys.txt  ?trace=1  ?capture=0,1,60
+//   ?speed=2  ?speed=turbo  ?script=keys.txt  ?trace=1  ?capture=start,0,1,60,end
 //   ?start-time=HH:MM:SS  ?max-passes=N  ?touch=1
+// (a script's own settings apply where the address gives none).
 "use strict";
 
 (function () {
@@ -12,7 +13,6 @@
   const $ = (id) => document.getElementById(id);
   const canvas = $("canvas");
   const context = canvas.getContext("2d");
-  const textScreen = $("text-screen");
   const consoleText = $("console");
   const messages = $("messages");
   const status = $("status");
@@ -147,11 +147,8 @@
     }
   }
 
-  // The picture. A picture of no pixels is text mode without one of its
-  // own: the text screen shows the PC's text instead.
-  let graphics = false;
+  // The picture the monitor shows, in graphics and in text mode.
   function show(width, height, pointer) {
-    textScreen.hidden = width > 0;
     if (width === 0) return;
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
@@ -161,20 +158,14 @@
     context.putImageData(new ImageData(pixels.slice(), width, height), 0, 0);
   }
   function graphicsMode(on) {
-    if (!on && graphics) textScreen.textContent = "";  // a mode set clears the screen
-    graphics = on;
+    document.body.classList.toggle("graphics", on);
   }
 
   // The game's text and torma's own messages, as UTF-8.
   const decoders = [new TextDecoder(), new TextDecoder()];
   function text(bytes, errors) {
     const piece = decoders[errors ? 1 : 0].decode(bytes, { stream: true });
-    if (errors) {
-      messages.textContent += piece;
-    } else {
-      textScreen.textContent += piece;
-    }
-    consoleText.textContent += piece;
+    (errors ? messages : consoleText).textContent += piece;
   }
 
   // Captures: the canvas shows the picture and writes the PNG.
@@ -263,11 +254,6 @@
   });
   $("again").addEventListener("click", () => location.reload());
 
-  function secondsOf(time) {
-    const match = /^(\d\d):(\d\d):(\d\d)$/.exec(time || "");
-    return match ? Number(match[1]) * 3600 + Number(match[2]) * 60 + Number(match[3]) : -1;
-  }
-
   let finish;
   let runMilliseconds = 0;
   const done = new Promise((resolve) => (finish = resolve));
@@ -293,17 +279,16 @@
       FS.writeFile(scriptFile, new Uint8Array(await response.arrayBuffer()));
     }
     const turbo = speed === "turbo";
-    const maxPasses = settings.has("max-passes") ? Number(settings.get("max-passes")) : -1;
     status.textContent = scriptFile ? "Playing " + scriptUrl : "Any key starts the game";
     $("recording").disabled = !!scriptFile;
     const began = performance.now();
     const exit = await Module.ccall(
       "torma_run", "number",
-      ["string", "string", "string", "string", "string", "number", "number", "number", "number"],
+      ["string", "string", "string", "string", "string", "string", "number", "string", "string"],
       [scriptFile, settings.get("trace") === "1" ? "/out/trace.jsonl" : "",
        scriptFile ? "" : recordingFile, settings.get("capture") || "", "/out/captures",
-       turbo ? 1 : Number(speed) || 1, turbo ? 1 : 0,
-       secondsOf(settings.get("start-time")), Number.isInteger(maxPasses) ? maxPasses : -1],
+       turbo ? "" : settings.get("speed") || "", turbo ? 1 : 0, settings.get("start-time") || "",
+       settings.get("max-passes") || ""],
       { async: true });
     runMilliseconds = performance.now() - began;
     status.textContent = exit === 0 ? "Game over" : "Stopped (status " + exit + ")";
