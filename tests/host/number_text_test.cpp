@@ -20,7 +20,7 @@ std::string to_chars_text(double value) {
 
 // The web build cannot use std::to_chars, so the helper must agree with it
 // wherever the native build can check.
-TEST(NumberText, WritesWhatToCharsWrites) {
+TEST(number_text, WritesWhatToCharsWrites) {
   const double cases[] = {0.0,
                           -0.0,
                           1.0,
@@ -56,7 +56,7 @@ TEST(NumberText, WritesWhatToCharsWrites) {
   }
 }
 
-TEST(NumberText, ReadsWhatFromCharsReads) {
+TEST(number_text, ReadsWhatFromCharsReads) {
   struct row {
     const char* text;
     std::optional<double> value;
