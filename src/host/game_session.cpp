@@ -219,6 +219,9 @@ void game_session::finish() {
   if (options_.capture_end_screen) {
     capture_file("end.png", machine_->video().scan_out());
   }
+  if (listener_) {
+    listener_->finished();
+  }
 }
 
 void game_session::capture(uint32_t pass, const pc::model::indexed_picture& picture) {

@@ -50,6 +50,8 @@ class session_listener {
   virtual void video_mode_set(uint8_t /*mode*/) {}
   virtual void speaker_changed(uint16_t /*hertz*/) {}
   virtual void clock_slice() {}
+  // The run is over and the console has shown the game's last output.
+  virtual void finished() {}
 };
 
 class game_session : public pc::model::machine_observer {

@@ -8,13 +8,16 @@
 #include <sstream>
 
 #include "art/png_codec.h"
+#include "captured_output.h"
 #include "decoded_gif.h"
 #include "host/exit_status.h"
 #include "host/game_run.h"
+#include "read_file.h"
 #include "temp_directory.h"
 
 namespace {
 
+using test_support::read_file;
 using test_support::temp_directory;
 
 struct run_result {
@@ -22,21 +25,6 @@ struct run_result {
   std::string out;  // the game's standard output, as bytes
   std::string err;  // torma's own messages
 };
-
-std::string read_all(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-  std::fclose(file);
-  return text;
-}
-
-std::string read_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -59,11 +47,10 @@ class headless_run : public ::testing::Test {
   }
   run_result run(host::session_listener* listener = nullptr) {
     run_result result;
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    result.status = host::run_game(options_, {out, err}, listener, false);
-    result.out = read_all(out);
-    result.err = read_all(err);
+    const test_support::captured_output out, err;
+    result.status = host::run_game(options_, {out.file(), err.file()}, listener, false);
+    result.out = out.text();
+    result.err = err.text();
     return result;
   }
   std::vector<std::string> trace() { return lines_of(read_file(*options_.trace_file)); }
@@ -472,6 +459,31 @@ TEST_F(headless_run, MaxPassesStopsWithoutAReport) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, start_up);
   EXPECT_EQ(trace().size(), 5u);
+}
+
+// Shown as UTF-8 on a terminal, a run that stops mid-line (a pass limit, a
+// missing data file) ends that line, so torma's message and the prompt start
+// on their own lines.
+TEST_F(headless_run, ARunStoppedMidLineEndsTheLineOnTheTerminal) {
+  options_.console = host::console_encoding::utf8;
+  script("0 space down\n");
+  options_.max_passes = 2;
+  EXPECT_TRUE(run().out.ends_with("Set 320x240x256_Xmode: .\n"));
+  std::filesystem::remove(data_.path() / "worm.pic");
+  const run_result failed = run();
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_TRUE(failed.out.ends_with("Loading map units:..\n")) << failed.out;
+  EXPECT_TRUE(failed.err.starts_with("torma: cannot open data file")) << failed.err;
+}
+
+TEST_F(headless_run, APictureThatCannotBeWrittenSaysWhy) {
+  script("0 space down\n1 esc down\n");
+  options_.capture_passes = {0};
+  options_.capture_directory = work_.path() / "captures";
+  std::filesystem::create_directories(work_.path() / "captures" / "pass-00000.png");
+  const run_result result = run();
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("pass-00000.png: Is a directory"), std::string::npos) << result.err;
 }
 
 TEST_F(headless_run, ARunThatWouldNeverEndIsRefused) {
