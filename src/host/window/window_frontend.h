@@ -65,7 +65,6 @@ class window_frontend : public live_keys {
   std::FILE* errors_;
   bool keys_from_person_;
   bool paced_;
-  bool console_ends_lines_;  // the console ends the game's last line when the run is over
   std::unique_ptr<devices> devices_;
   pacer pacer_;
   interval_timer redraw_timer_;
@@ -73,7 +72,8 @@ class window_frontend : public live_keys {
   // Host keys whose press was a hotkey: their release stays with the host.
   std::unordered_set<int> hotkeys_down_;
   ending ending_ = ending::none;
-  bool line_broken_ = false;
+  bool run_over_ = false;
+  bool console_mid_line_ = false;  // the game's last line has no line end, after the run
 };
 
 }  // namespace host::window
