@@ -7,6 +7,7 @@
 #include "host/build_config.h"
 #include "host/data_search.h"
 #include "host/exit_status.h"
+#include "host/script/quoted_text.h"
 #include "host/script/setting_values.h"
 
 namespace host {
@@ -95,8 +96,8 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
         if (!parse_capture_list(text, o)) {
           throw CLI::ValidationError("--capture",
                                      "expected a list of passes such as 0,1,250, "
-                                     "and start or end for the text screens, not \"" +
-                                         text + "\"");
+                                     "and start or end for the text screens, not " +
+                                         host::quoted(text));
         }
       },
       "Passes whose pictures to save, as 0,1,250; start and end: the text screens");

@@ -8,13 +8,16 @@
 #include <sstream>
 
 #include "art/png_codec.h"
+#include "captured_output.h"
 #include "decoded_gif.h"
 #include "host/exit_status.h"
 #include "host/game_run.h"
+#include "read_file.h"
 #include "temp_directory.h"
 
 namespace {
 
+using test_support::read_file;
 using test_support::temp_directory;
 
 struct run_result {
@@ -22,21 +25,6 @@ struct run_result {
   std::string out;  // the game's standard output, as bytes
   std::string err;  // torma's own messages
 };
-
-std::string read_all(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-  std::fclose(file);
-  return text;
-}
-
-std::string read_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -59,11 +47,10 @@ class headless_run : public ::testing::Test {
   }
   run_result run(host::session_listener* listener = nullptr) {
     run_result result;
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    result.status = host::run_game(options_, {out, err}, listener, false);
-    result.out = read_all(out);
-    result.err = read_all(err);
+    const test_support::captured_output out, err;
+    result.status = host::run_game(options_, {out.file(), err.file()}, listener, false);
+    result.out = out.text();
+    result.err = err.text();
     return result;
   }
   std::vector<std::string> trace() { return lines_of(read_file(*options_.trace_file)); }

@@ -22,7 +22,7 @@ std::vector<std::string> lines(const std::vector<script_event>& events) {
 
 using list = std::vector<std::string>;
 
-TEST(scan_codes, host_keys_send_set_1_codes_with_the_grey_prefix) {
+TEST(scan_codes, HostKeysSendSet1CodesWithTheGreyPrefix) {
   struct row {
     SDL_Scancode host;
     list press;
@@ -58,7 +58,7 @@ TEST(scan_codes, host_keys_send_set_1_codes_with_the_grey_prefix) {
   }
 }
 
-TEST(scan_codes, keys_a_pc_keyboard_lacks_send_nothing) {
+TEST(scan_codes, KeysAPcKeyboardLacksSendNothing) {
   for (const SDL_Scancode host : {SDL_SCANCODE_F13, SDL_SCANCODE_MUTE, SDL_SCANCODE_AC_BACK}) {
     EXPECT_FALSE(pc_key_for(host)) << SDL_GetScancodeName(host);
   }
@@ -78,7 +78,7 @@ std::vector<std::pair<uint64_t, uint8_t>> repeats(typematic& keyboard, uint64_t 
   return sent;
 }
 
-TEST(typematic, a_held_key_repeats_after_the_delay_at_the_rate) {
+TEST(typematic, AHeldKeyRepeatsAfterTheDelayAtTheRate) {
   typematic keyboard({500 * ms, 100 * ms});
   keyboard.press(left, 0);
   EXPECT_EQ(repeats(keyboard, 0, 799 * ms),
@@ -87,7 +87,7 @@ TEST(typematic, a_held_key_repeats_after_the_delay_at_the_rate) {
   EXPECT_TRUE(repeats(keyboard, 800 * ms, 2000 * ms).empty());
 }
 
-TEST(typematic, only_the_key_pressed_last_repeats) {
+TEST(typematic, OnlyTheKeyPressedLastRepeats) {
   typematic keyboard({500 * ms, 100 * ms});
   keyboard.press(left, 0);
   keyboard.press(up, 300 * ms);  // the new key takes over, with a fresh delay
@@ -101,7 +101,7 @@ TEST(typematic, only_the_key_pressed_last_repeats) {
   EXPECT_TRUE(repeats(keyboard, 1000 * ms, 3000 * ms).empty());
 }
 
-TEST(typematic, repeats_missed_in_a_stall_are_not_made_up) {
+TEST(typematic, RepeatsMissedInAStallAreNotMadeUp) {
   typematic keyboard({500 * ms, 100 * ms});
   keyboard.press(left, 0);
   EXPECT_TRUE(keyboard.repeat_due(2000 * ms));
@@ -115,7 +115,7 @@ TEST(typematic, repeats_missed_in_a_stall_are_not_made_up) {
 const std::vector<script_event> space_down = key_events(*pc_key_for(SDL_SCANCODE_SPACE), true);
 const std::vector<script_event> space_up = key_events(*pc_key_for(SDL_SCANCODE_SPACE), false);
 
-TEST(key_feed, events_reach_the_game_with_the_pass_that_follows_them) {
+TEST(key_feed, EventsReachTheGameWithThePassThatFollowsThem) {
   key_feed feed;
   EXPECT_TRUE(feed.take_before_pass(1).empty());
   feed.queue(key_events(left, true));
@@ -125,7 +125,7 @@ TEST(key_feed, events_reach_the_game_with_the_pass_that_follows_them) {
   EXPECT_TRUE(feed.take_before_pass(8).empty());
 }
 
-TEST(key_feed, the_title_gets_keys_after_the_waits_a_replay_makes) {
+TEST(key_feed, TheTitleGetsKeysAfterTheWaitsAReplayMakes) {
   key_feed feed;
   const uint64_t first_poll = 3'000 * ms;
   EXPECT_TRUE(feed.take_at_title_poll(first_poll).empty());
@@ -144,7 +144,7 @@ TEST(key_feed, the_title_gets_keys_after_the_waits_a_replay_makes) {
             (list{"0 wait 0.500", "0 space down", "0 space up"}));
 }
 
-TEST(key_feed, a_key_before_the_first_poll_ends_the_title_unwaited) {
+TEST(key_feed, AKeyBeforeTheFirstPollEndsTheTitleUnwaited) {
   key_feed feed;
   feed.queue(space_down);
   EXPECT_EQ(lines(feed.take_at_title_poll(5 * ms)), (list{"0 space down"}));

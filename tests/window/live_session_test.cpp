@@ -7,15 +7,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "captured_output.h"
 #include "host/game_run.h"
 #include "host/options.h"
 #include "host/script/script_reader.h"
 #include "host/script/script_writer.h"
 #include "host/window/live_keys.h"
+#include "read_file.h"
 #include "temp_directory.h"
 
 namespace host::window {
 namespace {
+
+using test_support::read_file;
 
 constexpr uint64_t ms = 1'000'000;
 
@@ -51,21 +55,6 @@ class person : public live_keys {
   uint64_t stop_at_;
 };
 
-std::string read_text(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string contents(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-  std::fclose(file);
-  return text;
-}
-
 struct run_output {
   int status;
   std::string console;
@@ -73,11 +62,10 @@ struct run_output {
 };
 
 run_output run(const options& settings, session_listener* listener) {
-  std::FILE* console = std::tmpfile();
-  std::FILE* errors = std::tmpfile();
-  const int status = run_game(settings, {console, errors}, listener, listener != nullptr);
-  std::fclose(errors);
-  return {status, contents(console), read_text(*settings.trace_file)};
+  const test_support::captured_output console, errors;
+  const int status =
+      run_game(settings, {console.file(), errors.file()}, listener, listener != nullptr);
+  return {status, console.text(), read_file(*settings.trace_file)};
 }
 
 std::size_t count(const std::string& text, const std::string& part) {
@@ -92,7 +80,7 @@ struct session {
   uint64_t stop_at;  // when the person closes the window
 };
 
-TEST(record_and_replay, a_recording_replays_the_session_exactly) {
+TEST(record_and_replay, ARecordingReplaysTheSessionExactly) {
   const std::vector<key_action> steering = {
       // At the title: Shift (no keystroke), then Space ends the wait.
       {1'800 * ms, SDL_SCANCODE_LSHIFT, true},
@@ -150,7 +138,7 @@ TEST(record_and_replay, a_recording_replays_the_session_exactly) {
     EXPECT_GT(count(played.trace, "\n"), 30u);
     EXPECT_EQ(replayed.trace, played.trace);
     // What made it worth checking: waits at the title, typematic repeats.
-    const std::string recorded = read_text(keys);
+    const std::string recorded = read_file(keys);
     EXPECT_EQ(count(recorded, "0 wait "), 3u) << recorded;
     EXPECT_GT(count(recorded, " left down\n"), 4u) << recorded;
   }
@@ -172,7 +160,7 @@ uint32_t delivered_at(const std::vector<script_event>& events, const std::string
   return 0;
 }
 
-TEST(live_keys, the_game_steers_as_written) {
+TEST(live_keys, TheGameSteersAsWritten) {
   test_support::temp_directory data, work;
   test_support::write_fixture_data(data);
   const std::vector<key_action> actions = {
@@ -197,7 +185,7 @@ TEST(live_keys, the_game_steers_as_written) {
     run(settings, &player);
   }
   std::vector<std::string> passes(1);  // passes[n] is pass n's line
-  std::istringstream trace(read_text(*settings.trace_file));
+  std::istringstream trace(read_file(*settings.trace_file));
   for (std::string line; std::getline(trace, line);) passes.push_back(line);
   const auto events = read_script(work.path() / "keys.txt").events;
   const auto turned = [&](uint32_t pass) {

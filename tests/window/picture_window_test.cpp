@@ -7,7 +7,7 @@
 namespace host::window {
 namespace {
 
-TEST(window_scale, fits_the_screen_unless_a_scale_is_asked_for) {
+TEST(window_scale, FitsTheScreenUnlessAScaleIsAskedFor) {
   struct row {
     int wanted, width, height, scale;
   };
@@ -26,7 +26,7 @@ TEST(window_scale, fits_the_screen_unless_a_scale_is_asked_for) {
   }
 }
 
-TEST(next_screenshot, takes_the_first_free_number) {
+TEST(next_screenshot, TakesTheFirstFreeNumber) {
   test_support::temp_directory directory;
   EXPECT_EQ(next_screenshot(directory.path()).filename(), "torma-0001.png");
   directory.write("torma-0001.png", {1});

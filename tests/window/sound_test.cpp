@@ -21,7 +21,7 @@ std::vector<std::pair<int16_t, int>> runs(const std::vector<int16_t>& samples) {
   return result;
 }
 
-TEST(square_wave, a_beep_is_a_square_wave_for_its_five_milliseconds) {
+TEST(square_wave, ABeepIsASquareWaveForItsFiveMilliseconds) {
   struct row {
     uint16_t hertz;
     std::vector<std::pair<int16_t, int>> expected;
@@ -59,7 +59,7 @@ TEST(square_wave, a_beep_is_a_square_wave_for_its_five_milliseconds) {
   }
 }
 
-TEST(square_wave, sound_made_slice_by_slice_equals_sound_made_at_once) {
+TEST(square_wave, SoundMadeSliceBySliceEqualsSoundMadeAtOnce) {
   square_wave whole(rate, loud);
   square_wave sliced(rate, loud);
   const std::pair<uint64_t, uint16_t> changes[] = {

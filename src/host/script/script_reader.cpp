@@ -157,7 +157,9 @@ class script_parser {
     if (words.empty()) {
       return;
     }
-    const auto fail = [&](const std::string& why) { return error(why + ": " + quoted(line)); };
+    const auto fail = [&](const std::string& why) {
+      return error(why + ": " + host::quoted(line));
+    };
     if (words.size() != 3) {
       throw fail("expected PASS KEY ACTION");
     }

@@ -11,7 +11,7 @@ namespace {
 
 template <typename T>
 parsed_value<T> refused(const std::string& expected, std::string_view text) {
-  return {std::nullopt, "expected " + expected + ", not " + quoted(text)};
+  return {std::nullopt, "expected " + expected + ", not " + host::quoted(text)};
 }
 
 // The whole text as a number of type T (no sign, blank or other text around it), or nothing.

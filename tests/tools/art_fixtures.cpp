@@ -1,9 +1,7 @@
-#include "test_support.h"
+#include "art_fixtures.h"
 
 #include <png.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <csetjmp>
 #include <stdexcept>
 
@@ -61,19 +59,6 @@ std::vector<uint8_t> write_png(int width, int height, int bit_depth, int colour_
 }
 
 }  // namespace
-
-TempDir::TempDir() {
-  static std::atomic<int> counter{0};
-  path_ = std::filesystem::temp_directory_path() /
-          ("torma-art-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
 
 Palette distinct_palette() {
   Palette palette{};

@@ -11,20 +11,6 @@
 
 namespace art::testing {
 
-// A fresh folder under the system temp folder, removed when done.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
 // A palette where every entry differs: entry i is (i % 64, (i / 4) % 64, 63 - i % 64),
 // with entry 0 black.
 Palette distinct_palette();
