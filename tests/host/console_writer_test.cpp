@@ -58,7 +58,7 @@ TEST(console_writer, TheLastLineIsEndedAsUtf8Only) {
 
 // A message of torma's own during the run starts on a new line, and the
 // line it ended is not ended again when the run is over.
-TEST(ConsoleWriter, AMessageEndsTheOpenLineOnce) {
+TEST(console_writer, AMessageEndsTheOpenLineOnce) {
   struct {
     host::console_encoding encoding;
     std::string before;
