@@ -118,6 +118,13 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
       ->check(CLI::Range(1, 16));
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
   app.add_flag("--turbo", o.turbo, "Run as fast as the host can, unpaced");
+  app.add_flag("--integer-scale", o.integer_scale,
+               "Show the picture only at whole multiples of its pixels, with black borders");
+  app.add_option("--screenshot-dir", o.screenshot_directory,
+                 "Where F12 saves pictures (default: the current folder)");
+  app.add_flag("--mute", o.mute, "Play without sound");
+  app.add_option("--volume", o.volume, "Loudness of the speaker, 0 to 100 (default 100)")
+      ->check(CLI::Range(0, 100));
 
   parsed_command_line result;
   const auto refuse = [&result](const std::string& message) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -65,6 +66,7 @@ class window_frontend : public live_keys {
   std::FILE* errors_;
   bool keys_from_person_;
   bool paced_;
+  std::filesystem::path screenshot_directory_;
   std::unique_ptr<devices> devices_;
   pacer pacer_;
   interval_timer redraw_timer_;
