@@ -19,6 +19,9 @@ namespace host::window {
 namespace {
 
 constexpr uint64_t nanoseconds_per_second = 1'000'000'000;
+// SDL numbers keys by their USB HID usage.
+static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_ESCAPE == 0x29 && SDL_SCANCODE_KP_0 == 0x62 &&
+              SDL_SCANCODE_LCTRL == 0xE0 && SDL_SCANCODE_RALT == 0xE6);
 // How often the window's events are taken and the sound is topped up.
 constexpr uint64_t event_period = 5'000'000;
 
@@ -248,7 +251,7 @@ void window_frontend::handle_key(const host_key& key) {
   if (!keys_from_person_) {
     return;
   }
-  const auto pc_key = pc_key_for(static_cast<SDL_Scancode>(key.scancode));
+  const auto pc_key = input::pc_key_for_usage(static_cast<uint16_t>(key.scancode));
   if (!pc_key) {
     return;
   }

@@ -1,8 +1,8 @@
-#include "host/window/pacing.h"
+#include "host/input/pacing.h"
 
 #include <gtest/gtest.h>
 
-namespace host::window {
+namespace host::input {
 namespace {
 
 constexpr uint64_t ms = 1'000'000;
@@ -66,4 +66,4 @@ TEST(interval_timer, IsDueOnceAPeriodAndSkipsWhatADelayMissed) {
 }
 
 }  // namespace
-}  // namespace host::window
+}  // namespace host::input
