@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, DosboxCheck, ::testing::ValuesIn(check_cases),
 // screen; text memory, the DAC and the registers must then be the model's.
 struct ending_case {
   const char* name;
-  const char* script;
+  std::string script;
   int worms_eaten;
   int raks_eaten;
   bool caught_in_net;
@@ -198,6 +198,9 @@ const ending_case ending_cases[] = {
     {"esc", "0 space down\n0 space up\n2 up down\n9 esc down\n", 0, 0, false, 150},
     {"time_limit",  // the title waits out the 180 seconds: one pass, then the report
      "0 wait 181\n0 space down\n0 space up\n1 up down\n", 0, 0, false, 150},
+    // 800 passes: about two minutes in DOSBox.
+    {"all_eaten", read_text(fs::path(TORMA_DOS_TEST_SOURCE) / "eats_everything.txt"), 5, 20, false,
+     330},
 };
 
 void PrintTo(const ending_case& c, std::ostream* out) {
