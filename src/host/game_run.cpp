@@ -52,6 +52,7 @@ int run_game(const options& command_line, const run_streams& streams, session_li
     settings.capture_directory = *settled.capture_directory;
   }
   settings.max_passes = settled.max_passes;
+  settings.gif_file = settled.gif_file;
   settings.live_input = live_input;
 
   console_writer console(streams.console, settled.console);
@@ -83,7 +84,8 @@ int run_game(const options& command_line, const run_streams& streams, session_li
 
   if (!session->stop_reason().empty()) {
     std::fprintf(streams.errors, "torma: %s\n", session->stop_reason().c_str());
-    if (status == exit_status::ok) status = exit_status::error;  // the end's capture failed
+    if (status == exit_status::ok)
+      status = exit_status::error;  // the end's capture or replay failed
   } else if (status == exit_status::data_file) {
     const auto& failure = machine->disk_operating_system().last_open_failure();
     if (!failure.file_name.empty()) {

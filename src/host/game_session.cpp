@@ -18,6 +18,9 @@ game_session::game_session(session_options options, host::console_writer& consol
       options_.capture_end_screen) {
     std::filesystem::create_directories(options_.capture_directory);
   }
+  if (options_.gif_file) {
+    gif_.emplace(*options_.gif_file);
+  }
 }
 
 void game_session::deliver(const script_event& event) {
@@ -96,6 +99,9 @@ void game_session::input_status_polled() {
   if (pass_ == 0 && next_event_ == 0 && !title_wait_until_ && listener_) {
     listener_->before_pass(0);
   }
+  if (gif_ && !gif_->started()) {
+    show_on_gif();  // the replay begins with the title's wait
+  }
   if (listener_) {
     listener_->title_polled();
   }
@@ -167,8 +173,21 @@ void game_session::video_mode_set(uint8_t mode) {
   if (mode == 0x03) {
     console_.screen_cleared();
   }
+  if (gif_ && gif_->started()) {
+    if (machine_->video().graphics_mode()) {
+      show_on_gif();
+    } else {
+      finish_gif();
+    }
+  }
   if (listener_) {
     listener_->video_mode_set(mode);
+  }
+}
+
+void game_session::display_start_changed() {
+  if (gif_ && gif_->started()) {
+    show_on_gif();
   }
 }
 
@@ -195,9 +214,13 @@ void game_session::finish() {
   if (pass_open_) {
     end_pass();
   }
+  finish_gif();
   console_.finish();
   if (options_.capture_end_screen) {
     capture_file("end.png", machine_->video().scan_out());
+  }
+  if (listener_) {
+    listener_->finished();
   }
 }
 
@@ -212,6 +235,28 @@ void game_session::capture_file(const char* file_name, const pc::model::indexed_
     write_indexed_png(options_.capture_directory / file_name, picture);
   } catch (const std::exception& error) {
     if (stop_reason_.empty()) stop_reason_ = error.what();
+    machine_->request_stop(exit_status::error);
+  }
+}
+
+void game_session::show_on_gif() {
+  try {
+    gif_->show(machine_->clock().now(), machine_->video().scan_out());
+  } catch (const std::exception& error) {
+    stop_reason_ = error.what();
+    gif_.reset();
+    machine_->request_stop(exit_status::error);
+  }
+}
+
+void game_session::finish_gif() {
+  if (!gif_ || gif_->finished()) {
+    return;
+  }
+  try {
+    gif_->finish(machine_->clock().now());
+  } catch (const std::exception& error) {
+    stop_reason_ = error.what();
     machine_->request_stop(exit_status::error);
   }
 }

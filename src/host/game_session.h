@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/console_writer.h"
+#include "host/gif_replay.h"
 #include "host/script/script.h"
 #include "host/trace_writer.h"
 #include "pc/model/machine.h"
@@ -27,6 +28,8 @@ struct session_options {
   bool capture_end_screen = false;    // end.png: the screen as the program leaves it
   std::filesystem::path capture_directory = ".";
   std::optional<uint32_t> max_passes;
+  // An animated GIF of what the monitor shows, from the title's wait on.
+  std::optional<std::filesystem::path> gif_file;
   // Keys come from a person as well as from the script: running out of
   // script events while the title waits is then no error.
   bool live_input = false;
@@ -47,6 +50,8 @@ class session_listener {
   virtual void video_mode_set(uint8_t /*mode*/) {}
   virtual void speaker_changed(uint16_t /*hertz*/) {}
   virtual void clock_slice() {}
+  // The run is over and the console has shown the game's last output.
+  virtual void finished() {}
 };
 
 class game_session : public pc::model::machine_observer {
@@ -73,6 +78,7 @@ class game_session : public pc::model::machine_observer {
   void time_read(uint32_t seconds_since_midnight) override;
   void video_mode_setting(uint8_t mode) override;
   void video_mode_set(uint8_t mode) override;
+  void display_start_changed() override;
   void speaker_changed(uint16_t hertz) override;
   void console_output(const char* bytes, std::size_t count) override;
   void clock_slice() override;
@@ -89,12 +95,16 @@ class game_session : public pc::model::machine_observer {
   void deliver_due_events(uint32_t pass);
   void capture(uint32_t pass, const pc::model::indexed_picture& picture);
   void capture_file(const char* file_name, const pc::model::indexed_picture& picture);
+  // The monitor may show another picture from now on.
+  void show_on_gif();
+  void finish_gif();
 
   session_options options_;
   host::console_writer& console_;
   pc::model::machine* machine_ = nullptr;
   session_listener* listener_ = nullptr;
   std::optional<trace_writer> trace_;
+  std::optional<gif_replay> gif_;
   std::size_t next_event_ = 0;
   std::optional<uint64_t> title_wait_until_;
   bool title_ended_ = false;

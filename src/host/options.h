@@ -26,8 +26,9 @@ struct options {
   bool capture_start_screen = false;
   bool capture_end_screen = false;
   std::optional<std::filesystem::path> capture_directory;
+  std::optional<std::filesystem::path> gif_file;
   std::optional<uint32_t> start_seconds;  // time of day at start, seconds since midnight
-  std::filesystem::path data_directory;
+  std::filesystem::path data_directory;  // empty: search for it (host/data_search.h)
   console_encoding console = console_encoding::utf8;
   std::optional<uint32_t> max_passes;
   std::optional<double> speed;  // unset: the script's, else standard_speed
@@ -36,6 +37,10 @@ struct options {
   int scale = 0;  // 0: fit the screen
   bool fullscreen = false;
   bool turbo = false;
+  bool integer_scale = false;  // the picture only at whole multiples
+  std::filesystem::path screenshot_directory = ".";
+  bool mute = false;
+  int volume = 100;  // percent of the speaker's full loudness
 };
 
 // The result of reading the command line: options to run with, or an exit

@@ -10,11 +10,13 @@
 #include <iterator>
 #include <string>
 
+#include "captured_output.h"
 #include "fixture_data.h"
 #include "host/game_run.h"
 #include "host/script/script_reader.h"
 #include "key_file_writer.h"
 #include "model_state.h"
+#include "read_file.h"
 #include "temp_directory.h"
 
 namespace {
@@ -35,11 +37,6 @@ int exit_status(int status) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string read_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // `torma --headless --console cp866 --data FOLDER [--script ...]`: its exit
 // status and the game's text.
 struct native_run {
@@ -56,14 +53,10 @@ native_run run_natively(const fs::path& data, const std::string& script = "") {
   if (!script.empty()) {
     options.script_file = work.write("keys.txt", {script.begin(), script.end()});
   }
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
+  const test_support::captured_output out, err;
   native_run run;
-  run.status = host::run_game(options, {out, err}, nullptr, false);
-  std::rewind(out);
-  for (int c; (c = std::fgetc(out)) != EOF;) run.console += static_cast<char>(c);
-  std::fclose(out);
-  std::fclose(err);
+  run.status = host::run_game(options, {out.file(), err.file()}, nullptr, false);
+  run.console = out.text();
   return run;
 }
 
@@ -84,7 +77,7 @@ class dosbox_folder {
                      (on_screen ? " " : " --stdout OUT.TXT ") + quoted(path()) + " " + command)
                         .c_str()));
   }
-  std::string output() const { return read_text(path() / "OUT.TXT"); }
+  std::string output() const { return test_support::read_file(path() / "OUT.TXT"); }
   // Keeps the folder's files for a look after a failure.
   void keep(const std::string& name) const {
     const fs::path kept = fs::path(TORMA_DOS_TEST_OUTPUT) / name;
@@ -98,7 +91,7 @@ class dosbox_folder {
   temp_directory folder_;
 };
 
-class Dosbox : public ::testing::Test {
+class dosbox_test : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* dosbox = std::getenv("DOSBOX");  // as dosbox-run.sh finds it
@@ -153,9 +146,9 @@ void PrintTo(const check_case& c, std::ostream* out) {
   *out << c.name;
 }
 
-class DosboxCheck : public Dosbox, public ::testing::WithParamInterface<check_case> {};
+class dosbox_check : public dosbox_test, public ::testing::WithParamInterface<check_case> {};
 
-TEST_P(DosboxCheck, LeavesTheVgaAsTheModelDoes) {
+TEST_P(dosbox_check, LeavesTheVgaAsTheModelDoes) {
   const check_case& c = GetParam();
   const dosbox_folder folder(TORMA_DOS_CHECK_COM);
   const auto script = host::parse_script(c.script, c.name).events;
@@ -178,7 +171,7 @@ TEST_P(DosboxCheck, LeavesTheVgaAsTheModelDoes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, DosboxCheck, ::testing::ValuesIn(check_cases),
+INSTANTIATE_TEST_SUITE_P(scripts, dosbox_check, ::testing::ValuesIn(check_cases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // --- Games that end by themselves ------------------------------------------
@@ -267,9 +260,10 @@ void PrintTo(const missing_case& c, std::ostream* out) {
   *out << c.file;
 }
 
-class DosboxMissingFile : public Dosbox, public ::testing::WithParamInterface<missing_case> {};
+class dosbox_missing_file : public dosbox_test,
+                            public ::testing::WithParamInterface<missing_case> {};
 
-TEST_P(DosboxMissingFile, EndsWithStatusOneAfterTheTextBeforeItsLoad) {
+TEST_P(dosbox_missing_file, EndsWithStatusOneAfterTheTextBeforeItsLoad) {
   const missing_case& c = GetParam();
   const dosbox_folder folder(TORMA_DOS_COM);
   fs::remove(folder.path() / c.file);
@@ -281,7 +275,7 @@ TEST_P(DosboxMissingFile, EndsWithStatusOneAfterTheTextBeforeItsLoad) {
   EXPECT_EQ(native.console, c.text_before);
 }
 
-INSTANTIATE_TEST_SUITE_P(DataFiles, DosboxMissingFile, ::testing::ValuesIn(missing_cases),
+INSTANTIATE_TEST_SUITE_P(data_files, dosbox_missing_file, ::testing::ValuesIn(missing_cases),
                          [](const auto& test) {
                            std::string name = test.param.file;
                            for (char& ch : name) {
@@ -292,9 +286,9 @@ INSTANTIATE_TEST_SUITE_P(DataFiles, DosboxMissingFile, ::testing::ValuesIn(missi
 
 // A key at the title and Esc in play, pressed on a DOSBox window under Xvfb:
 // the text is the native run's, byte for byte.
-using DosboxWindow = Dosbox;
+using dosbox_window = dosbox_test;
 
-TEST_F(DosboxWindow, PlaysWithKeysAsTheNativeRunDoes) {
+TEST_F(dosbox_window, PlaysWithKeysAsTheNativeRunDoes) {
   if (!installed("Xvfb") || !installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
   const dosbox_folder folder(TORMA_DOS_COM);
   const native_run native = run_natively(folder.path(), "0 space down\n0 space up\n1 esc down\n");

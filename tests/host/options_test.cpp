@@ -30,12 +30,21 @@ struct bad_setting {
   const char* error;
 };
 const bad_setting bad_settings[] = {
-    {"speed", "nan", R"(expected a speed above 0 (1 is the standard machine), not "nan")"},
-    {"speed", "-1", R"(expected a speed above 0 (1 is the standard machine), not "-1")"},
-    {"speed", "0", R"(expected a speed above 0 (1 is the standard machine), not "0")"},
-    {"speed", "1e400", R"(expected a speed above 0 (1 is the standard machine), not "1e400")"},
-    {"speed", "inf", R"(expected a speed above 0 (1 is the standard machine), not "inf")"},
-    {"speed", "2x", R"(expected a speed above 0 (1 is the standard machine), not "2x")"},
+    {"speed", "nan",
+     R"(expected a speed from 0.01 to 1000 (1 is the standard machine), not "nan")"},
+    {"speed", "-1", R"(expected a speed from 0.01 to 1000 (1 is the standard machine), not "-1")"},
+    {"speed", "0", R"(expected a speed from 0.01 to 1000 (1 is the standard machine), not "0")"},
+    {"speed", "1e400",
+     R"(expected a speed from 0.01 to 1000 (1 is the standard machine), not "1e400")"},
+    {"speed", "inf",
+     R"(expected a speed from 0.01 to 1000 (1 is the standard machine), not "inf")"},
+    {"speed", "2x", R"(expected a speed from 0.01 to 1000 (1 is the standard machine), not "2x")"},
+    {"speed", "1e308",
+     R"(expected a speed from 0.01 to 1000 (1 is the standard machine), not "1e308")"},
+    {"speed", "1000.5",
+     R"(expected a speed from 0.01 to 1000 (1 is the standard machine), not "1000.5")"},
+    {"speed", "0.0099",
+     R"(expected a speed from 0.01 to 1000 (1 is the standard machine), not "0.0099")"},
     {"max-passes", "99999999999999999999",
      R"(expected a whole number of passes from 0 to 4294967295, not "99999999999999999999")"},
     {"max-passes", "-1", R"(expected a whole number of passes from 0 to 4294967295, not "-1")"},
@@ -49,7 +58,7 @@ const bad_setting bad_settings[] = {
      R"(expected a time of day HH:MM:SS from 00:00:00 to 23:59:59, not "1:02:03")"},
 };
 
-TEST(Options, ABadSettingIsRefusedAlikeOnTheCommandLineAndInAScript) {
+TEST(options, ABadSettingIsRefusedAlikeOnTheCommandLineAndInAScript) {
   for (const bad_setting& bad : bad_settings) {
     SCOPED_TRACE(std::string(bad.name) + " " + bad.value);
     const auto command = parse({std::string("--") + bad.name, bad.value});
@@ -67,7 +76,7 @@ TEST(Options, ABadSettingIsRefusedAlikeOnTheCommandLineAndInAScript) {
   }
 }
 
-TEST(Options, RefusesBadCommandLinesWithOneShortMessage) {
+TEST(options, RefusesBadCommandLinesWithOneShortMessage) {
   test_support::temp_directory work;
   const std::string script = work.write("keys.txt", {'\n'}).string();
   const std::string same_script = (work.path() / "." / "keys.txt").string();
@@ -81,7 +90,7 @@ TEST(Options, RefusesBadCommandLinesWithOneShortMessage) {
       {{"--script", script, "--trace", same_script},
        "--trace: " + same_script + " is the script; writing the trace would overwrite it"},
       {{"--speed", std::string(5000, '9')},
-       R"(--speed: expected a speed above 0 (1 is the standard machine), not ")" +
+       R"(--speed: expected a speed from 0.01 to 1000 (1 is the standard machine), not ")" +
            std::string(60, '9') + "\"..."},
   };
   for (const auto& c : cases) {
@@ -92,14 +101,14 @@ TEST(Options, RefusesBadCommandLinesWithOneShortMessage) {
   }
 }
 
-TEST(Options, TakesTheRangesItAlwaysTook) {
+TEST(options, TakesEachSettingsWholeRange) {
   const struct {
     std::vector<std::string> arguments;
     host::script_settings expected;
   } cases[] = {
       // {start_seconds, speed, max_passes}
-      {{"--speed", "1e308"}, {std::nullopt, 1e308, std::nullopt}},
-      {{"--speed", "0.001"}, {std::nullopt, 0.001, std::nullopt}},
+      {{"--speed", "1000"}, {std::nullopt, 1000, std::nullopt}},
+      {{"--speed", "0.01"}, {std::nullopt, 0.01, std::nullopt}},
       {{"--start-time", "23:59:59"}, {86399, std::nullopt, std::nullopt}},
       {{"--start-time", "00:00:00"}, {0, std::nullopt, std::nullopt}},
       {{"--max-passes", "4294967295"}, {std::nullopt, std::nullopt, 4294967295u}},
@@ -115,7 +124,7 @@ TEST(Options, TakesTheRangesItAlwaysTook) {
   EXPECT_FALSE(parse({}).run->speed);  // the script's, else the standard machine
 }
 
-TEST(Options, SettingsInAScriptStandUnlessTheCommandLineSaysOtherwise) {
+TEST(options, SettingsInAScriptStandUnlessTheCommandLineSaysOtherwise) {
   const host::script_settings carried =
       host::parse_script("# start-time 12:34:56\n# speed 2.5\n0 space down\n# max-passes 40\n",
                          "keys.txt")

@@ -1,13 +1,14 @@
 #include "pc/model/dos.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <string>
+
+#include "temp_directory.h"
 
 namespace pc::model {
 namespace {
@@ -19,9 +20,6 @@ namespace fs = std::filesystem;
 class dos_test : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "torma_dos_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     data_ = root_ / "data";
     fs::create_directories(data_ / "a");
     fs::create_directories(data_ / "sub");
@@ -30,17 +28,16 @@ class dos_test : public ::testing::Test {
     write(data_ / "a" / "b", "below");
     write(root_ / "x", "outside");
   }
-  void TearDown() override { fs::remove_all(root_); }
-
   static void write(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
   }
 
-  fs::path root_;
+  test_support::temp_directory temp_;
+  const fs::path& root_ = temp_.path();
   fs::path data_;
 };
 
-TEST_F(dos_test, reads_a_file_of_the_current_directory) {
+TEST_F(dos_test, ReadsAFileOfTheCurrentDirectory) {
   dos d(data_);
   const int16_t handle = d.open("FISH.DAT");
   ASSERT_GE(handle, 5);
@@ -54,7 +51,7 @@ TEST_F(dos_test, reads_a_file_of_the_current_directory) {
   EXPECT_EQ(d.read(handle, buffer.data(), 4), 0);  // closed
 }
 
-TEST_F(dos_test, refuses_names_that_are_not_plain_file_names) {
+TEST_F(dos_test, RefusesNamesThatAreNotPlainFileNames) {
   const char* const names[] = {"",    "../x", "/etc/passwd", "a/b",       "a\\b",
                                "C:x", ".",    "..",          "FISH.DAT\n"};
   dos d(data_);
@@ -68,7 +65,7 @@ TEST_F(dos_test, refuses_names_that_are_not_plain_file_names) {
   EXPECT_EQ(d.open("FISH.DAT"), 5);
 }
 
-TEST_F(dos_test, a_failed_open_says_what_was_looked_for_and_why) {
+TEST_F(dos_test, AFailedOpenSaysWhatWasLookedForAndWhy) {
   struct failure_case {
     const char* name;
     int error;
@@ -84,7 +81,7 @@ TEST_F(dos_test, a_failed_open_says_what_was_looked_for_and_why) {
   }
 }
 
-TEST_F(dos_test, handles_are_reused_after_close) {
+TEST_F(dos_test, HandlesAreReusedAfterClose) {
   dos d(data_);
   const int16_t fish = d.open("FISH.DAT");
   const int16_t other = d.open("OTHER.DAT");
@@ -99,7 +96,7 @@ TEST_F(dos_test, handles_are_reused_after_close) {
   EXPECT_EQ(d.open("FISH.DAT"), 7);
 }
 
-TEST_F(dos_test, bad_handles_read_nothing_and_close_quietly) {
+TEST_F(dos_test, BadHandlesReadNothingAndCloseQuietly) {
   dos d(data_);
   const int16_t handle = d.open("FISH.DAT");
   std::array<char, 4> buffer{};
@@ -110,7 +107,7 @@ TEST_F(dos_test, bad_handles_read_nothing_and_close_quietly) {
   EXPECT_EQ(d.read(handle, buffer.data(), 4), 4);  // untouched by the bad closes
 }
 
-TEST_F(dos_test, runs_out_of_handles_as_dos_does) {
+TEST_F(dos_test, RunsOutOfHandlesAsDosDoes) {
   dos d(data_);
   for (int i = 0; i < 15; ++i) ASSERT_EQ(d.open("FISH.DAT"), 5 + i);
   EXPECT_EQ(d.open("FISH.DAT"), -1);

@@ -6,12 +6,13 @@
 
 #include "art/build.h"
 #include "art/files.h"
-#include "test_support.h"
+#include "art_fixtures.h"
+#include "temp_directory.h"
 
 namespace art {
 namespace {
 
-class Cli : public ::testing::Test {
+class cli : public ::testing::Test {
  protected:
   void SetUp() override { testing::write_assets(assets.path(), palette); }
 
@@ -30,22 +31,22 @@ class Cli : public ::testing::Test {
     return run({"build", "--assets", assets.path().string(), "--out", data.path().string()});
   }
 
-  testing::TempDir assets;
-  testing::TempDir data;
-  testing::TempDir work;
+  test_support::temp_directory assets;
+  test_support::temp_directory data;
+  test_support::temp_directory work;
   Palette palette = testing::distinct_palette();
   std::ostringstream out;
   std::ostringstream err;
 };
 
-TEST_F(Cli, BuildWritesTheTenFiles) {
+TEST_F(cli, BuildWritesTheTenFiles) {
   ASSERT_EQ(build(), 0) << err.str();
   EXPECT_EQ(read_file_bytes(data.file("palette")).size(), 768u);
   EXPECT_EQ(read_file_bytes(data.file("title.pic")).size(), 64000u);
   EXPECT_EQ(read_file_bytes(data.file("korg.pic")).size(), 400u);
 }
 
-TEST_F(Cli, ToPngAndFromPngRoundTripEveryPicture) {
+TEST_F(cli, ToPngAndFromPngRoundTripEveryPicture) {
   ASSERT_EQ(build(), 0) << err.str();
   for (const PictureKind& k : picture_kinds()) {
     const std::string png = work.file(std::string(k.asset_name));
@@ -61,7 +62,7 @@ TEST_F(Cli, ToPngAndFromPngRoundTripEveryPicture) {
   }
 }
 
-TEST_F(Cli, ToPngTellsAnUnnamedFileByItsLength) {
+TEST_F(cli, ToPngTellsAnUnnamedFileByItsLength) {
   ASSERT_EQ(build(), 0) << err.str();
   write_file_bytes(work.file("mystery"), read_file_bytes(data.file("torm.pic")));
   ASSERT_EQ(run({"to-png", work.file("mystery"), "--palette", data.file("palette"), "-o",
@@ -72,9 +73,9 @@ TEST_F(Cli, ToPngTellsAnUnnamedFileByItsLength) {
   EXPECT_EQ(png.picture.width, 40);
 }
 
-TEST_F(Cli, ToPngDrawsThePaletteAsSwatches) {
+TEST_F(cli, ToPngDrawsThePaletteAsSwatches) {
   ASSERT_EQ(build(), 0) << err.str();
-  for (const std::string& palette_file : {data.file("palette"), assets.file("palette.txt")}) {
+  for (const std::string palette_file : {data.file("palette"), assets.file("palette.txt")}) {
     ASSERT_EQ(run({"to-png", palette_file, "-o", work.file("s.png")}), 0) << err.str();
     const auto png = decode_indexed_png(read_file_bytes(work.file("s.png")), "s.png");
     EXPECT_EQ(png.picture.width, 256);
@@ -82,7 +83,23 @@ TEST_F(Cli, ToPngDrawsThePaletteAsSwatches) {
   }
 }
 
-TEST_F(Cli, FailuresExitNonZeroWithAMessage) {
+TEST_F(cli, IconIsWrittenAsPngOrAsAHeader) {
+  ASSERT_EQ(run({"icon", "--assets", assets.path().string(), "--size", "32", "-o",
+                 work.file("torma.png")}),
+            0)
+      << err.str();
+  const std::vector<uint8_t> png = read_file_bytes(work.file("torma.png"));
+  ASSERT_GT(png.size(), 26u);
+  EXPECT_EQ(png[19], 32);  // the width, in the header chunk
+  EXPECT_EQ(png[25], 6);   // colour type: RGBA
+  ASSERT_EQ(run({"icon", "--assets", assets.path().string(), "--size", "16", "--format", "header",
+                 "-o", work.file("icon.h")}),
+            0)
+      << err.str();
+  EXPECT_NE(read_file_text(work.file("icon.h")).find("window_icon_size = 16;"), std::string::npos);
+}
+
+TEST_F(cli, FailuresExitNonZeroWithAMessage) {
   write_file_bytes(work.file("odd"), std::vector<uint8_t>(123, 1));
   write_file_bytes(work.file("rgb.png"), testing::non_indexed_png(2, 20, 20));
   write_file_bytes(assets.file("lif.png"),
@@ -105,9 +122,12 @@ TEST_F(Cli, FailuresExitNonZeroWithAMessage) {
        "give --kind"},
       {{"build", "--assets", assets.path().string()}, "--out is required"},
       {{"paint"}, "subcommand"},
+      {{"icon", "--assets", assets.path().string(), "--size", "8", "-o", work.file("i.png")},
+       "--size"},
   };
   for (const auto& c : cases) {
     EXPECT_NE(run(c.args), 0) << c.message;
+    EXPECT_EQ(err.str().rfind("torma-art: ", 0), 0u) << err.str();
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
   }
 }

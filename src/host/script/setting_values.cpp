@@ -2,7 +2,9 @@
 
 #include <charconv>
 
+#include "host/script/number_text.h"
 #include "host/script/quoted_text.h"
+#include "pc/model/virtual_clock.h"
 
 namespace host {
 
@@ -10,7 +12,7 @@ namespace {
 
 template <typename T>
 parsed_value<T> refused(const std::string& expected, std::string_view text) {
-  return {std::nullopt, "expected " + expected + ", not " + quoted(text)};
+  return {std::nullopt, "expected " + expected + ", not " + host::quoted(text)};
 }
 
 // The whole text as a number of type T (no sign, blank or other text around it), or nothing.
@@ -51,9 +53,9 @@ parsed_value<uint32_t> parse_time_of_day(std::string_view text) {
 }
 
 parsed_value<double> parse_speed(std::string_view text) {
-  const auto speed = read_number<double>(text);
-  if (!speed || !(*speed > 0) || !(*speed <= fastest_speed)) {
-    return refused<double>("a speed above 0 (1 is the standard machine)", text);
+  const auto speed = read_double(text);
+  if (!speed || !(*speed >= pc::model::slowest_speed && *speed <= pc::model::fastest_speed)) {
+    return refused<double>("a speed from 0.01 to 1000 (1 is the standard machine)", text);
   }
   return {*speed, {}};
 }

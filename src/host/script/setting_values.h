@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,12 +18,10 @@ struct parsed_value {
   std::string error;  // set when there is no value: what was expected, and the text
 };
 
-// The fastest machine speed accepted (the slowest is any speed above 0).
-inline constexpr double fastest_speed = std::numeric_limits<double>::max();
-
 // "HH:MM:SS", each two digits, as seconds since midnight.
 parsed_value<uint32_t> parse_time_of_day(std::string_view text);
-// The machine's speed: a number above 0 (1: the standard machine).
+// The machine's speed: a number from pc::model::slowest_speed to
+// fastest_speed, the range its clock keeps exact (1: the standard machine).
 parsed_value<double> parse_speed(std::string_view text);
 // A count of passes: a whole number that fits 32 bits.
 parsed_value<uint32_t> parse_pass_count(std::string_view text);

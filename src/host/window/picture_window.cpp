@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "host/window/window_icon.h"
+
 namespace host::window {
 
 namespace {
@@ -45,8 +47,24 @@ std::filesystem::path next_screenshot(const std::filesystem::path& directory) {
   }
 }
 
-picture_window::picture_window(int scale, bool fullscreen)
-    : scale_(scale), fullscreen_(fullscreen) {}
+screen_area integer_area(int output_width, int output_height, int picture_width,
+                         int picture_height) {
+  int columns = 1, rows = 1;
+  for (int n = 1; n * picture_width <= output_width; ++n) {
+    // The rows per pixel that make the picture nearest 4:3.
+    const int m =
+        std::max(1, (n * picture_width * 3 * 2 + 4 * picture_height) / (4 * picture_height * 2));
+    if (m * picture_height > output_height) break;
+    columns = n;
+    rows = m;
+  }
+  const int width = picture_width * columns;
+  const int height = picture_height * rows;
+  return {(output_width - width) / 2, (output_height - height) / 2, width, height};
+}
+
+picture_window::picture_window(int scale, bool fullscreen, bool integer_scale)
+    : scale_(scale), fullscreen_(fullscreen), integer_scale_(integer_scale) {}
 
 picture_window::~picture_window() {
   close();
@@ -69,6 +87,7 @@ void picture_window::open() {
     throw sdl_failure("cannot open the window");
   }
   SDL_SetWindowMinimumSize(window_, base_width, base_height);
+  set_icon();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // sharp pixels
   // The picture is small: scaling it on the CPU into the window's own
   // framebuffer costs less than a GL context where GL is itself software
@@ -81,8 +100,21 @@ void picture_window::open() {
     close();
     throw failure;
   }
-  SDL_RenderSetLogicalSize(renderer_, logical_width, logical_height);
+  if (!integer_scale_) {
+    SDL_RenderSetLogicalSize(renderer_, logical_width, logical_height);
+  }
   redraw_ = true;
+}
+
+void picture_window::set_icon() {
+  // SDL only reads the pixels; the window keeps its own copy.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<unsigned char*>(window_icon_rgba), window_icon_size, window_icon_size, 32,
+      window_icon_size * 4, SDL_PIXELFORMAT_RGBA32);
+  if (icon) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
 }
 
 void picture_window::close() {
@@ -151,7 +183,16 @@ void picture_window::show(const pc::model::indexed_picture& picture) {
       SDL_UpdateTexture(texture_, nullptr, pixels_.data(),
                         picture.width * static_cast<int>(sizeof(uint32_t)));
     }
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    if (integer_scale_) {
+      int output_width = 0, output_height = 0;
+      SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+      const screen_area area =
+          integer_area(output_width, output_height, picture.width, picture.height);
+      const SDL_Rect to{area.x, area.y, area.width, area.height};
+      SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+    } else {
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    }
   }
   SDL_RenderPresent(renderer_);
 }

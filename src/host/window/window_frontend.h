@@ -7,16 +7,15 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <optional>
+#include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
 
+#include "host/input/live_keys.h"
+#include "host/input/pacing.h"
 #include "host/options.h"
-#include "host/window/live_keys.h"
-#include "host/window/pacing.h"
-#include "host/window/picture_window.h"
-#include "host/window/speaker_output.h"
 
 namespace host::window {
 
@@ -26,7 +25,7 @@ class no_display : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class window_frontend : public live_keys {
+class window_frontend : public input::live_keys {
  public:
   enum class ending { none, window_closed, interrupted };
 
@@ -46,21 +45,33 @@ class window_frontend : public live_keys {
   void video_mode_set(uint8_t mode) override;
   void speaker_changed(uint16_t hertz) override;
   void clock_slice() override;
+  void finished() override;
 
  private:
+  // A key of the host's keyboard, as the window reported it.
+  struct host_key {
+    int scancode;
+    bool down;
+    bool repeat;  // the host's own repeat of a held key
+    bool hotkey;  // Alt+Enter or F12
+  };
+  // The window and the sound device, through SDL.
+  struct devices;
+
   void handle_events();
-  void handle_key(const SDL_KeyboardEvent& event);
+  void handle_key(const host_key& key);
   void end(ending why);
   void save_screenshot();
 
   std::FILE* errors_;
   bool keys_from_person_;
   bool paced_;
-  picture_window window_;
-  std::optional<speaker_output> speaker_;
-  pacer pacer_;
-  interval_timer redraw_timer_;
-  interval_timer event_timer_;
+  std::filesystem::path screenshot_directory_;
+  bool console_ends_lines_;  // the console ends the game's last line when the run is over
+  std::unique_ptr<devices> devices_;
+  input::pacer pacer_;
+  input::interval_timer redraw_timer_;
+  input::interval_timer event_timer_;
   // Host keys whose press was a hotkey: their release stays with the host.
   std::unordered_set<int> hotkeys_down_;
   ending ending_ = ending::none;

@@ -36,6 +36,9 @@ class machine_observer {
   virtual void video_mode_setting(uint8_t /*mode*/) {}
   // The BIOS has set a video mode.
   virtual void video_mode_set(uint8_t /*mode*/) {}
+  // The CRT controller's start address has changed: the monitor shows
+  // another part of video memory from now on (a page flip).
+  virtual void display_start_changed() {}
   // The speaker started a tone (hertz > 0) or fell silent (0).
   virtual void speaker_changed(uint16_t /*hertz*/) {}
   // Bytes written to standard output, at once and unchanged (the teletype
@@ -50,7 +53,8 @@ struct machine_config {
   std::filesystem::path data_directory = ".";
   // Time of day at virtual time 0, in seconds since midnight.
   uint32_t start_seconds = 0;
-  // Machine speed: every cost of the virtual clock is divided by this.
+  // Machine speed: every cost of the virtual clock is divided by this. From
+  // slowest_speed to fastest_speed (see virtual_clock.h).
   double speed = 1.0;
   // How often `clock_slice` is called, in virtual nanoseconds.
   uint64_t slice_nanoseconds = 1'000'000;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pc/model/default_palette.h"
+#include "pc/model/machine.h"
 #include "pc/model/text_font.h"
 
 namespace pc::model {
@@ -109,6 +110,12 @@ void vga::out_other_byte(uint16_t port, uint8_t value) {
           crtc_[crtc_overflow] = static_cast<uint8_t>((crtc_[crtc_overflow] & ~line_compare_bit_8) |
                                                       (value & line_compare_bit_8));
         }
+        break;
+      }
+      if ((crtc_index_ == crtc_start_high || crtc_index_ == crtc_start_low) &&
+          crtc_[crtc_index_] != value) {
+        crtc_[crtc_index_] = value;
+        if (observer_) observer_->display_start_changed();
         break;
       }
       crtc_[crtc_index_] = value;

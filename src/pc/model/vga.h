@@ -11,6 +11,8 @@
 
 namespace pc::model {
 
+class machine_observer;
+
 struct rgb {
   uint8_t red, green, blue;
   friend bool operator==(const rgb&, const rgb&) = default;
@@ -36,6 +38,9 @@ class vga {
   static constexpr int plane_count = 4;
 
   vga();
+
+  // Hears when the CRT controller's start address changes.
+  void set_observer(machine_observer* observer) { observer_ = observer; }
 
   // Port writes and reads in the adapter's range (0x3C0 to 0x3DF); other
   // ports are ignored. A 16-bit write is two byte writes, low byte first.
@@ -134,6 +139,7 @@ class vga {
   mutable uint8_t dac_read_component_ = 0;
   bool dac_reading_ = false;  // which of 0x3C7 and 0x3C8 was written last
   uint8_t bios_mode_ = 0x03;
+  machine_observer* observer_ = nullptr;
   // What a window write does, from Map Mask, Memory Mode and the memory map.
   uint8_t window_planes_ = 0;
   bool chain_4_ = false;

@@ -1,0 +1,66 @@
+#include "host/input/live_keys.h"
+
+namespace host::input {
+
+void live_keys::attached(game_session& session, pc::model::machine& machine) {
+  session_ = &session;
+  machine_ = &machine;
+  if (recording_) {
+    recording_->write_header(machine.config().start_seconds, machine.config().speed);
+  }
+}
+
+void live_keys::title_polled() {
+  deliver(feed_.take_at_title_poll(virtual_now()));
+}
+
+void live_keys::before_pass(uint32_t pass) {
+  if (pass > 0) {
+    deliver(feed_.take_before_pass(pass));
+  }
+}
+
+void live_keys::deliver(const std::vector<script_event>& events) {
+  for (const script_event& event : events) {
+    session_->deliver(event);
+    if (recording_) {
+      recording_->write(event);
+    }
+  }
+}
+
+void live_keys::key_down(const pc_key& key) {
+  if (stopped_) {
+    return;
+  }
+  typematic_.press(key, virtual_now());
+  feed_.queue(key_events(key, true));
+}
+
+void live_keys::key_up(const pc_key& key) {
+  if (stopped_) {
+    return;
+  }
+  typematic_.release(key);
+  feed_.queue(key_events(key, false));
+}
+
+void live_keys::repeat_keys() {
+  if (const auto key = typematic_.repeat_due(virtual_now()); key && !stopped_) {
+    feed_.queue(key_events(*key, true));
+  }
+}
+
+void live_keys::stop() {
+  if (stopped_) {
+    return;
+  }
+  stopped_ = true;
+  typematic_.stop();
+  session_->stop_after_pass();
+  if (recording_) {
+    recording_->write_stop(session_->passes());
+  }
+}
+
+}  // namespace host::input

@@ -1,0 +1,55 @@
+// A session listener for keys typed by a person: each key event goes through
+// the keyboard's typematic repeat into a queue, reaches the game at the start
+// of a pass or at a poll of the title's key wait, and goes into the
+// recording as it is delivered. The window frontend builds on it; tests
+// drive it with keys of their own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "host/game_session.h"
+#include "host/input/key_feed.h"
+#include "host/input/recording.h"
+#include "host/input/scan_codes.h"
+#include "host/input/typematic.h"
+
+namespace host::input {
+
+class live_keys : public session_listener {
+ public:
+  explicit live_keys(typematic_settings typematic = {}) : typematic_(typematic) {}
+  // The delivered events go into `recording` from now on.
+  void record_to(recording_writer* recording) { recording_ = recording; }
+
+  void attached(game_session& session, pc::model::machine& machine) override;
+  void title_polled() override;
+  void before_pass(uint32_t pass) override;
+
+  // The person stopped the session: it ends once the current pass is
+  // complete, and the recording says so.
+  void stop();
+  bool stopped() const { return stopped_; }
+
+ protected:
+  void key_down(const pc_key& key);
+  void key_up(const pc_key& key);
+  // Queues the repeat of the held key if one is due.
+  void repeat_keys();
+  void stop_repeating() { typematic_.stop(); }
+  uint64_t virtual_now() const { return machine_->clock().now(); }
+
+  game_session* session_ = nullptr;
+  pc::model::machine* machine_ = nullptr;
+
+ private:
+  void deliver(const std::vector<script_event>& events);
+
+  recording_writer* recording_ = nullptr;
+  typematic typematic_;
+  key_feed feed_;
+  bool stopped_ = false;
+};
+
+}  // namespace host::input
