@@ -192,17 +192,17 @@ const ending_case ending_cases[] = {
     {"time_limit",  // the title waits out the 180 seconds: one pass, then the report
      "0 wait 181\n0 space down\n0 space up\n1 up down\n", 0, 0, false, 150},
     // 800 passes: about two minutes in DOSBox.
-    {"all_eaten", read_text(fs::path(TORMA_DOS_TEST_SOURCE) / "eats_everything.txt"), 5, 20, false,
-     330},
+    {"all_eaten", test_support::read_file(fs::path(TORMA_DOS_TEST_SOURCE) / "eats_everything.txt"),
+     5, 20, false, 330},
 };
 
 void PrintTo(const ending_case& c, std::ostream* out) {
   *out << c.name;
 }
 
-class DosboxEnding : public Dosbox, public ::testing::WithParamInterface<ending_case> {};
+class dosbox_ending : public dosbox_test, public ::testing::WithParamInterface<ending_case> {};
 
-TEST_P(DosboxEnding, LeavesTheTextScreenAsTheModelDoes) {
+TEST_P(dosbox_ending, LeavesTheTextScreenAsTheModelDoes) {
   const ending_case& c = GetParam();
   const dosbox_folder folder(TORMA_DOS_CHECK_COM);
   const auto script = host::parse_script(c.script, c.name).events;
@@ -228,7 +228,7 @@ TEST_P(DosboxEnding, LeavesTheTextScreenAsTheModelDoes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, DosboxEnding, ::testing::ValuesIn(ending_cases),
+INSTANTIATE_TEST_SUITE_P(endings, dosbox_ending, ::testing::ValuesIn(ending_cases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // --- TORMA.COM itself -------------------------------------------------------
