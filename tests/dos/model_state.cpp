@@ -119,8 +119,12 @@ model_run run_on_model(const std::vector<host::script_event>& script,
 
 video_state read_video_state(const std::filesystem::path& folder) {
   video_state state;
-  for (int p = 0; p < 4; ++p) state.planes[p] = read_bytes(folder / plane_file_names[p]);
-  state.text = read_bytes(folder / text_file_name);
+  // The planes in graphics, the text memory in text: only one of the two.
+  const auto read_if_there = [](const std::filesystem::path& file) {
+    return std::filesystem::exists(file) ? read_bytes(file) : std::vector<uint8_t>{};
+  };
+  for (int p = 0; p < 4; ++p) state.planes[p] = read_if_there(folder / plane_file_names[p]);
+  state.text = read_if_there(folder / text_file_name);
   state.dac = read_bytes(folder / dac_file_name);
   state.registers = read_bytes(folder / registers_file_name);
   return state;

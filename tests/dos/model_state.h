@@ -45,8 +45,9 @@ struct model_run {
 model_run run_on_model(const std::vector<host::script_event>& script,
                        std::optional<uint32_t> max_passes, const std::filesystem::path& data);
 
-// Reads the files the check program wrote into `folder`; pieces whose file
-// is missing stay empty.
+// Reads the files the check program wrote into `folder`: the planes or the
+// text memory, whichever it did not write, stay empty; a missing DAC or
+// register file throws.
 video_state read_video_state(const std::filesystem::path& folder);
 void write_video_state(const video_state& state, const std::filesystem::path& folder);
 
