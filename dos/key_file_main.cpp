@@ -1,15 +1,12 @@
 // torma-dos-keys: turns a key script into the key file of TORMCHK.COM.
 //   torma-dos-keys SCRIPT KEYS.DAT [MAX_PASSES]
 // Without MAX_PASSES the script's own `# max-passes N` line applies, if any.
-#include <charconv>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
+#include <exception>
 
 #include "host/exit_status.h"
-#include "host/options.h"
+#include "host/script/script_reader.h"
+#include "host/script/setting_values.h"
 #include "key_file_writer.h"
 
 int main(int argc, char** argv) {
@@ -18,23 +15,17 @@ int main(int argc, char** argv) {
     return host::exit_status::error;
   }
   try {
-    std::ifstream in(argv[1], std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) throw host::script_error(std::string("cannot read script ") + argv[1]);
-    const auto script = host::parse_script(text.str(), argv[1]);
-    std::optional<uint32_t> max_passes = host::read_script_settings(text.str()).max_passes;
+    const host::key_script script = host::read_script(argv[1]);
+    std::optional<uint32_t> max_passes = script.settings.max_passes;
     if (argc == 4) {
-      uint32_t value = 0;
-      const char* end = argv[3] + std::strlen(argv[3]);
-      const auto [last, error] = std::from_chars(argv[3], end, value);
-      if (error != std::errc() || last != end) {
-        std::fprintf(stderr, "torma-dos-keys: MAX_PASSES must be a whole number\n");
+      const auto limit = host::parse_pass_count(argv[3]);
+      if (!limit.value) {
+        std::fprintf(stderr, "torma-dos-keys: MAX_PASSES: %s\n", limit.error.c_str());
         return host::exit_status::error;
       }
-      max_passes = value;
+      max_passes = limit.value;
     }
-    torma_dos::write_key_file(argv[2], script, max_passes);
+    torma_dos::write_key_file(argv[2], script.events, max_passes);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "torma-dos-keys: %s\n", error.what());
     return host::exit_status::error;

@@ -1,10 +1,10 @@
 #include "key_file_writer.h"
 
-#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
 
+#include "host/script/title_wait.h"
 #include "pc/dos/key_file.h"
 
 namespace torma_dos {
@@ -51,7 +51,7 @@ std::vector<uint8_t> key_file_bytes(const std::vector<host::script_event>& scrip
       record.character = host::character_for(event.code);
     }
     if (event.what == host::script_event::kind::title_wait) {
-      record.milliseconds = static_cast<uint32_t>(std::lround(event.seconds * 1000));
+      record.milliseconds = host::title_wait_milliseconds(event.seconds);
     }
     append(bytes, record);
   }

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/script.h"
+#include "host/script/script.h"
 
 namespace torma_dos {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/options.h"
+#include "host/script/setting_values.h"
 #include "pc/model/machine.h"
 
 namespace {
@@ -24,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   host::parse_time_of_day(text);
   host::parse_pass_list(text);
+  host::parse_speed(text);
+  host::parse_pass_count(text);
 
   std::vector<std::string> words = {"torma", "--headless"};
   std::size_t start = 0;
@@ -42,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (command.run) {
     pc::model::machine_config config;
     config.data_directory = command.run->data_directory;
-    config.speed = command.run->speed;
+    config.speed = command.run->speed.value_or(host::standard_speed);
     config.start_seconds = command.run->start_seconds.value_or(0);
     const pc::model::machine machine(config);
   } else if (command.message.empty()) {

@@ -1,9 +1,10 @@
 #include "display/drawing.h"
 
+#include "display/display_state.h"
+#include "display/numbers.h"
+#include "display/random.h"
 #include "display/vga_mode.h"
 #include "pc/pc.h"
-#include "world/numbers.h"
-#include "world/random.h"
 
 namespace game {
 
@@ -25,59 +26,52 @@ void draw_bitmap(int16_t x, int16_t y, const uint8_t* sprite) {
 
 }  // namespace
 
-int16_t put_pixel(int16_t x, int16_t y, int16_t colour) {
+void put_pixel(int16_t x, int16_t y, int16_t colour) {
   const uint16_t ux = static_cast<uint16_t>(x);
   pc::out_byte(sequencer_index_port, map_mask_register);
   pc::out_byte(sequencer_data_port, static_cast<uint8_t>(1u << (ux & 3)));
   // The column byte is an 8-bit quotient; offsets wrap around the window.
   const uint8_t column = static_cast<uint8_t>(ux / 4);
   const uint16_t offset = static_cast<uint16_t>(
-      column + static_cast<uint16_t>(y) * static_cast<uint16_t>(game_state.row_bytes) +
-      game_state.draw_offset);
+      column + static_cast<uint16_t>(y) * static_cast<uint16_t>(display_state.row_bytes) +
+      display_state.draw_offset);
   pc::write_video(offset, static_cast<uint8_t>(colour));
-  return 0;
 }
 
-int16_t fill_page(int16_t colour) {
-  for (int16_t y = 0; y < game_state.screen_height; ++y) {
-    for (int16_t x = 0; x < game_state.screen_width; ++x) {
+void fill_page(int16_t colour) {
+  for (int16_t y = 0; y < display_state.screen_height; ++y) {
+    for (int16_t x = 0; x < display_state.screen_width; ++x) {
       put_pixel(x, y, colour);
     }
   }
-  return 0;
 }
 
-int16_t draw_sprite40(int16_t x, int16_t y, const sprite40& sprite) {
+void draw_sprite40(int16_t x, int16_t y, const sprite40& sprite) {
   draw_bitmap<40, false>(x, y, sprite);
-  return 0;
 }
 
-int16_t draw_shadow40(int16_t x, int16_t y, const sprite40& sprite) {
+void draw_shadow40(int16_t x, int16_t y, const sprite40& sprite) {
   draw_bitmap<40, true>(x, y, sprite);
-  return 0;
 }
 
-int16_t draw_sprite20(int16_t x, int16_t y, const sprite20& sprite) {
+void draw_sprite20(int16_t x, int16_t y, const sprite20& sprite) {
   draw_bitmap<20, false>(x, y, sprite);
-  return 0;
 }
 
-int16_t draw_shadow20(int16_t x, int16_t y, const sprite20& sprite) {
+void draw_shadow20(int16_t x, int16_t y, const sprite20& sprite) {
   draw_bitmap<20, true>(x, y, sprite);
-  return 0;
 }
 
-int16_t scatter_specks(int16_t count, int16_t colour) {
+void scatter_specks(int16_t count, int16_t colour) {
   for (int16_t s = 0; s < count; ++s) {
-    const int16_t sx = random_below(sub16(game_state.screen_width, 2));
-    const int16_t sy = random_below(sub16(game_state.screen_height, 2));
+    const int16_t sx = random_below(sub16(display_state.screen_width, 2));
+    const int16_t sy = random_below(sub16(display_state.screen_height, 2));
     put_pixel(sx, sy, colour);
     const int16_t r1 = random_below(2);
     put_pixel(add16(sx, r1), sy, colour);
     const int16_t r2 = random_below(2);
     put_pixel(add16(add16(sx, r2), 1), sy, colour);
   }
-  return 0;
 }
 
 }  // namespace game

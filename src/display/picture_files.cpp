@@ -1,5 +1,6 @@
 #include "display/picture_files.h"
 
+#include "display/display_state.h"
 #include "display/drawing.h"
 #include "display/vga_mode.h"
 #include "pc/pc.h"
@@ -32,7 +33,7 @@ void load_blocks(const char* file_name, uint8_t* destination, uint16_t block, in
 
 }  // namespace
 
-int16_t load_palette(const char* file_name) {
+void load_palette(const char* file_name) {
   // Entry 0 is never loaded, so unread bytes are zero rather than stack
   // garbage: a short file gives black for the entries it lacks.
   uint8_t levels[768] = {};
@@ -45,22 +46,19 @@ int16_t load_palette(const char* file_name) {
     pc::out_byte(dac_data_port, levels[3 * i + 2]);
   }
   pc::dos_close(handle);
-  return 0;
 }
 
-int16_t load_sprite20(const char* file_name, sprite20& destination, int16_t count) {
+void load_sprite20(const char* file_name, sprite20& destination, int16_t count) {
   load_blocks(file_name, destination, sizeof destination, count);
-  return 0;
 }
 
-int16_t load_sprite40(const char* file_name, sprite40& destination, int16_t count) {
+void load_sprite40(const char* file_name, sprite40& destination, int16_t count) {
   load_blocks(file_name, destination, sizeof destination, count);
-  return 0;
 }
 
-int16_t show_title_picture() {
-  select_draw_page(game_state.shown_page);
-  show_page(game_state.shown_page);
+void show_title_picture() {
+  select_draw_page(display_state.shown_page);
+  show_page(display_state.shown_page);
   const int16_t handle = open_or_exit("title.pic");
   // Column by column, one read per byte; once the file runs out the last
   // byte read keeps being drawn (an empty file draws colour 0).
@@ -72,9 +70,8 @@ int16_t show_title_picture() {
     }
   }
   pc::dos_close(handle);
-  select_draw_page(game_state.hidden_page);
-  show_page(game_state.shown_page);
-  return 0;
+  select_draw_page(display_state.hidden_page);
+  show_page(display_state.shown_page);
 }
 
 }  // namespace game

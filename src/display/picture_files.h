@@ -4,13 +4,13 @@
 
 #include <stdint.h>
 
-#include "world/game_state.h"
+#include "display/sprites.h"
 
 namespace game {
 
-int16_t load_palette(const char* file_name);
-int16_t load_sprite20(const char* file_name, sprite20& destination, int16_t count);
-int16_t load_sprite40(const char* file_name, sprite40& destination, int16_t count);
-int16_t show_title_picture();
+void load_palette(const char* file_name);
+void load_sprite20(const char* file_name, sprite20& destination, int16_t count);
+void load_sprite40(const char* file_name, sprite40& destination, int16_t count);
+void show_title_picture();
 
 }  // namespace game

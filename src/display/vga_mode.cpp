@@ -1,8 +1,8 @@
 #include "display/vga_mode.h"
 
+#include "display/display_state.h"
+#include "display/numbers.h"
 #include "pc/pc.h"
-#include "world/game_state.h"
-#include "world/numbers.h"
 
 namespace game {
 
@@ -14,13 +14,13 @@ void write_register(uint16_t index_port, uint8_t index, uint8_t value) {
 }
 
 int16_t page_offset(int16_t page) {
-  return mul16(mul16(page, game_state.row_bytes), game_state.screen_height);
+  return mul16(mul16(page, display_state.row_bytes), display_state.screen_height);
 }
 
 }  // namespace
 
-int16_t set_unchained_mode() {
-  game_record& s = game_state;
+void set_unchained_mode() {
+  display_record& s = display_state;
   pc::bios_set_video_mode(0x13);
   write_register(sequencer_index_port, 0x04, 0x06);  // chain-4 off, odd/even off
   write_register(crtc_index_port, 0x17, 0xE3);       // byte addressing
@@ -36,10 +36,9 @@ int16_t set_unchained_mode() {
   s.row_bytes = div16(s.screen_width, 4);
   s.display_offset = 0;
   s.draw_offset = 0;
-  return 0;
 }
 
-int16_t set_240_line_mode() {
+void set_240_line_mode() {
   set_unchained_mode();
   pc::out_byte(misc_output_port, 0xE3);         // 25 MHz clock, sync polarity for 480 lines
   write_register(crtc_index_port, 0x11, 0x2C);  // unlock registers 0 to 7
@@ -50,36 +49,39 @@ int16_t set_240_line_mode() {
   write_register(crtc_index_port, 0x12, 0xDF);  // vertical display end: 480 lines
   write_register(crtc_index_port, 0x15, 0xE7);  // start vertical blanking
   write_register(crtc_index_port, 0x16, 0x06);  // end vertical blanking
-  game_state.screen_height = 240;
-  return 0;
+  display_state.screen_height = 240;
 }
 
-int16_t set_text_mode() {
+void set_text_mode() {
   pc::bios_set_video_mode(0x03);
-  return 0;
 }
 
-int16_t set_draw_offset(int16_t offset) {
-  game_state.draw_offset = static_cast<uint16_t>(offset);
-  return 0;
+void set_draw_offset(int16_t offset) {
+  display_state.draw_offset = static_cast<uint16_t>(offset);
 }
 
-int16_t set_display_offset(int16_t offset) {
+void set_display_offset(int16_t offset) {
   const auto address = static_cast<uint16_t>(offset);
-  game_state.display_offset = address;
+  display_state.display_offset = address;
   pc::out_byte(crtc_index_port, 0x0C);  // start address high
   pc::out_byte(crtc_data_port, static_cast<uint8_t>(address >> 8));
   pc::out_byte(crtc_index_port, 0x0D);  // start address low
   pc::out_byte(crtc_data_port, static_cast<uint8_t>(address & 0xFF));
-  return 0;
 }
 
-int16_t select_draw_page(int16_t page) {
-  return set_draw_offset(page_offset(page));
+void select_draw_page(int16_t page) {
+  set_draw_offset(page_offset(page));
 }
 
-int16_t show_page(int16_t page) {
-  return set_display_offset(page_offset(page));
+void show_page(int16_t page) {
+  set_display_offset(page_offset(page));
+}
+
+void exchange_pages() {
+  display_record& s = display_state;
+  const int8_t composed = s.hidden_page;
+  s.hidden_page = s.shown_page;
+  s.shown_page = composed;
 }
 
 }  // namespace game

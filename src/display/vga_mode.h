@@ -1,5 +1,6 @@
 // The 320-wide unchained 256-colour VGA mode with two pages, in 200 and 240
-// rows, and the way back to text mode.
+// rows, and the way back to text mode. The layout and the pages live in
+// display_state.
 #pragma once
 
 #include <stdint.h>
@@ -13,12 +14,15 @@ inline constexpr uint16_t crtc_data_port = 0x3D5;
 inline constexpr uint16_t misc_output_port = 0x3C2;
 inline constexpr uint8_t map_mask_register = 0x02;
 
-int16_t set_unchained_mode();
-int16_t set_240_line_mode();
-int16_t set_text_mode();
-int16_t set_draw_offset(int16_t offset);
-int16_t set_display_offset(int16_t offset);
-int16_t select_draw_page(int16_t page);
-int16_t show_page(int16_t page);
+void set_unchained_mode();
+void set_240_line_mode();
+void set_text_mode();
+void set_draw_offset(int16_t offset);
+void set_display_offset(int16_t offset);
+void select_draw_page(int16_t page);
+void show_page(int16_t page);
+// The page just composed becomes the one to show next, and the shown one
+// the next to compose.
+void exchange_pages();
 
 }  // namespace game

@@ -1,8 +1,10 @@
 #include "game/main.h"
 
+#include "display/display_state.h"
 #include "display/picture_files.h"
 #include "display/vga_mode.h"
 #include "game/console.h"
+#include "game/play.h"
 #include "pc/pc.h"
 #include "world/catches.h"
 #include "world/frame.h"
@@ -50,22 +52,6 @@ void load_sprites() {
   print(loading_done);
 }
 
-void set_starting_values() {
-  game_record& s = game_state;
-  s.shown_page = 1;
-  s.hidden_page = 0;
-  s.game_over = 0;
-  s.heading = 0.0;
-  s.turn_step = 3.14 / 6;
-  s.speed_step = 1;
-  s.flee_speed = 7;
-  s.player_x = 100;
-  s.player_y = 100;
-  s.speed_limit = 20;
-  s.worms_eaten = 0;
-  s.raks_eaten = 0;
-}
-
 void print_report() {
   const game_record& s = game_state;
   print(closing_word);
@@ -84,7 +70,23 @@ void print_report() {
 
 }  // namespace
 
-int main() {
+void set_starting_values() {
+  game_record& s = game_state;
+  display_state.shown_page = 1;
+  display_state.hidden_page = 0;
+  s.game_over = 0;
+  s.heading = 0.0;
+  s.turn_step = truncated_pi / 6;
+  s.speed_step = 1;
+  s.flee_speed = 7;
+  s.player_x = 100;
+  s.player_y = 100;
+  s.speed_limit = 20;
+  s.worms_eaten = 0;
+  s.raks_eaten = 0;
+}
+
+void start_play() {
   game_record& s = game_state;
   print(title_line);
   load_sprites();
@@ -103,18 +105,34 @@ int main() {
   }
   set_240_line_mode();
   load_palette("palette");
+}
 
-  while (s.game_over == 0) {
-    handle_input();
-    move_player();
-    move_raks();
-    check_catches();
-    draw_frame();
-    check_game_clock();
-  }
+void run_pass() {
+  handle_input();
+  move_player();
+  move_raks();
+  check_catches();
+  draw_frame();
+  check_game_clock();
+}
 
+bool play_over() {
+  return game_state.game_over != 0;
+}
+
+void end_play() {
   set_text_mode();
   print_report();
+}
+
+int main() {
+  start_play();
+  // The flag is tested only before a pass: the pass that ends the game still
+  // draws its frame.
+  while (!play_over()) {
+    run_pass();
+  }
+  end_play();
   return 0;
 }
 

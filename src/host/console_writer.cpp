@@ -65,9 +65,14 @@ void console_writer::screen_cleared() {
 void console_writer::finish() {
   if (pending_carriage_return_) {
     std::fputc('\r', sink_);
-    std::fflush(sink_);
     pending_carriage_return_ = false;
+    at_line_start_ = false;
   }
+  if (encoding_ == console_encoding::utf8 && !at_line_start_) {
+    std::fputc('\n', sink_);
+    at_line_start_ = true;
+  }
+  std::fflush(sink_);
 }
 
 }  // namespace host

@@ -22,7 +22,10 @@ class console_writer {
   // The PC cleared its text screen (a mode set): on a terminal, text that
   // follows starts on a line of its own, as it would on the cleared screen.
   void screen_cleared();
-  // Writes a CR still held back.
+  // The game's output is over: writes a CR still held back and, as UTF-8,
+  // ends a last line the game left open, so that what follows (torma's own
+  // messages, the shell's prompt) starts on a line of its own. Code page 866
+  // bytes stay exactly as the game wrote them.
   void finish();
 
  private:

@@ -3,23 +3,13 @@
 #include <ctime>
 
 #include "game/main.h"
+#include "game/program_image.h"
 #include "host/exit_status.h"
-#include "world/game_state.h"
-#include "world/random.h"
+#include "host/script/script_reader.h"
 
 namespace host {
 
 namespace {
-
-// The generator's state as the program image holds it before any run.
-const uint32_t image_random_state = game::random_state;
-
-// What DOS does when it loads the program: every global of the game as the
-// image holds it, so each run starts like a fresh start of the program.
-void load_program_image() {
-  game::game_state = {};
-  game::random_state = image_random_state;
-}
 
 uint32_t local_time_of_day() {
   const std::time_t now = std::time(nullptr);
@@ -34,34 +24,38 @@ pc::model::machine_config machine_settings(const options& options) {
   config.data_directory = options.data_directory;
   // Headless runs start at midnight unless told, so that they repeat exactly.
   config.start_seconds = options.start_seconds.value_or(options.headless ? 0 : local_time_of_day());
-  config.speed = options.speed;
+  config.speed = options.speed.value_or(standard_speed);
   return config;
 }
 
 }  // namespace
 
-int run_game(const options& options, const run_streams& streams, session_listener* listener,
+int run_game(const options& command_line, const run_streams& streams, session_listener* listener,
              bool live_input) {
-  std::vector<script_event> script;
-  if (options.script_file) {
+  key_script script;
+  if (command_line.script_file) {
     try {
-      script = load_script(*options.script_file);
+      script = read_script(*command_line.script_file);
     } catch (const script_error& error) {
       std::fprintf(streams.errors, "torma: %s\n", error.what());
       return exit_status::error;
     }
   }
+  const options settled = with_script_settings(command_line, script.settings);
   session_options settings;
-  settings.script = std::move(script);
-  settings.trace_file = options.trace_file;
-  settings.capture_passes = options.capture_passes;
-  if (options.capture_directory) {
-    settings.capture_directory = *options.capture_directory;
+  settings.script = std::move(script.events);
+  settings.trace_file = settled.trace_file;
+  settings.capture_passes = settled.capture_passes;
+  settings.capture_start_screen = settled.capture_start_screen;
+  settings.capture_end_screen = settled.capture_end_screen;
+  if (settled.capture_directory) {
+    settings.capture_directory = *settled.capture_directory;
   }
-  settings.max_passes = options.max_passes;
+  settings.max_passes = settled.max_passes;
+  settings.gif_file = settled.gif_file;
   settings.live_input = live_input;
 
-  console_writer console(streams.console, options.console);
+  console_writer console(streams.console, settled.console);
   std::optional<game_session> session;
   try {
     session.emplace(std::move(settings), console);
@@ -70,22 +64,30 @@ int run_game(const options& options, const run_streams& streams, session_listene
     return exit_status::error;
   }
   session->set_listener(listener);
-  pc::model::machine_config config = machine_settings(options);
+  pc::model::machine_config config = machine_settings(settled);
   config.observer = &*session;
-  pc::model::machine machine(config);
-  session->attach(machine);
+  std::optional<pc::model::machine> machine;
+  try {
+    machine.emplace(config);
+  } catch (const std::exception& error) {
+    std::fprintf(streams.errors, "torma: %s\n", error.what());
+    return exit_status::error;
+  }
+  session->attach(*machine);
   if (listener) {
-    listener->attached(*session, machine);
+    listener->attached(*session, *machine);
   }
 
-  load_program_image();
-  const int status = machine.run(&game::main);
+  game::reset_program_image();
+  int status = machine->run(&game::main);
   session->finish();
 
   if (!session->stop_reason().empty()) {
     std::fprintf(streams.errors, "torma: %s\n", session->stop_reason().c_str());
+    if (status == exit_status::ok)
+      status = exit_status::error;  // the end's capture or replay failed
   } else if (status == exit_status::data_file) {
-    const auto& failure = machine.disk_operating_system().last_open_failure();
+    const auto& failure = machine->disk_operating_system().last_open_failure();
     if (!failure.file_name.empty()) {
       std::fprintf(streams.errors, "torma: cannot open data file %s: %s\n",
                    failure.path.string().c_str(), failure.reason.c_str());

@@ -2,9 +2,10 @@
 
 #include <cstdio>
 
+#include "game/program_image.h"
 #include "host/exit_status.h"
 #include "host/png_file.h"
-#include "world/game_state.h"
+#include "host/script/title_wait.h"
 
 namespace host {
 
@@ -13,8 +14,12 @@ game_session::game_session(session_options options, host::console_writer& consol
   if (options_.trace_file) {
     trace_.emplace(*options_.trace_file);
   }
-  if (!options_.capture_passes.empty()) {
+  if (!options_.capture_passes.empty() || options_.capture_start_screen ||
+      options_.capture_end_screen) {
     std::filesystem::create_directories(options_.capture_directory);
+  }
+  if (options_.gif_file) {
+    gif_.emplace(*options_.gif_file);
   }
 }
 
@@ -83,7 +88,7 @@ void game_session::begin_pass() {
 void game_session::end_pass() {
   pass_open_ = false;
   if (trace_) {
-    trace_->write({pass_, pass_clock_, pass_beeps_});
+    trace_->write({pass_, pass_clock_, pass_beeps_}, game::current_play_state());
   }
 }
 
@@ -93,6 +98,9 @@ void game_session::input_status_polled() {
   }
   if (pass_ == 0 && next_event_ == 0 && !title_wait_until_ && listener_) {
     listener_->before_pass(0);
+  }
+  if (gif_ && !gif_->started()) {
+    show_on_gif();  // the replay begins with the title's wait
   }
   if (listener_) {
     listener_->title_polled();
@@ -109,7 +117,7 @@ void game_session::input_status_polled() {
     if (event.what == script_event::kind::title_wait) {
       const uint64_t now = machine_->clock().now();
       if (!title_wait_until_) {
-        title_wait_until_ = now + static_cast<uint64_t>(event.seconds * 1e9);
+        title_wait_until_ = now + title_wait_nanoseconds(event.seconds);
       }
       if (now < *title_wait_until_) {
         return;
@@ -144,12 +152,18 @@ void game_session::time_read(uint32_t seconds_since_midnight) {
   // The clock check is the pass's last step: its frame is complete, and the
   // page it composed is the one it will show next.
   if (!clock_checked_ && options_.capture_passes.contains(pass_)) {
-    const game::game_record& s = game::game_state;
-    const auto start = static_cast<uint16_t>(s.shown_page * s.row_bytes * s.screen_height);
-    capture(pass_, machine_->video().read_unchained(start, s.screen_height));
+    capture(pass_, machine_->video().composed_page());
   }
   clock_checked_ = true;
   pass_clock_ = seconds_since_midnight;
+}
+
+void game_session::video_mode_setting(uint8_t /*mode*/) {
+  if (options_.capture_start_screen && !start_screen_captured_ &&
+      !machine_->video().graphics_mode()) {
+    start_screen_captured_ = true;
+    capture_file("start.png", machine_->video().scan_out());
+  }
 }
 
 void game_session::video_mode_set(uint8_t mode) {
@@ -159,8 +173,21 @@ void game_session::video_mode_set(uint8_t mode) {
   if (mode == 0x03) {
     console_.screen_cleared();
   }
+  if (gif_ && gif_->started()) {
+    if (machine_->video().graphics_mode()) {
+      show_on_gif();
+    } else {
+      finish_gif();
+    }
+  }
   if (listener_) {
     listener_->video_mode_set(mode);
+  }
+}
+
+void game_session::display_start_changed() {
+  if (gif_ && gif_->started()) {
+    show_on_gif();
   }
 }
 
@@ -187,14 +214,47 @@ void game_session::finish() {
   if (pass_open_) {
     end_pass();
   }
+  finish_gif();
   console_.finish();
+  if (options_.capture_end_screen) {
+    capture_file("end.png", machine_->video().scan_out());
+  }
+  if (listener_) {
+    listener_->finished();
+  }
 }
 
 void game_session::capture(uint32_t pass, const pc::model::indexed_picture& picture) {
   char name[32];
   std::snprintf(name, sizeof name, "pass-%05u.png", static_cast<unsigned>(pass));
+  capture_file(name, picture);
+}
+
+void game_session::capture_file(const char* file_name, const pc::model::indexed_picture& picture) {
   try {
-    write_indexed_png(options_.capture_directory / name, picture);
+    write_indexed_png(options_.capture_directory / file_name, picture);
+  } catch (const std::exception& error) {
+    if (stop_reason_.empty()) stop_reason_ = error.what();
+    machine_->request_stop(exit_status::error);
+  }
+}
+
+void game_session::show_on_gif() {
+  try {
+    gif_->show(machine_->clock().now(), machine_->video().scan_out());
+  } catch (const std::exception& error) {
+    stop_reason_ = error.what();
+    gif_.reset();
+    machine_->request_stop(exit_status::error);
+  }
+}
+
+void game_session::finish_gif() {
+  if (!gif_ || gif_->finished()) {
+    return;
+  }
+  try {
+    gif_->finish(machine_->clock().now());
   } catch (const std::exception& error) {
     stop_reason_ = error.what();
     machine_->request_stop(exit_status::error);

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "host/console_writer.h"
-#include "host/script.h"
+#include "host/gif_replay.h"
+#include "host/script/script.h"
 #include "host/trace_writer.h"
 #include "pc/model/machine.h"
 
@@ -23,8 +24,12 @@ struct session_options {
   std::vector<script_event> script;
   std::optional<std::filesystem::path> trace_file;
   std::set<uint32_t> capture_passes;
+  bool capture_start_screen = false;  // start.png: the text screen at the first mode set
+  bool capture_end_screen = false;    // end.png: the screen as the program leaves it
   std::filesystem::path capture_directory = ".";
   std::optional<uint32_t> max_passes;
+  // An animated GIF of what the monitor shows, from the title's wait on.
+  std::optional<std::filesystem::path> gif_file;
   // Keys come from a person as well as from the script: running out of
   // script events while the title waits is then no error.
   bool live_input = false;
@@ -45,6 +50,8 @@ class session_listener {
   virtual void video_mode_set(uint8_t /*mode*/) {}
   virtual void speaker_changed(uint16_t /*hertz*/) {}
   virtual void clock_slice() {}
+  // The run is over and the console has shown the game's last output.
+  virtual void finished() {}
 };
 
 class game_session : public pc::model::machine_observer {
@@ -61,14 +68,17 @@ class game_session : public pc::model::machine_observer {
   // Why the run stopped early on an error (empty otherwise).
   const std::string& stop_reason() const { return stop_reason_; }
 
-  // Called once the run has ended, whatever ended it.
+  // Called once the run has ended, whatever ended it. A capture that fails
+  // now leaves a stop reason.
   void finish();
 
   // machine_observer
   void keyboard_port_read() override;
   void input_status_polled() override;
   void time_read(uint32_t seconds_since_midnight) override;
+  void video_mode_setting(uint8_t mode) override;
   void video_mode_set(uint8_t mode) override;
+  void display_start_changed() override;
   void speaker_changed(uint16_t hertz) override;
   void console_output(const char* bytes, std::size_t count) override;
   void clock_slice() override;
@@ -84,15 +94,21 @@ class game_session : public pc::model::machine_observer {
   void end_pass();
   void deliver_due_events(uint32_t pass);
   void capture(uint32_t pass, const pc::model::indexed_picture& picture);
+  void capture_file(const char* file_name, const pc::model::indexed_picture& picture);
+  // The monitor may show another picture from now on.
+  void show_on_gif();
+  void finish_gif();
 
   session_options options_;
   host::console_writer& console_;
   pc::model::machine* machine_ = nullptr;
   session_listener* listener_ = nullptr;
   std::optional<trace_writer> trace_;
+  std::optional<gif_replay> gif_;
   std::size_t next_event_ = 0;
   std::optional<uint64_t> title_wait_until_;
   bool title_ended_ = false;
+  bool start_screen_captured_ = false;
   uint32_t pass_ = 0;
   bool pass_open_ = false;
   bool clock_checked_ = false;

@@ -1,79 +1,74 @@
 #include "host/options.h"
 
 #include <CLI/CLI.hpp>
-#include <charconv>
-#include <cmath>
-#include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "host/build_config.h"
+#include "host/data_search.h"
 #include "host/exit_status.h"
+#include "host/script/quoted_text.h"
+#include "host/script/setting_values.h"
 
 namespace host {
 
-std::optional<uint32_t> parse_time_of_day(const std::string& text) {
-  unsigned hours = 0, minutes = 0, seconds = 0;
-  char end = 0;
-  if (text.size() != 8 ||
-      std::sscanf(text.c_str(), "%2u:%2u:%2u%c", &hours, &minutes, &seconds, &end) != 3 ||
-      text[2] != ':' || text[5] != ':' || hours > 23 || minutes > 59 || seconds > 59) {
-    return std::nullopt;
-  }
-  return hours * 3600 + minutes * 60 + seconds;
+namespace {
+
+// An option whose text is read by one of the setting value parsers, which
+// the script's setting lines share.
+template <typename T, typename Target>
+CLI::Option* add_value_option(CLI::App& app, const std::string& name, Target& target,
+                              parsed_value<T> (*parse)(std::string_view),
+                              const std::string& description) {
+  return app.add_option_function<std::string>(
+      name,
+      [name, &target, parse](const std::string& text) {
+        parsed_value<T> parsed = parse(text);
+        if (!parsed.value) {
+          throw CLI::ValidationError(name, parsed.error);
+        }
+        target = std::move(*parsed.value);
+      },
+      description);
 }
 
-std::optional<std::set<uint32_t>> parse_pass_list(const std::string& text) {
-  std::set<uint32_t> passes;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t comma = std::min(text.find(',', start), text.size());
-    uint32_t pass = 0;
-    const char* first = text.data() + start;
-    const char* last = text.data() + comma;
-    const auto [end, error] = std::from_chars(first, last, pass);
-    if (first == last || error != std::errc() || end != last) {
-      return std::nullopt;
-    }
-    passes.insert(pass);
-    start = comma + 1;
-  }
-  return passes;
+// Whether two paths name the same file (false when either does not exist).
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error) && !error;
 }
 
-script_settings read_script_settings(const std::string& text) {
-  script_settings settings;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
+}  // namespace
+
+bool parse_capture_list(std::string_view text, options& o) {
+  std::string passes;
+  bool start = false;
+  bool end = false;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', from), text.size());
+    const std::string_view item = text.substr(from, comma - from);
+    if (item == "start") {
+      start = true;
+    } else if (item == "end") {
+      end = true;
+    } else if (item.empty()) {
+      return false;
+    } else {
+      passes += (passes.empty() ? "" : ",") + std::string(item);
     }
-    const auto value_of = [&line](const std::string& key) -> std::optional<std::string> {
-      const std::string prefix = "# " + key + " ";
-      if (line.starts_with(prefix)) {
-        return line.substr(prefix.size());
-      }
-      return std::nullopt;
-    };
-    if (const auto time = value_of("start-time")) {
-      settings.start_seconds = parse_time_of_day(*time);
-    } else if (const auto speed = value_of("speed")) {
-      double value = 0;
-      const auto [end, error] =
-          std::from_chars(speed->data(), speed->data() + speed->size(), value);
-      if (error == std::errc() && end == speed->data() + speed->size() && value > 0 &&
-          std::isfinite(value)) {
-        settings.speed = value;
-      }
-    } else if (const auto passes = value_of("max-passes")) {
-      uint32_t value = 0;
-      const auto [end, error] =
-          std::from_chars(passes->data(), passes->data() + passes->size(), value);
-      if (error == std::errc() && end == passes->data() + passes->size()) {
-        settings.max_passes = value;
-      }
-    }
+    from = comma + 1;
   }
-  return settings;
+  std::set<uint32_t> numbers;
+  if (!passes.empty()) {
+    parsed_value<std::set<uint32_t>> parsed = parse_pass_list(passes);
+    if (!parsed.value) return false;
+    numbers = std::move(*parsed.value);
+  }
+  o.capture_passes = std::move(numbers);
+  o.capture_start_screen = start;
+  o.capture_end_screen = end;
+  return true;
 }
 
 parsed_command_line parse_command_line(int argc, const char* const* argv) {
@@ -83,27 +78,41 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
       "Without --headless the game plays in a window. Its keys (the arrows, Esc; any key ends\n"
       "the title) go to the modelled PC; Alt+Enter toggles full screen, F12 saves the picture\n"
       "as torma-NNNN.png. A script's lines # start-time, # speed and # max-passes (as a\n"
-      "--record recording writes them) apply unless the command line gives them.\n");
+      "--record recording writes them) apply unless the command line gives them.\n\n" +
+      std::string(data_search_help) +
+      "\nExit status: 0 after the report, --max-passes, --help or --version; 1 when the data\n"
+      "files cannot be found or one cannot be opened; 2 for a bad command line, a script that\n"
+      "cannot be read, is malformed or runs out at the title, a picture that cannot be saved, or\n"
+      "no display; 130 after Ctrl+C.\n");
   options o;
-  o.data_directory = default_data_directory;
-  std::string capture_list;
-  std::string start_time;
   std::string console = "utf8";
 
   app.add_flag("--headless", o.headless, "Run without a window, driven by a script");
-  app.add_option("--script", o.script_file, "Key events to play: lines of PASS KEY ACTION")
-      ->check(CLI::ExistingFile);
+  app.add_option("--script", o.script_file, "Key events to play: lines of PASS KEY ACTION");
   app.add_option("--trace", o.trace_file, "Write the state after every pass as JSON Lines");
-  app.add_option("--capture", capture_list, "Passes whose pictures to save, as 0,1,250");
+  app.add_option_function<std::string>(
+      "--capture",
+      [&o](const std::string& text) {
+        if (!parse_capture_list(text, o)) {
+          throw CLI::ValidationError("--capture",
+                                     "expected a list of passes such as 0,1,250, "
+                                     "and start or end for the text screens, not " +
+                                         host::quoted(text));
+        }
+      },
+      "Passes whose pictures to save, as 0,1,250; start and end: the text screens");
   app.add_option("--capture-dir", o.capture_directory, "Where to save captured pictures");
-  app.add_option("--start-time", start_time, "Time of day at start, HH:MM:SS");
-  app.add_option("--data", o.data_directory, "Directory holding the data files")
+  app.add_option("--gif", o.gif_file, "Write the pictures shown as an animated GIF");
+  add_value_option(app, "--start-time", o.start_seconds, parse_time_of_day,
+                   "Time of day at start, HH:MM:SS");
+  app.add_option("--data", o.data_directory, "Directory holding the data files (see below)")
       ->check(CLI::ExistingDirectory);
   app.add_option("--console", console, "How to show the game's text: utf8 or cp866")
       ->check(CLI::IsMember({"utf8", "cp866"}));
-  app.add_option("--max-passes", o.max_passes, "Stop after this many passes, with no report");
-  app.add_option("--speed", o.speed, "Speed of the modelled machine (1: about 10 passes a second)")
-      ->check(CLI::PositiveNumber);
+  add_value_option(app, "--max-passes", o.max_passes, parse_pass_count,
+                   "Stop after this many passes, with no report");
+  add_value_option(app, "--speed", o.speed, parse_speed,
+                   "Speed of the modelled machine (1: about 10 passes a second)");
   app.add_option("--record", o.record_file, "Record the session's keys as a script");
   app.add_option("--scale", o.scale, "Window size as a multiple of 320x240")
       ->check(CLI::Range(1, 16));
@@ -111,6 +120,11 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
   app.add_flag("--turbo", o.turbo, "Run as fast as the host can, unpaced");
 
   parsed_command_line result;
+  const auto refuse = [&result](const std::string& message) {
+    result.exit_status = exit_status::error;
+    result.message = message + "\n";
+    return result;
+  };
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -119,46 +133,30 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
     result.message = out.str() + err.str();
     return result;
   }
-  if (!capture_list.empty()) {
-    auto passes = parse_pass_list(capture_list);
-    if (!passes) {
-      result.exit_status = exit_status::error;
-      result.message = "--capture: expected a list of passes such as 0,1,250\n";
-      return result;
-    }
-    o.capture_passes = std::move(*passes);
+  if ((!o.capture_passes.empty() || o.capture_start_screen || o.capture_end_screen) &&
+      !o.capture_directory) {
+    return refuse("--capture needs --capture-dir");
   }
-  if (!start_time.empty()) {
-    o.start_seconds = parse_time_of_day(start_time);
-    if (!o.start_seconds) {
-      result.exit_status = exit_status::error;
-      result.message = "--start-time: expected HH:MM:SS\n";
-      return result;
-    }
-  }
-  if (!o.capture_passes.empty() && !o.capture_directory) {
-    result.exit_status = exit_status::error;
-    result.message = "--capture needs --capture-dir\n";
-    return result;
-  }
-  if (o.script_file) {
-    std::ifstream in(*o.script_file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const script_settings carried = read_script_settings(text.str());
-    if (!o.start_seconds) {
-      o.start_seconds = carried.start_seconds;
-    }
-    if (app.count("--speed") == 0 && carried.speed) {
-      o.speed = *carried.speed;
-    }
-    if (!o.max_passes) {
-      o.max_passes = carried.max_passes;
-    }
+  if (o.script_file && o.trace_file && same_file(*o.script_file, *o.trace_file)) {
+    return refuse("--trace: " + o.trace_file->string() +
+                  " is the script; writing the trace would overwrite it");
   }
   o.console = console == "cp866" ? console_encoding::cp866 : console_encoding::utf8;
   result.run = std::move(o);
   return result;
+}
+
+options with_script_settings(options run, const script_settings& carried) {
+  if (!run.start_seconds) {
+    run.start_seconds = carried.start_seconds;
+  }
+  if (!run.speed) {
+    run.speed = carried.speed;
+  }
+  if (!run.max_passes) {
+    run.max_passes = carried.max_passes;
+  }
+  return run;
 }
 
 }  // namespace host

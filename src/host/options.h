@@ -6,23 +6,32 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "host/console_writer.h"
+#include "host/script/script.h"
 
 namespace host {
+
+// The speed of the machine when neither the command line nor the script
+// gives one.
+inline constexpr double standard_speed = 1.0;
 
 struct options {
   bool headless = false;
   std::optional<std::filesystem::path> script_file;
   std::optional<std::filesystem::path> trace_file;
   std::set<uint32_t> capture_passes;
+  // The text screens: as the start-up leaves it for the first graphics mode
+  // (start.png), and as the program leaves the screen (end.png).
+  bool capture_start_screen = false;
+  bool capture_end_screen = false;
   std::optional<std::filesystem::path> capture_directory;
+  std::optional<std::filesystem::path> gif_file;
   std::optional<uint32_t> start_seconds;  // time of day at start, seconds since midnight
-  std::filesystem::path data_directory;
+  std::filesystem::path data_directory;  // empty: search for it (host/data_search.h)
   console_encoding console = console_encoding::utf8;
   std::optional<uint32_t> max_passes;
-  double speed = 1.0;
+  std::optional<double> speed;  // unset: the script's, else standard_speed
   // Window frontend
   std::optional<std::filesystem::path> record_file;
   int scale = 0;  // 0: fit the screen
@@ -41,19 +50,12 @@ struct parsed_command_line {
 
 parsed_command_line parse_command_line(int argc, const char* const* argv);
 
-// Machine settings that a script may carry in comment lines of its own, as
-// recordings do: `# start-time HH:MM:SS`, `# speed X`, `# max-passes N`. A
-// run with the script takes them unless its command line says otherwise.
-struct script_settings {
-  std::optional<uint32_t> start_seconds;
-  std::optional<double> speed;
-  std::optional<uint32_t> max_passes;
-};
-script_settings read_script_settings(const std::string& text);
+// `--capture`'s list, as "start,0,250,end": passes, and the words start and
+// end for the text screens. False, leaving `o` as it was, if it is not one.
+bool parse_capture_list(std::string_view text, options& o);
 
-// "HH:MM:SS" as seconds since midnight.
-std::optional<uint32_t> parse_time_of_day(const std::string& text);
-// "0,1,250" as a set of passes.
-std::optional<std::set<uint32_t>> parse_pass_list(const std::string& text);
+// The options with the script's settings taken where the command line gave
+// none.
+options with_script_settings(options run, const script_settings& carried);
 
 }  // namespace host

@@ -2,7 +2,9 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -40,7 +42,7 @@ void write_indexed_png(const std::filesystem::path& file,
                        const pc::model::indexed_picture& picture) {
   const std::unique_ptr<std::FILE, file_closer> out(std::fopen(file.c_str(), "wb"));
   if (!out) {
-    throw std::runtime_error("cannot write " + file.string());
+    throw std::runtime_error("cannot write " + file.string() + ": " + std::strerror(errno));
   }
   png_color palette[256];
   for (std::size_t i = 0; i < 256; ++i) {
@@ -48,10 +50,13 @@ void write_indexed_png(const std::filesystem::path& file,
   }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
+  errno = 0;
   const bool written = info != nullptr && write_png(png, info, out.get(), picture, palette);
   png_destroy_write_struct(&png, &info);
-  if (!written || std::fflush(out.get()) != 0) {
-    throw std::runtime_error("cannot write " + file.string());
+  if (!written || std::fflush(out.get()) != 0 || std::ferror(out.get())) {
+    const int error = errno;
+    throw std::runtime_error("cannot write " + file.string() + ": " +
+                             (error != 0 ? std::strerror(error) : "the PNG library failed"));
   }
 }
 

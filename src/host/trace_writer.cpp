@@ -3,9 +3,6 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "world/game_state.h"
-#include "world/random.h"
-
 namespace host {
 
 namespace {
@@ -37,13 +34,13 @@ trace_writer::trace_writer(const std::filesystem::path& file) : out_(file, std::
   }
 }
 
-void trace_writer::write(const pass_record& record) {
-  out_ << trace_line(record) << '\n';
+void trace_writer::write(const pass_record& record, const game::play_state& state) {
+  out_ << trace_line(record, state) << '\n';
   out_.flush();
 }
 
-std::string trace_line(const pass_record& record) {
-  const game::game_record& s = game::game_state;
+std::string trace_line(const pass_record& record, const game::play_state& state) {
+  const game::game_record& s = state.world;
   std::string line = "{";
   const auto field = [&line](const char* name, const std::string& value) {
     if (line.size() > 1) {
@@ -75,9 +72,9 @@ std::string trace_line(const pass_record& record) {
   field("rak_y", json_list(s.rak_y, game::rak_count));
   field("rak_alive", json_list(s.rak_alive, game::rak_count));
   field("worm_alive", json_list(s.worm_alive, game::worm_count));
-  field("random_state", number(game::random_state));
-  field("shown_page", number(s.shown_page));
-  field("hidden_page", number(s.hidden_page));
+  field("random_state", number(state.random_state));
+  field("shown_page", number(state.display.shown_page));
+  field("hidden_page", number(state.display.hidden_page));
   field("beeps", json_list(record.beeps.data(), record.beeps.size()));
   field("clock", number(record.clock));
   field("end_time", number(s.end_time));

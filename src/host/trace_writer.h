@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/program_image.h"
+
 namespace host {
 
 struct pass_record {
@@ -18,14 +20,14 @@ struct pass_record {
 class trace_writer {
  public:
   explicit trace_writer(const std::filesystem::path& file);
-  // Writes the pass with the game's state as it stands now.
-  void write(const pass_record& record);
+  // Writes the pass with the game's state as it stands at its end.
+  void write(const pass_record& record, const game::play_state& state);
 
  private:
   std::ofstream out_;
 };
 
-// One trace line for the game's current state, without its line end.
-std::string trace_line(const pass_record& record);
+// One trace line for a pass and the game's state, without its line end.
+std::string trace_line(const pass_record& record, const game::play_state& state);
 
 }  // namespace host

@@ -10,8 +10,8 @@ inline constexpr uint16_t rak_tone = 700;
 inline constexpr uint16_t beep_milliseconds = 5;
 inline constexpr int32_t time_limit_seconds = 180;
 
-int16_t check_catches();
-int16_t start_game_clock();
-int16_t check_game_clock();
+void check_catches();
+void start_game_clock();
+void check_game_clock();
 
 }  // namespace game

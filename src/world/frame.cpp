@@ -1,10 +1,11 @@
 #include "world/frame.h"
 
+#include "display/display_state.h"
 #include "display/drawing.h"
+#include "display/numbers.h"
+#include "display/random.h"
 #include "display/vga_mode.h"
 #include "world/game_state.h"
-#include "world/numbers.h"
-#include "world/random.h"
 
 namespace game {
 
@@ -50,11 +51,15 @@ struct layer_entry {
   int16_t top_margin;
 };
 
+// Objects nearer the page's left edge than this are not drawn.
+constexpr int16_t side_margin = 20;
+
 // The object is inside the page's margins, and alive if it can be eaten.
 bool visible(int16_t sx, int16_t sy, int16_t top_margin, const int16_t* alive, int16_t i) {
-  const game_record& s = game_state;
-  return (add16(sx, 20) < s.screen_width) & (sx > 20) & (add16(sy, 20) < s.screen_height) &
-         (sy > top_margin) & (alive == nullptr || alive[i] > 0);
+  const display_record& d = display_state;
+  return (add16(sx, sprite20_size) < d.screen_width) & (sx > side_margin) &
+         (add16(sy, sprite20_size) < d.screen_height) & (sy > top_margin) &
+         (alive == nullptr || alive[i] > 0);
 }
 
 template <int n>
@@ -86,10 +91,10 @@ constexpr layer_entry top_layer[] = {{kind::tel, 40}, {kind::lif, 40}};
 
 }  // namespace
 
-int16_t draw_frame() {
-  game_record& s = game_state;
-  select_draw_page(s.hidden_page);
-  show_page(s.shown_page);
+void draw_frame() {
+  const game_record& s = game_state;
+  select_draw_page(display_state.hidden_page);
+  show_page(display_state.shown_page);
   fill_page(water_colour);
   const int16_t px = add16(s.player_x, s.view_x);
   const int16_t py = add16(s.player_y, s.view_y);
@@ -99,25 +104,19 @@ int16_t draw_frame() {
   draw_sprite40(px, sub16(py, player_lift), s.torm_rotated);
   scatter_specks(speck_count, speck_colour);
   draw_top_layer();
-  const int8_t composed = s.hidden_page;
-  s.hidden_page = s.shown_page;
-  s.shown_page = composed;
-  return 0;
+  exchange_pages();
 }
 
-int16_t draw_shadows() {
+void draw_shadows() {
   draw_layer(shadow_layer, true);
-  return 0;
 }
 
-int16_t draw_objects() {
+void draw_objects() {
   draw_layer(object_layer, false);
-  return 0;
 }
 
-int16_t draw_top_layer() {
+void draw_top_layer() {
   draw_layer(top_layer, false);
-  return 0;
 }
 
 }  // namespace game

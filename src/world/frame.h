@@ -10,9 +10,9 @@ inline constexpr int16_t speck_colour = 2;
 inline constexpr int16_t speck_count = 100;
 inline constexpr int16_t player_lift = 15;
 
-int16_t draw_frame();
-int16_t draw_shadows();
-int16_t draw_objects();
-int16_t draw_top_layer();
+void draw_frame();
+void draw_shadows();
+void draw_objects();
+void draw_top_layer();
 
 }  // namespace game

@@ -4,4 +4,8 @@ namespace game {
 
 game_record game_state;
 
+void reset_game_state() {
+  game_state = {};
+}
+
 }  // namespace game

@@ -1,15 +1,13 @@
-// The one global record of all display and game state, and the object kinds
-// that populate the pond.
+// The one global record of the pond and the play, and the object kinds that
+// populate it. The display's layout and pages are the display's own
+// (display/display_state.h).
 #pragma once
 
 #include <stdint.h>
 
-namespace game {
+#include "display/sprites.h"
 
-// Bitmaps of one palette index per byte, row by row from the top; index 0 is
-// transparent when drawn.
-using sprite20 = uint8_t[20 * 20];
-using sprite40 = uint8_t[40 * 40];
+namespace game {
 
 inline constexpr int16_t lif_count = 1500;
 inline constexpr int16_t korg_count = 40;
@@ -20,13 +18,6 @@ inline constexpr int16_t v2_count = 10;
 inline constexpr int16_t tel_count = 100;
 
 struct game_record {
-  int16_t screen_width;
-  int16_t screen_height;
-  int16_t row_bytes;
-  uint8_t clear_byte;
-  uint16_t clear_offset;
-  uint16_t draw_offset;
-  uint16_t display_offset;
   sprite40 torm_sprite;
   sprite40 torm_rotated;
   sprite20 lif_sprite;
@@ -36,8 +27,6 @@ struct game_record {
   sprite20 v1_sprite;
   sprite20 v2_sprite;
   sprite20 tel_sprite;
-  int8_t shown_page;
-  int8_t hidden_page;
   uint8_t game_over;
   uint8_t all_eaten;
   uint8_t caught_in_net;
@@ -78,5 +67,8 @@ struct game_record {
 
 // All zeros when the program starts.
 extern game_record game_state;
+
+// Back to the program image's zeros.
+void reset_game_state();
 
 }  // namespace game

@@ -6,6 +6,6 @@
 
 namespace game {
 
-int16_t move_player();
+void move_player();
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #include "world/placement.h"
 
+#include "display/numbers.h"
+#include "display/random.h"
 #include "world/game_state.h"
-#include "world/numbers.h"
-#include "world/random.h"
 
 namespace game {
 
@@ -21,7 +21,7 @@ void place_kind(int16_t* xs, int16_t* ys, int16_t* alive, int16_t count) {
 
 }  // namespace
 
-int16_t place_objects() {
+void place_objects() {
   game_record& s = game_state;
   place_kind(s.lif_x, s.lif_y, nullptr, lif_count);
   place_kind(s.korg_x, s.korg_y, nullptr, korg_count);
@@ -30,7 +30,6 @@ int16_t place_objects() {
   place_kind(s.v1_x, s.v1_y, nullptr, v1_count);
   place_kind(s.v2_x, s.v2_y, nullptr, v2_count);
   place_kind(s.tel_x, s.tel_y, nullptr, tel_count);
-  return 0;
 }
 
 }  // namespace game

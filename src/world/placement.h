@@ -5,6 +5,6 @@
 
 namespace game {
 
-int16_t place_objects();
+void place_objects();
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #include "world/rak_escape.h"
 
+#include "display/numbers.h"
 #include "pc/pc.h"
 #include "world/game_state.h"
-#include "world/numbers.h"
 
 namespace game {
 
@@ -19,7 +19,7 @@ int16_t throw_back(int16_t position, int16_t reference, int16_t distance) {
 
 }  // namespace
 
-int16_t move_raks() {
+void move_raks() {
   game_record& s = game_state;
   for (int16_t i = 0; i < rak_count; ++i) {
     int16_t& rx = s.rak_x[i];
@@ -50,7 +50,6 @@ int16_t move_raks() {
       ry = throw_back(ry, ty, d);
     }
   }
-  return 0;
 }
 
 }  // namespace game

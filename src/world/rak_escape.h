@@ -6,6 +6,6 @@
 
 namespace game {
 
-int16_t move_raks();
+void move_raks();
 
 }  // namespace game

@@ -4,10 +4,10 @@
 
 #include <stdint.h>
 
-#include "world/game_state.h"
+#include "display/sprites.h"
 
 namespace game {
 
-int16_t rotate_sprite40(const sprite40& source, sprite40& destination, double angle);
+void rotate_sprite40(const sprite40& source, sprite40& destination, double angle);
 
 }  // namespace game

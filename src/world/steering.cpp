@@ -1,8 +1,8 @@
 #include "world/steering.h"
 
+#include "display/numbers.h"
 #include "pc/pc.h"
 #include "world/game_state.h"
-#include "world/numbers.h"
 #include "world/rotation.h"
 
 namespace game {
@@ -25,44 +25,42 @@ uint8_t read_scancode() {
   return scan;
 }
 
-int16_t flush_keyboard() {
+void flush_keyboard() {
   while (pc::bios_key_waiting()) {
     pc::bios_read_key();
   }
-  return 0;
 }
 
-int16_t wrap_heading() {
-  if (game_state.heading > 6.28) {
+void wrap_heading() {
+  if (game_state.heading > heading_limit) {
     game_state.heading = 0.0;
   }
-  if (game_state.heading < -6.28) {
+  if (game_state.heading < -heading_limit) {
     game_state.heading = 0.0;
   }
-  return 0;
 }
 
 // Each test reads the port afresh; the first that matches acts.
-int16_t handle_input() {
+void handle_input() {
   game_record& s = game_state;
   if (read_scancode() == esc_make_code) {
     s.game_over = 1;
-    return 0;
+    return;
   }
   if (read_scancode() == left_make_code) {
     turn_by(s.turn_step);
-    return 0;
+    return;
   }
   if (read_scancode() == right_make_code) {
     turn_by(-s.turn_step);
-    return 0;
+    return;
   }
   if (read_scancode() == down_make_code) {
     s.speed = sub16(s.speed, s.speed_step);
     if (s.speed < neg16(s.speed_limit)) {
       s.speed = neg16(s.speed_limit);
     }
-    return 0;
+    return;
   }
   if (read_scancode() == up_make_code) {
     s.speed = add16(s.speed, s.speed_step);
@@ -70,7 +68,6 @@ int16_t handle_input() {
       s.speed = s.speed_limit;
     }
   }
-  return 0;
 }
 
 }  // namespace game

@@ -10,10 +10,13 @@
 #include <iterator>
 #include <string>
 
+#include "captured_output.h"
 #include "fixture_data.h"
 #include "host/game_run.h"
+#include "host/script/script_reader.h"
 #include "key_file_writer.h"
 #include "model_state.h"
+#include "read_file.h"
 #include "temp_directory.h"
 
 namespace {
@@ -34,11 +37,6 @@ int exit_status(int status) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string read_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // `torma --headless --console cp866 --data FOLDER [--script ...]`: its exit
 // status and the game's text.
 struct native_run {
@@ -55,14 +53,10 @@ native_run run_natively(const fs::path& data, const std::string& script = "") {
   if (!script.empty()) {
     options.script_file = work.write("keys.txt", {script.begin(), script.end()});
   }
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
+  const test_support::captured_output out, err;
   native_run run;
-  run.status = host::run_game(options, {out, err}, nullptr, false);
-  std::rewind(out);
-  for (int c; (c = std::fgetc(out)) != EOF;) run.console += static_cast<char>(c);
-  std::fclose(out);
-  std::fclose(err);
+  run.status = host::run_game(options, {out.file(), err.file()}, nullptr, false);
+  run.console = out.text();
   return run;
 }
 
@@ -81,7 +75,7 @@ class dosbox_folder {
                                     quoted(path()) + " " + command)
                                        .c_str()));
   }
-  std::string output() const { return read_text(path() / "OUT.TXT"); }
+  std::string output() const { return test_support::read_file(path() / "OUT.TXT"); }
   // Keeps the folder's files for a look after a failure.
   void keep(const std::string& name) const {
     const fs::path kept = fs::path(TORMA_DOS_TEST_OUTPUT) / name;
@@ -155,7 +149,7 @@ class DosboxCheck : public Dosbox, public ::testing::WithParamInterface<check_ca
 TEST_P(DosboxCheck, LeavesTheVgaAsTheModelDoes) {
   const check_case& c = GetParam();
   const dosbox_folder folder(TORMA_DOS_CHECK_COM);
-  const auto script = host::parse_script(c.script, c.name);
+  const auto script = host::parse_script(c.script, c.name).events;
 
   const model_run model = dos_test::run_on_model(script, c.passes, folder.path());
   ASSERT_EQ(model.status, 0) << model.console;

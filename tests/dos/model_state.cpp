@@ -6,23 +6,21 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "captured_output.h"
 #include "game/main.h"
+#include "game/program_image.h"
 #include "host/console_writer.h"
 #include "host/game_session.h"
 #include "pc/model/machine.h"
-#include "world/game_state.h"
-#include "world/random.h"
+#include "read_file.h"
 
 namespace dos_test {
 
 namespace {
 
-// The generator's state as the program image holds it, before any run.
-const uint32_t image_random_state = game::random_state;
-
 std::vector<uint8_t> read_bytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes = test_support::read_file(file);
+  return {bytes.begin(), bytes.end()};
 }
 
 void write_bytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
@@ -71,14 +69,12 @@ void compare(std::ostringstream& out, const char* file, const std::vector<uint8_
 model_run run_on_model(const std::vector<host::script_event>& script,
                        std::optional<uint32_t> max_passes, const std::filesystem::path& data) {
   // Each run starts like a fresh start of the program.
-  game::game_state = {};
-  game::random_state = image_random_state;
+  game::reset_program_image();
 
-  std::FILE* console_file = std::tmpfile();
-  if (console_file == nullptr) throw std::runtime_error("cannot make a temporary file");
+  const test_support::captured_output console_file;
   model_run run;
   {
-    host::console_writer console(console_file, host::console_encoding::cp866);
+    host::console_writer console(console_file.file(), host::console_encoding::cp866);
     host::session_options options;
     options.script = script;
     options.max_passes = max_passes;
@@ -104,13 +100,12 @@ model_run run_on_model(const std::vector<host::script_event>& script,
     for (uint8_t i = 0; i < 0x09; ++i) run.video.registers.push_back(vga.graphics(i));
     run.video.registers.push_back(vga.misc_output());
   }
-  std::rewind(console_file);
-  for (int c; (c = std::fgetc(console_file)) != EOF;) run.console += static_cast<char>(c);
-  std::fclose(console_file);
+  run.console = console_file.text();
 
-  run.worms_eaten = game::game_state.worms_eaten;
-  run.raks_eaten = game::game_state.raks_eaten;
-  run.caught_in_net = game::game_state.caught_in_net != 0;
+  const game::game_record& world = game::current_play_state().world;
+  run.worms_eaten = world.worms_eaten;
+  run.raks_eaten = world.raks_eaten;
+  run.caught_in_net = world.caught_in_net != 0;
   return run;
 }
 

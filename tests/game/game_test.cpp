@@ -1,15 +1,14 @@
 #include "game_test.h"
 
 #include "display/vga_mode.h"
-#include "world/random.h"
+#include "game/program_image.h"
 
 namespace {
 const std::function<void()>* running_body = nullptr;
 }
 
 game_test::game_test() {
-  game::game_state = {};
-  game::random_state = 1;
+  game::reset_program_image();
   pc::model::machine_config config;
   config.data_directory = data_.path();
   machine_ = std::make_unique<pc::model::machine>(config);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "display/display_state.h"
 #include "pc/model/machine.h"
 #include "temp_directory.h"
 #include "world/game_state.h"
@@ -21,6 +22,7 @@ class game_test : public ::testing::Test {
   pc::model::machine& machine() { return *machine_; }
   pc::model::vga& vga() { return machine_->video(); }
   game::game_record& state() { return game::game_state; }
+  game::display_record& display() { return game::display_state; }
   // Enters the 240-row mode with drawing on `page`, as play does.
   void enter_play_mode(int16_t page);
   // The byte of plane `plane` at `offset`.

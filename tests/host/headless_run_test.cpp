@@ -1,14 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
+#include "art/png_codec.h"
+#include "captured_output.h"
+#include "decoded_gif.h"
+#include "host/exit_status.h"
 #include "host/game_run.h"
+#include "read_file.h"
 #include "temp_directory.h"
 
 namespace {
 
+using test_support::read_file;
 using test_support::temp_directory;
 
 struct run_result {
@@ -16,21 +25,6 @@ struct run_result {
   std::string out;  // the game's standard output, as bytes
   std::string err;  // torma's own messages
 };
-
-std::string read_all(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-  std::fclose(file);
-  return text;
-}
-
-std::string read_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -51,13 +45,12 @@ class headless_run : public ::testing::Test {
   void script(const std::string& text) {
     options_.script_file = work_.write("keys.txt", {text.begin(), text.end()});
   }
-  run_result run() {
+  run_result run(host::session_listener* listener = nullptr) {
     run_result result;
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    result.status = host::run_game(options_, {out, err}, nullptr, false);
-    result.out = read_all(out);
-    result.err = read_all(err);
+    const test_support::captured_output out, err;
+    result.status = host::run_game(options_, {out.file(), err.file()}, listener, false);
+    result.out = out.text();
+    result.err = err.text();
     return result;
   }
   std::vector<std::string> trace() { return lines_of(read_file(*options_.trace_file)); }
@@ -239,6 +232,129 @@ TEST_F(headless_run, CapturesArePagesOfTheRightSize) {
   EXPECT_FALSE(std::filesystem::exists(work_.path() / "captures" / "pass-00001.png"));
 }
 
+// What the monitor shows at the start of chosen passes.
+class screen_watcher : public host::session_listener {
+ public:
+  explicit screen_watcher(std::set<uint32_t> passes) : passes_(std::move(passes)) {}
+  void attached(host::game_session&, pc::model::machine& machine) override { machine_ = &machine; }
+  void before_pass(uint32_t pass) override {
+    if (passes_.contains(pass)) shown[pass] = machine_->video().scan_out().indices;
+  }
+  std::map<uint32_t, std::vector<uint8_t>> shown;
+
+ private:
+  std::set<uint32_t> passes_;
+  pc::model::machine* machine_ = nullptr;
+};
+
+TEST_F(headless_run, ACaptureIsThePictureThePassComposedAndTheNextOneShows) {
+  // The frame a pass composes goes on the screen in the pass after it, so it
+  // is what the monitor shows when the pass after that begins.
+  script("0 space down\n1 up down\n12 esc down\n");
+  options_.capture_passes = {1, 6, 9};
+  options_.capture_directory = work_.path() / "captures";
+  screen_watcher watcher({3, 8, 11});
+  ASSERT_EQ(run(&watcher).status, 0);
+  for (const uint32_t pass : options_.capture_passes) {
+    SCOPED_TRACE(pass);
+    char name[32];
+    std::snprintf(name, sizeof name, "pass-%05u.png", static_cast<unsigned>(pass));
+    const std::string bytes = read_file(*options_.capture_directory / name);
+    const art::IndexedPng png = art::decode_indexed_png({bytes.begin(), bytes.end()}, name);
+    ASSERT_EQ(watcher.shown.count(pass + 2), 1u);
+    EXPECT_EQ(png.picture.pixels, watcher.shown[pass + 2]);
+  }
+}
+
+// The dots of a row of text cells in a captured text screen: '#' where the
+// foreground is, '.' elsewhere.
+std::vector<std::string> text_dots(const art::Picture& screen, int row, int first_cell, int cells) {
+  std::vector<std::string> dots;
+  for (int y = row * 16; y < row * 16 + 16; ++y) {
+    std::string line;
+    for (int x = first_cell * 9; x < (first_cell + cells) * 9; ++x) {
+      line += screen.at(x, y) == screen.at(719, 399) ? '.' : '#';
+    }
+    dots.push_back(line);
+  }
+  return dots;
+}
+
+art::Picture captured(const std::filesystem::path& file) {
+  const std::string bytes = read_file(file);
+  return art::decode_indexed_png({bytes.begin(), bytes.end()}, file.string()).picture;
+}
+
+TEST_F(headless_run, TextScreensAreCapturedAtTheStartAndTheEnd) {
+  script("0 space down\n1 esc down\n");
+  options_.capture_start_screen = true;
+  options_.capture_end_screen = true;
+  options_.capture_directory = work_.path() / "captures";
+  ASSERT_EQ(run().status, 0);
+  const art::Picture start = captured(work_.path() / "captures" / "start.png");
+  const art::Picture end = captured(work_.path() / "captures" / "end.png");
+  ASSERT_EQ(start.width, 720);
+  ASSERT_EQ(start.height, 400);
+  ASSERT_EQ(end.width, 720);
+  ASSERT_EQ(end.height, 400);
+  // Letters from each part of the code page, drawn by the font: "ТОРМА." on
+  // the start-up screen's second row (0x80 to 0x9F), "Все!" on the report's
+  // first (0x82, 0xE1, 0xA5).
+  struct cells_case {
+    const art::Picture& screen;
+    int row;
+    std::vector<std::string> dots;
+  };
+  const cells_case cases[] = {
+      {start,
+       1,
+       {
+           "......................................................",
+           "......................................................",
+           ".######...#####...######...##...##.....#..............",
+           ".######..##...##...##..##..###.###....###.............",
+           ".#.##.#..##...##...##..##..#######...##.##............",
+           "...##....##...##...##..##..#######..##...##...........",
+           "...##....##...##...#####...##.#.##..##...##...........",
+           "...##....##...##...##......##...##..#######...........",
+           "...##....##...##...##......##...##..##...##...........",
+           "...##....##...##...##......##...##..##...##...........",
+           "...##....##...##...##......##...##..##...##.....##....",
+           "..####....#####...####.....##...##..##...##.....##....",
+           "......................................................",
+           "......................................................",
+           "......................................................",
+           "......................................................",
+       }},
+      {end,
+       0,
+       {
+           "....................................",
+           "....................................",
+           "######........................##....",
+           ".##..##......................####...",
+           ".##..##......................####...",
+           ".##..##...#####....#####.....####...",
+           ".#####...##...##..##...##.....##....",
+           ".##..##..##.......#######.....##....",
+           ".##..##..##.......##..........##....",
+           ".##..##..##.......##................",
+           ".##..##..##...##..##...##.....##....",
+           "######....#####....#####......##....",
+           "....................................",
+           "....................................",
+           "....................................",
+           "....................................",
+       }},
+  };
+  for (const auto& c : cases) {
+    const int cells = static_cast<int>(c.dots[0].size()) / 9;
+    EXPECT_EQ(text_dots(c.screen, c.row, 0, cells), c.dots) << "row " << c.row;
+  }
+  // The start-up screen's cursor stands after the last line's full stop.
+  EXPECT_EQ(text_dots(start, 3, 24, 1)[13], "#########");
+}
+
 TEST_F(headless_run, AWaitAfterAKeyCannotHoldTheTitle) {
   // The key ends the title at once; the events after the wait still arrive.
   script("0 space down\n0 wait 5\n0 left down\n2 esc down\n");
@@ -253,6 +369,88 @@ TEST_F(headless_run, AWaitAfterAKeyCannotHoldTheTitle) {
   EXPECT_NE(passes[0].find("\"clock\":1,"), std::string::npos) << passes[0];
 }
 
+// When the title began to wait, each pass began and text mode came back, in
+// virtual nanoseconds.
+class run_timing : public host::session_listener {
+ public:
+  void attached(host::game_session&, pc::model::machine& machine) override { machine_ = &machine; }
+  void title_polled() override {
+    if (!title) title = machine_->clock().now();
+  }
+  void before_pass(uint32_t pass) override {
+    if (pass > 0) pass_starts.push_back(machine_->clock().now());
+  }
+  void video_mode_set(uint8_t mode) override {
+    (mode == 0x03 ? text_mode : graphics_mode) = machine_->clock().now();
+  }
+  std::optional<uint64_t> title;
+  std::vector<uint64_t> pass_starts;  // pass n at [n - 1]
+  std::optional<uint64_t> text_mode;
+  std::optional<uint64_t> graphics_mode;  // the last switch to it
+
+ private:
+  pc::model::machine* machine_ = nullptr;
+};
+
+TEST_F(headless_run, TheGifShowsEachCapturedPageFromItsFlipToTheNext) {
+  script("0 wait 1.5\n0 space down\n1 up down\n3 left down\n4 left up\n30 esc down\n");
+  run_timing timing;
+  options_.gif_file = work_.path() / "run.gif";
+  for (uint32_t pass = 0; pass <= 30; ++pass) options_.capture_passes.insert(pass);
+  options_.capture_directory = work_.path() / "captures";
+  ASSERT_EQ(run(&timing).status, 0);
+  ASSERT_TRUE(timing.title && timing.text_mode);
+  ASSERT_EQ(timing.pass_starts.size(), 30u);
+  const auto capture = [&](uint32_t pass) {
+    char name[32];
+    std::snprintf(name, sizeof name, "pass-%05u.png", pass);
+    const std::string bytes = read_file(*options_.capture_directory / name);
+    const art::IndexedPng png = art::decode_indexed_png({bytes.begin(), bytes.end()}, name);
+    pc::model::indexed_picture picture;
+    picture.width = png.picture.width;
+    picture.height = png.picture.height;
+    picture.indices = png.picture.pixels;
+    for (std::size_t i = 0; i < png.plte.size() && i < 256; ++i) {
+      picture.palette[i] = {png.plte[i].r, png.plte[i].g, png.plte[i].b};
+    }
+    return picture;
+  };
+  int width = 0;
+  const auto frames = test_support::decode_gif(*options_.gif_file, &width);
+  EXPECT_EQ(width, 320);
+
+  // The title for its wait, centred between black rows; then the black
+  // pages of the mode switch and of pass 1; then each pass's page, shown by
+  // the next pass's flip, up to the last one before text mode.
+  ASSERT_EQ(frames.size(), 31u);
+  const auto title = capture(0);
+  const auto title_colours = test_support::colours_of(title);
+  EXPECT_TRUE(
+      std::equal(title_colours.begin(), title_colours.end(), frames[0].canvas.begin() + 20 * 320));
+  EXPECT_TRUE(frames[0].palette == title.palette);
+  EXPECT_TRUE(std::all_of(frames[1].canvas.begin(), frames[1].canvas.end(), [](pc::model::rgb c) {
+    return c == pc::model::rgb{0, 0, 0};
+  }));
+  int shown_from = frames[0].delay + frames[1].delay;
+  const auto hundredths = [&](uint64_t time) {
+    return static_cast<double>(time - *timing.title) / 1e7;
+  };
+  EXPECT_NEAR(frames[0].delay, hundredths(*timing.graphics_mode), 0.5);
+  for (uint32_t pass = 1; pass < 30; ++pass) {
+    SCOPED_TRACE(pass);
+    const test_support::decoded_frame& frame = frames[pass + 1];
+    const auto page = capture(pass);
+    EXPECT_TRUE(frame.canvas == test_support::colours_of(page));
+    EXPECT_TRUE(frame.palette == page.palette);
+    // Shown from the flip in the next pass until the one after it.
+    EXPECT_GE(shown_from, hundredths(timing.pass_starts[pass]) - 0.5);
+    const uint64_t until = pass + 1 < 30 ? timing.pass_starts[pass + 1] : *timing.text_mode;
+    EXPECT_LE(shown_from, hundredths(until) + 0.5);
+    shown_from += frame.delay;
+  }
+  EXPECT_NEAR(shown_from, hundredths(*timing.text_mode), 0.5);
+}
+
 TEST_F(headless_run, MaxPassesStopsWithoutAReport) {
   script("0 space down\n");
   options_.max_passes = 5;
@@ -261,6 +459,31 @@ TEST_F(headless_run, MaxPassesStopsWithoutAReport) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, start_up);
   EXPECT_EQ(trace().size(), 5u);
+}
+
+// Shown as UTF-8 on a terminal, a run that stops mid-line (a pass limit, a
+// missing data file) ends that line, so torma's message and the prompt start
+// on their own lines.
+TEST_F(headless_run, ARunStoppedMidLineEndsTheLineOnTheTerminal) {
+  options_.console = host::console_encoding::utf8;
+  script("0 space down\n");
+  options_.max_passes = 2;
+  EXPECT_TRUE(run().out.ends_with("Set 320x240x256_Xmode: .\n"));
+  std::filesystem::remove(data_.path() / "worm.pic");
+  const run_result failed = run();
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_TRUE(failed.out.ends_with("Loading map units:..\n")) << failed.out;
+  EXPECT_TRUE(failed.err.starts_with("torma: cannot open data file")) << failed.err;
+}
+
+TEST_F(headless_run, APictureThatCannotBeWrittenSaysWhy) {
+  script("0 space down\n1 esc down\n");
+  options_.capture_passes = {0};
+  options_.capture_directory = work_.path() / "captures";
+  std::filesystem::create_directories(work_.path() / "captures" / "pass-00000.png");
+  const run_result result = run();
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("pass-00000.png: Is a directory"), std::string::npos) << result.err;
 }
 
 TEST_F(headless_run, ARunThatWouldNeverEndIsRefused) {
@@ -278,6 +501,32 @@ TEST_F(headless_run, AMalformedScriptIsNamedWithItsLine) {
   EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.err.find("keys.txt:2:"), std::string::npos) << result.err;
   EXPECT_EQ(result.out, "");
+}
+
+TEST_F(headless_run, ASpeedTheMachineRefusesEndsTheRunWithAMessage) {
+  const struct {
+    const char* script;
+    std::optional<double> speed;
+    const char* error;  // after "torma: "
+  } cases[] = {
+      {"0 space down\n", std::nan(""), "machine speed must be from 0.01 to 1000\n"},
+      {"0 space down\n", -1.0, "machine speed must be from 0.01 to 1000\n"},
+      {"0 space down\n", 1e5, "machine speed must be from 0.01 to 1000\n"},
+      {"# speed nan\n0 space down\n", std::nullopt,
+       "keys.txt:1: speed: expected a speed from 0.01 to 1000 (1 is the standard machine), not "
+       "\"nan\"\n"},
+  };
+  for (const auto& c : cases) {
+    script(c.script);
+    options_.speed = c.speed;
+    const run_result result = run();
+    EXPECT_EQ(result.status, host::exit_status::error) << c.error;
+    const std::string script_path = options_.script_file->parent_path().string() + "/";
+    EXPECT_TRUE(result.err == "torma: " + std::string(c.error) ||
+                result.err == "torma: " + script_path + c.error)
+        << result.err;
+    EXPECT_EQ(result.out, "");
+  }
 }
 
 }  // namespace

@@ -1,23 +1,39 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include "host/script.h"
+#include "host/script/quoted_text.h"
+#include "host/script/script_reader.h"
+#include "host/script/script_writer.h"
+#include "host/script/title_wait.h"
+#include "temp_directory.h"
 
 namespace {
 
 using host::script_event;
 using kind = script_event::kind;
 
+// The message of the script_error that parsing `text` throws ("" if none).
+std::string parse_error(const std::string& text) {
+  try {
+    host::parse_script(text, "keys.txt");
+  } catch (const host::script_error& error) {
+    return error.what();
+  }
+  return "";
+}
+
 TEST(Script, ReadsEveryKindOfEvent) {
   const auto events = host::parse_script(
-      "# a comment line\n"
-      "\n"
-      "0 wait 2.5\n"
-      "0 space down   # trailing comment\r\n"
-      "1 left down\n"
-      "1 0x1e up\n"
-      "7 byte 0xE0\n"
-      "7 esc down\n",
-      "test");
+                          "# a comment line\n"
+                          "\n"
+                          "0 wait 2.5\n"
+                          "0 space down   # trailing comment\r\n"
+                          "1 left down\n"
+                          "1 0x1e up\n"
+                          "7 byte 0xE0\n"
+                          "7 esc down\n",
+                          "test")
+                          .events;
   const std::vector<script_event> expected = {
       {0, kind::title_wait, 0, 2.5}, {0, kind::key_down, 0x39, 0}, {1, kind::key_down, 0x4B, 0},
       {1, kind::key_up, 0x1E, 0},    {7, kind::raw_byte, 0xE0, 0}, {7, kind::key_down, 0x01, 0}};
@@ -37,14 +53,34 @@ TEST(Script, NamesTheLineOfAMalformedEvent) {
       "0 wait soon",      // wait without seconds
   };
   for (const char* line : bad_lines) {
-    const std::string text = std::string("0 space down\n") + line + "\n";
-    try {
-      host::parse_script(text, "keys.txt");
-      ADD_FAILURE() << "accepted: " << line;
-    } catch (const host::script_error& error) {
-      EXPECT_NE(std::string(error.what()).find("keys.txt:2:"), std::string::npos) << error.what();
-    }
+    const std::string error = parse_error(std::string("0 space down\n") + line + "\n");
+    EXPECT_TRUE(error.starts_with("keys.txt:2: ")) << line << ": " << error;
   }
+}
+
+TEST(Script, QuotesABadLineVisiblyAndShortly) {
+  const std::string huge_word(10 << 20, 'x');
+  const struct {
+    const char* what;
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"a NUL inside a word", std::string("1 le\0ft down\n", 13),
+       "keys.txt:1: unknown key (esc, left, right, up, down, space, enter or 0xNN below 0x80): "
+       "\"1 le\\x00ft down\""},
+      {"a control byte", "1 left\x1b[2J down x\n",
+       "keys.txt:1: expected PASS KEY ACTION: \"1 left\\x1B[2J down x\""},
+      {"a word of 10 MB", "1 " + huge_word + " down\n",
+       "keys.txt:1: unknown key (esc, left, right, up, down, space, enter or 0xNN below 0x80): "
+       "\"1 " +
+           std::string(host::quoted_text_limit - 2, 'x') + "\"..."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parse_error(c.text), c.error) << c.what;
+  }
+  // A cut never splits a UTF-8 sequence.
+  EXPECT_EQ(host::quoted(std::string(host::quoted_text_limit - 1, 'a') + "\xD0\x96z"),
+            "\"" + std::string(host::quoted_text_limit - 1, 'a') + "\"...");
 }
 
 TEST(Script, PassesMayNotGoBack) {
@@ -52,15 +88,91 @@ TEST(Script, PassesMayNotGoBack) {
   EXPECT_NO_THROW(host::parse_script("5 left down\n5 left up\n", "s"));
 }
 
-TEST(Script, FormattedEventsReadBackTheSame) {
+TEST(Script, AByteOrderMarkAtTheStartIsSkipped) {
+  const auto script = host::parse_script("\xEF\xBB\xBF# speed 2\n0 space down\n", "s");
+  EXPECT_EQ(script.settings.speed, 2.0);
+  EXPECT_EQ(script.events, (std::vector<script_event>{{0, kind::key_down, 0x39, 0}}));
+  // Anywhere else it is part of a word.
+  EXPECT_NE(parse_error("0 space down\n\xEF\xBB\xBF"
+                        "1 esc down\n"),
+            "");
+}
+
+TEST(Script, SettingLinesAreReadAndOtherCommentsIgnored) {
+  const auto script = host::parse_script(
+      "# start-time 12:34:56\n# speed 2.5\n0 space down\n# max-passes 40  \n"
+      "#speed 9\n# speeds 3\n# speed\n",
+      "s");
+  EXPECT_EQ(script.settings, (host::script_settings{12 * 3600 + 34 * 60 + 56, 2.5, 40}));
+  EXPECT_EQ(script.events.size(), 1u);
+}
+
+TEST(Script, FormattedEventsAndSettingsReadBackTheSame) {
   const std::vector<script_event> events = {{0, kind::title_wait, 0, 1.25},
                                             {0, kind::key_down, 0x1C, 0},
                                             {3, kind::key_up, 0x4D, 0},
                                             {4, kind::key_down, 0x2A, 0},
                                             {9, kind::raw_byte, 0xE0, 0}};
-  std::string text;
+  const host::script_settings settings = {86399, 1.0 / 3, 4294967295u};
+  std::string text = host::format_settings(settings);
   for (const auto& event : events) text += host::format_event(event) + "\n";
-  EXPECT_EQ(host::parse_script(text, "round trip"), events);
+  const auto script = host::parse_script(text, "round trip");
+  EXPECT_EQ(script.events, events);
+  EXPECT_EQ(script.settings, settings);
+}
+
+TEST(TitleWait, TimeWaitedBecomesWholeMillisecondsThatPlayBackAtLeastAsLong) {
+  const struct {
+    uint64_t waited;
+    double seconds;
+  } cases[] = {{0, 0.0}, {1, 0.001}, {1'000'000, 0.001}, {1'000'001, 0.002}, {2'500'000'000, 2.5}};
+  for (const auto& c : cases) {
+    const double seconds = host::title_wait_seconds(c.waited);
+    EXPECT_EQ(seconds, c.seconds) << c.waited;
+    EXPECT_GE(host::title_wait_nanoseconds(seconds) + 1, c.waited) << c.waited;
+    EXPECT_EQ(host::title_wait_milliseconds(seconds),
+              static_cast<uint32_t>(c.seconds * 1000 + 0.5));
+  }
+}
+
+// Reading a script file: once, whatever kind of file it is, and bounded.
+TEST(ScriptFile, IsReadOnceSoThatPipesServe) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const std::string text = "# max-passes 3\n0 space down\n";
+  ASSERT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  close(ends[1]);
+  const auto script = host::read_script("/dev/fd/" + std::to_string(ends[0]));
+  close(ends[0]);
+  EXPECT_EQ(script.settings.max_passes, 3u);
+  EXPECT_EQ(script.events.size(), 1u);
+}
+
+TEST(ScriptFile, RefusesWhatCannotBeAScript) {
+  test_support::temp_directory work;
+  const auto huge = work.write("huge.txt", {'\n'});
+  std::filesystem::resize_file(huge, host::largest_script_bytes + 1);
+  const struct {
+    std::filesystem::path file;
+    std::string error;
+  } cases[] = {
+      {"/dev/zero",
+       "script /dev/zero is larger than 16 MiB, far beyond any key script; not "
+       "reading it"},
+      {huge, "script " + huge.string() +
+                 " is larger than 16 MiB, far beyond any key script; not reading it"},
+      {work.path() / "missing.txt", "cannot read script " + (work.path() / "missing.txt").string() +
+                                        ": No such file or directory"},
+      {work.path(), "cannot read script " + work.path().string() + ": Is a directory"},
+  };
+  for (const auto& c : cases) {
+    try {
+      host::read_script(c.file);
+      ADD_FAILURE() << "read " << c.file;
+    } catch (const host::script_error& error) {
+      EXPECT_EQ(error.what(), c.error);
+    }
+  }
 }
 
 }  // namespace

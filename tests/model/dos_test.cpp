@@ -1,13 +1,14 @@
 #include "pc/model/dos.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <string>
+
+#include "temp_directory.h"
 
 namespace pc::model {
 namespace {
@@ -19,9 +20,6 @@ namespace fs = std::filesystem;
 class dos_test : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "torma_dos_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     data_ = root_ / "data";
     fs::create_directories(data_ / "a");
     fs::create_directories(data_ / "sub");
@@ -30,13 +28,12 @@ class dos_test : public ::testing::Test {
     write(data_ / "a" / "b", "below");
     write(root_ / "x", "outside");
   }
-  void TearDown() override { fs::remove_all(root_); }
-
   static void write(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
   }
 
-  fs::path root_;
+  test_support::temp_directory temp_;
+  const fs::path& root_ = temp_.path();
   fs::path data_;
 };
 

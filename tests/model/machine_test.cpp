@@ -19,6 +19,7 @@ struct program_record {
   bool reached_after_stop = false;
   uint8_t port_byte = 0;
   bool input_waiting = false;
+  bool clock_stood_still = false;
   uint16_t key = 0;
   time_of_day time{};
   uint64_t speaker_on_time = 0;
@@ -47,6 +48,10 @@ class recording_observer : public machine_observer {
   void video_mode_set(uint8_t mode) override {
     events.push_back("video_mode_set " + std::to_string(mode));
   }
+  void display_start_changed() override {
+    events.push_back("display_start_changed " +
+                     std::to_string(machine::current()->video().start_address()));
+  }
   void speaker_changed(uint16_t hertz) override {
     events.push_back("speaker_changed " + std::to_string(hertz));
     speaker_times.push_back(machine::current()->clock().now());
@@ -56,6 +61,8 @@ class recording_observer : public machine_observer {
   }
   void clock_slice() override {
     ++slices;
+    events.push_back("clock_slice");
+    if (press_on_slice) machine::current()->keys().press(0x1C, '\r');
     maybe_stop(hook::clock_slice);
   }
 
@@ -64,6 +71,7 @@ class recording_observer : public machine_observer {
   int slices = 0;
   bool deliver_on_port_read = false;
   bool press_on_poll = false;
+  bool press_on_slice = false;
   hook stop_in = hook::none;
   int stop_calls = 0;
 
@@ -194,6 +202,11 @@ TEST_F(machine_test, observer_hooks_come_in_order_and_before_the_answer) {
   machine& machine = make(100);
   EXPECT_EQ(machine.run([] {
     pc::bios_set_video_mode(0x13);
+    pc::out_word(0x3D4, 0x4B0C);  // a page flip: start address high
+    pc::out_word(0x3D4, 0x000D);  // the low byte as it was: no change
+    pc::out_word(0x3D4, 0x4B0C);  // the same again
+    pc::out_word(0x3D4, 0x010E);  // another register
+    pc::out_word(0x3D4, 0x800D);
     record.port_byte = pc::in_byte(0x60);
     record.input_waiting = pc::dos_input_waiting();
     record.key = pc::bios_read_key();
@@ -208,6 +221,8 @@ TEST_F(machine_test, observer_hooks_come_in_order_and_before_the_answer) {
   EXPECT_TRUE(record.input_waiting);
   EXPECT_EQ(record.key, 0x3920);
   const std::vector<std::string> expected = {"video_mode_set 19",
+                                             "display_start_changed 19200",
+                                             "display_start_changed 19328",
                                              "keyboard_port_read",
                                              "input_status_polled",
                                              "time_read 100",
@@ -216,6 +231,34 @@ TEST_F(machine_test, observer_hooks_come_in_order_and_before_the_answer) {
                                              std::string("console_output hi\0\n", 19)};
   EXPECT_EQ(observer.events, expected);
   EXPECT_EQ(machine.video().bios_mode(), 0x13);
+}
+
+// A query hears the slices first, so a key that a frontend queues there is
+// answered at once; an effect is in place before its slices are heard.
+TEST_F(machine_test, slices_come_before_a_query_and_after_an_effect) {
+  observer.press_on_slice = true;
+  machine& machine = make(0, 1);  // every call passes a slice
+  machine.run([] {
+    record.input_waiting = pc::bios_key_waiting();
+    pc::in_byte(0x60);
+    pc::dos_input_waiting();
+    pc::bios_set_video_mode(0x13);
+    pc::dos_get_time();
+    pc::speaker_on(440);
+    pc::dos_write_stdout("x", 1);
+    return 0;
+  });
+  EXPECT_TRUE(record.input_waiting);
+  const std::vector<std::string> expected = {
+      "clock_slice",                                 // the key wait
+      "clock_slice",         "keyboard_port_read",   // the port read
+      "clock_slice",         "input_status_polled",  // the input status
+      "video_mode_set 19",   "clock_slice",          // the mode set
+      "time_read 0",         "clock_slice",          // the time
+      "speaker_changed 440", "clock_slice",          // the tone
+      "console_output x",    "clock_slice",          // the text
+  };
+  EXPECT_EQ(observer.events, expected);
 }
 
 TEST_F(machine_test, time_of_day_runs_on_virtual_time_and_wraps_at_midnight) {
@@ -290,9 +333,11 @@ TEST_F(machine_test, each_call_charges_its_cost_and_a_delay_is_not_scaled) {
     pc::delay_ms(2);
     return 0;
   });
-  const operation_costs& costs = machine.clock().costs();
-  EXPECT_EQ(machine.clock().now(), 2u * costs.port_write + costs.port_read + costs.video_write +
-                                       costs.bios_call + costs.dos_call + 2'000'000u);
+  const virtual_clock& clock = machine.clock();
+  const auto cost = [&clock](operation what) { return clock.cost_picoseconds(what); };
+  EXPECT_EQ(clock.now_picoseconds(), 2 * cost(operation::port_write) + cost(operation::port_read) +
+                                         cost(operation::video_write) + cost(operation::bios_call) +
+                                         cost(operation::dos_call) + 2'000'000'000u);
 }
 
 TEST_F(machine_test, the_observer_hears_each_slice_at_the_next_call) {
@@ -308,24 +353,81 @@ TEST_F(machine_test, the_observer_hears_each_slice_at_the_next_call) {
   EXPECT_EQ(observer.slices, 4);
 }
 
-TEST(machine_config_check, a_machine_needs_a_positive_speed) {
-  for (const double speed : {0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+TEST(machine_config_check, a_machine_needs_a_speed_in_range) {
+  const struct {
+    double speed;
+    bool taken;
+  } cases[] = {
+      {0.0, false},          {-1.0, false},
+      {std::nan(""), false}, {std::numeric_limits<double>::infinity(), false},
+      {0.0099, false},       {0.01, true},
+      {1.0, true},           {1000.0, true},
+      {1000.5, false},       {1e5, false},
+      {1e308, false},
+  };
+  for (const auto& c : cases) {
     machine_config config;
-    config.speed = speed;
-    EXPECT_THROW(machine{config}, std::invalid_argument) << speed;
+    config.speed = c.speed;
+    if (c.taken) {
+      EXPECT_NO_THROW(machine{config}) << c.speed;
+      continue;
+    }
+    try {
+      machine refused{config};
+      ADD_FAILURE() << c.speed << " was taken";
+    } catch (const std::invalid_argument& error) {
+      EXPECT_STREQ(error.what(), "machine speed must be from 0.01 to 1000") << c.speed;
+    }
   }
 }
 
+// Costs keep the whole nanoseconds that recordings were timed with where that
+// loses at most 1 %, and picoseconds below, so that none becomes nothing.
 TEST(virtual_clock, costs_scale_with_the_machine_speed) {
-  const operation_costs base = operation_costs::defaults();
-  const auto scaled = [](uint32_t cost, double speed) {
-    return static_cast<uint32_t>(std::lround(cost / speed));
+  const struct {
+    double speed;
+    uint64_t port_write, video_write, dos_call;  // picoseconds
+  } cases[] = {
+      {1.0, 500'000, 200'000, 15'000'000},           {2.0, 250'000, 100'000, 7'500'000},
+      {0.5, 1'000'000, 400'000, 30'000'000},         {3.0, 167'000, 67'000, 5'000'000},
+      {1.5, 333'000, 133'000, 10'000'000},           {7.0, 71'000, 28'571, 2'143'000},
+      {0.01, 50'000'000, 20'000'000, 1'500'000'000}, {1000.0, 500, 200, 15'000},
   };
-  for (const double speed : {1.0, 2.0, 0.5, 3.0}) {
-    const virtual_clock clock(speed, 1'000'000);
-    EXPECT_EQ(clock.costs().port_write, scaled(base.port_write, speed)) << speed;
-    EXPECT_EQ(clock.costs().video_write, scaled(base.video_write, speed)) << speed;
-    EXPECT_EQ(clock.costs().dos_call, scaled(base.dos_call, speed)) << speed;
+  for (const auto& c : cases) {
+    const virtual_clock clock(c.speed, 1'000'000);
+    EXPECT_EQ(clock.cost_picoseconds(operation::port_write), c.port_write) << c.speed;
+    EXPECT_EQ(clock.cost_picoseconds(operation::video_write), c.video_write) << c.speed;
+    EXPECT_EQ(clock.cost_picoseconds(operation::dos_call), c.dos_call) << c.speed;
+  }
+}
+
+TEST_F(machine_test, the_clock_advances_with_every_call_at_every_speed) {
+  for (const double speed : {0.01, 0.5, 1.0, 3.0, 64.0, 999.0, 1000.0}) {
+    machine_config config;
+    config.speed = speed;
+    machine machine(config);
+    record = {};
+    machine.run([] {
+      const virtual_clock& clock = machine::current()->clock();
+      uint64_t before = clock.now_picoseconds();
+      const auto advanced = [&] {
+        const bool moved = clock.now_picoseconds() > before;
+        before = clock.now_picoseconds();
+        return moved;
+      };
+      pc::out_byte(0x3C4, 2);
+      record.clock_stood_still = !advanced();
+      pc::in_byte(0x3C5);
+      record.clock_stood_still |= !advanced();
+      pc::write_video(0, 1);
+      record.clock_stood_still |= !advanced();
+      pc::bios_key_waiting();
+      record.clock_stood_still |= !advanced();
+      pc::dos_get_time();
+      record.clock_stood_still |= !advanced();
+      return 0;
+    });
+    EXPECT_FALSE(record.clock_stood_still) << speed;
   }
 }
 

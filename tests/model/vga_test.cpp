@@ -166,8 +166,8 @@ TEST_F(vga_test, the_window_reaches_memory_only_while_mapped_at_segment_a000) {
   v.write_window(0x10, 0x41);
   EXPECT_EQ(v.plane(0)[0x10], 0x20);
   EXPECT_FALSE(v.graphics_mode());
-  EXPECT_EQ(v.scan_out().width, 0);
-  EXPECT_EQ(v.scan_out().height, 0);
+  EXPECT_EQ(v.scan_out().width, 720);  // text, 80 cells of 9 dots
+  EXPECT_EQ(v.scan_out().height, 400);
 }
 
 TEST_F(vga_test, mode_13h_clears_memory_and_loads_the_standard_state) {
@@ -278,6 +278,27 @@ TEST_F(vga_test, scan_out_shows_an_unchained_page_from_its_start_address) {
     }
     const indexed_picture direct = v.read_unchained(c.start, rows);
     EXPECT_EQ(direct.indices, picture.indices);
+  }
+}
+
+TEST_F(vga_test, the_composed_page_is_the_one_of_two_that_is_not_shown) {
+  unchain(v);
+  set_240_lines(v);
+  for (int p = 0; p < vga::plane_count; ++p) {
+    set_map_mask(v, static_cast<uint8_t>(1 << p));
+    for (unsigned offset = 0; offset < vga::plane_bytes; ++offset) {
+      v.write_window(static_cast<uint16_t>(offset), pattern(p, offset));
+    }
+  }
+  const uint16_t page_bytes = 80 * 240;
+  for (const uint16_t shown : {uint16_t{0}, page_bytes}) {
+    SCOPED_TRACE(::testing::Message() << "shown page at " << shown);
+    set_start_address(v, shown);
+    const uint16_t other = shown == 0 ? page_bytes : 0;
+    const indexed_picture composed = v.composed_page();
+    ASSERT_EQ(composed.height, 240);
+    EXPECT_EQ(composed.indices, v.read_unchained(other, 240).indices);
+    EXPECT_NE(composed.indices, v.scan_out().indices);
   }
 }
 

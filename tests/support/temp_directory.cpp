@@ -1,9 +1,10 @@
 #include "temp_directory.h"
 
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <stdexcept>
+
+#include "read_file.h"
 
 namespace test_support {
 
@@ -36,8 +37,8 @@ std::filesystem::path temp_directory::write(const std::string& name,
 }
 
 std::vector<uint8_t> temp_directory::read(const std::string& name) const {
-  std::ifstream in(path_ / name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes = read_file(path_ / name);
+  return {bytes.begin(), bytes.end()};
 }
 
 const std::vector<std::string>& data_file_names() {

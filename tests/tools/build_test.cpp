@@ -4,7 +4,8 @@
 
 #include "art/error.h"
 #include "art/files.h"
-#include "test_support.h"
+#include "art_fixtures.h"
+#include "temp_directory.h"
 
 namespace art {
 namespace {
@@ -94,7 +95,7 @@ TEST(PaletteSwatches, ShowEveryIndexInRowsOfSixteen) {
 class BuildFolder : public ::testing::Test {
  protected:
   void SetUp() override { testing::write_assets(assets.path(), palette); }
-  testing::TempDir assets;
+  test_support::temp_directory assets;
   Palette palette = testing::distinct_palette();
 };
 
@@ -114,8 +115,8 @@ TEST_F(BuildFolder, GivesTheTenFilesWithTheirSizes) {
 }
 
 TEST_F(BuildFolder, WritesIdenticalBytesEveryTime) {
-  testing::TempDir out1;
-  testing::TempDir out2;
+  test_support::temp_directory out1;
+  test_support::temp_directory out2;
   write_data(build_data(assets.path().string()), out1.path().string());
   write_data(build_data(assets.path().string()), (out2.path() / "new" / "data").string());
   for (const char* name : {"palette", "title.pic", "torm.pic", "lif.pic", "worm.pic", "rak.pic",

@@ -6,7 +6,8 @@
 
 #include "art/build.h"
 #include "art/files.h"
-#include "test_support.h"
+#include "art_fixtures.h"
+#include "temp_directory.h"
 
 namespace art {
 namespace {
@@ -30,9 +31,9 @@ class Cli : public ::testing::Test {
     return run({"build", "--assets", assets.path().string(), "--out", data.path().string()});
   }
 
-  testing::TempDir assets;
-  testing::TempDir data;
-  testing::TempDir work;
+  test_support::temp_directory assets;
+  test_support::temp_directory data;
+  test_support::temp_directory work;
   Palette palette = testing::distinct_palette();
   std::ostringstream out;
   std::ostringstream err;
@@ -74,12 +75,28 @@ TEST_F(Cli, ToPngTellsAnUnnamedFileByItsLength) {
 
 TEST_F(Cli, ToPngDrawsThePaletteAsSwatches) {
   ASSERT_EQ(build(), 0) << err.str();
-  for (const std::string& palette_file : {data.file("palette"), assets.file("palette.txt")}) {
+  for (const std::string palette_file : {data.file("palette"), assets.file("palette.txt")}) {
     ASSERT_EQ(run({"to-png", palette_file, "-o", work.file("s.png")}), 0) << err.str();
     const auto png = decode_indexed_png(read_file_bytes(work.file("s.png")), "s.png");
     EXPECT_EQ(png.picture.width, 256);
     EXPECT_EQ(png.plte[75], palette_to_rgb8(palette)[75]);
   }
+}
+
+TEST_F(Cli, IconIsWrittenAsPngOrAsAHeader) {
+  ASSERT_EQ(run({"icon", "--assets", assets.path().string(), "--size", "32", "-o",
+                 work.file("torma.png")}),
+            0)
+      << err.str();
+  const std::vector<uint8_t> png = read_file_bytes(work.file("torma.png"));
+  ASSERT_GT(png.size(), 26u);
+  EXPECT_EQ(png[19], 32);  // the width, in the header chunk
+  EXPECT_EQ(png[25], 6);   // colour type: RGBA
+  ASSERT_EQ(run({"icon", "--assets", assets.path().string(), "--size", "16", "--format", "header",
+                 "-o", work.file("icon.h")}),
+            0)
+      << err.str();
+  EXPECT_NE(read_file_text(work.file("icon.h")).find("window_icon_size = 16;"), std::string::npos);
 }
 
 TEST_F(Cli, FailuresExitNonZeroWithAMessage) {
@@ -105,9 +122,12 @@ TEST_F(Cli, FailuresExitNonZeroWithAMessage) {
        "give --kind"},
       {{"build", "--assets", assets.path().string()}, "--out is required"},
       {{"paint"}, "subcommand"},
+      {{"icon", "--assets", assets.path().string(), "--size", "8", "-o", work.file("i.png")},
+       "--size"},
   };
   for (const auto& c : cases) {
     EXPECT_NE(run(c.args), 0) << c.message;
+    EXPECT_EQ(err.str().rfind("torma-art: ", 0), 0u) << err.str();
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
   }
 }

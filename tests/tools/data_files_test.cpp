@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "art/error.h"
-#include "test_support.h"
+#include "art_fixtures.h"
 
 namespace art {
 namespace {

@@ -4,7 +4,7 @@
 #include <png.h>
 
 #include "art/error.h"
-#include "test_support.h"
+#include "art_fixtures.h"
 
 namespace art {
 namespace {

@@ -5,7 +5,8 @@
 
 #include <SDL_keyboard.h>
 
-#include "host/script.h"
+#include "host/script/script.h"
+#include "host/script/script_writer.h"
 #include "host/window/key_feed.h"
 #include "host/window/scan_codes.h"
 #include "host/window/typematic.h"

@@ -7,13 +7,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "captured_output.h"
 #include "host/game_run.h"
 #include "host/options.h"
+#include "host/script/script_reader.h"
+#include "host/script/script_writer.h"
 #include "host/window/live_keys.h"
+#include "read_file.h"
 #include "temp_directory.h"
 
 namespace host::window {
 namespace {
+
+using test_support::read_file;
 
 constexpr uint64_t ms = 1'000'000;
 
@@ -49,21 +55,6 @@ class person : public live_keys {
   uint64_t stop_at_;
 };
 
-std::string read_text(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string contents(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-  std::fclose(file);
-  return text;
-}
-
 struct run_output {
   int status;
   std::string console;
@@ -71,11 +62,10 @@ struct run_output {
 };
 
 run_output run(const options& settings, session_listener* listener) {
-  std::FILE* console = std::tmpfile();
-  std::FILE* errors = std::tmpfile();
-  const int status = run_game(settings, {console, errors}, listener, listener != nullptr);
-  std::fclose(errors);
-  return {status, contents(console), read_text(*settings.trace_file)};
+  const test_support::captured_output console, errors;
+  const int status =
+      run_game(settings, {console.file(), errors.file()}, listener, listener != nullptr);
+  return {status, console.text(), read_file(*settings.trace_file)};
 }
 
 std::size_t count(const std::string& text, const std::string& part) {
@@ -148,7 +138,7 @@ TEST(record_and_replay, a_recording_replays_the_session_exactly) {
     EXPECT_GT(count(played.trace, "\n"), 30u);
     EXPECT_EQ(replayed.trace, played.trace);
     // What made it worth checking: waits at the title, typematic repeats.
-    const std::string recorded = read_text(keys);
+    const std::string recorded = read_file(keys);
     EXPECT_EQ(count(recorded, "0 wait "), 3u) << recorded;
     EXPECT_GT(count(recorded, " left down\n"), 4u) << recorded;
   }
@@ -195,9 +185,9 @@ TEST(live_keys, the_game_steers_as_written) {
     run(settings, &player);
   }
   std::vector<std::string> passes(1);  // passes[n] is pass n's line
-  std::istringstream trace(read_text(*settings.trace_file));
+  std::istringstream trace(read_file(*settings.trace_file));
   for (std::string line; std::getline(trace, line);) passes.push_back(line);
-  const auto events = load_script(work.path() / "keys.txt");
+  const auto events = read_script(work.path() / "keys.txt").events;
   const auto turned = [&](uint32_t pass) {
     return field(passes[pass], "heading") != field(passes[pass - 1], "heading");
   };
@@ -224,31 +214,6 @@ TEST(live_keys, the_game_steers_as_written) {
   }
   // Left is still down, but no longer the key the keyboard repeats.
   for (uint32_t pass = up_up; pass < passes.size(); ++pass) EXPECT_FALSE(turned(pass)) << pass;
-}
-
-TEST(record_and_replay, settings_in_a_script_stand_unless_the_command_line_says_otherwise) {
-  const std::string header = "# start-time 12:34:56\n# speed 2.5\n0 space down\n# max-passes 40\n";
-  const script_settings carried = read_script_settings(header);
-  EXPECT_EQ(carried.start_seconds, 12 * 3600 + 34 * 60 + 56u);
-  EXPECT_EQ(carried.speed, 2.5);
-  EXPECT_EQ(carried.max_passes, 40u);
-  EXPECT_FALSE(read_script_settings("0 space down\n#speed 2\n# speed -1\n").speed);
-
-  test_support::temp_directory work;
-  const std::string script = work.write("keys.txt", {header.begin(), header.end()}).string();
-  const char* plain[] = {"torma", "--headless", "--script", script.c_str()};
-  const auto taken = parse_command_line(std::size(plain), plain);
-  ASSERT_TRUE(taken.run);
-  EXPECT_EQ(taken.run->start_seconds, carried.start_seconds);
-  EXPECT_EQ(taken.run->speed, 2.5);
-  EXPECT_EQ(taken.run->max_passes, 40u);
-  const char* overridden[] = {"torma", "--headless",   "--script", script.c_str(), "--speed",
-                              "1",     "--start-time", "01:02:03", "--max-passes", "7"};
-  const auto told = parse_command_line(std::size(overridden), overridden);
-  ASSERT_TRUE(told.run);
-  EXPECT_EQ(told.run->start_seconds, 3723u);
-  EXPECT_EQ(told.run->speed, 1.0);
-  EXPECT_EQ(told.run->max_passes, 7u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "read_file.h"
 #include "temp_directory.h"
 
 extern char** environ;
@@ -65,13 +66,6 @@ int finish(pid_t pid) {
 bool still_running(pid_t pid) {
   int status = 0;
   return waitpid(pid, &status, WNOHANG) == 0;
-}
-
-std::string read_bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // A binary PPM (P6) with 8-bit levels, as `import` writes it.
@@ -198,13 +192,15 @@ TEST(window_under_xvfb, plays_a_script_as_headless_and_shows_the_game) {
   }
   const int status = finish(game);
   EXPECT_TRUE(pond_seen) << "the window never showed the pond";
-  ASSERT_EQ(status, 0) << read_bytes(work.path() / "window.out");
+  ASSERT_EQ(status, 0) << test_support::read_file(work.path() / "window.out");
 
-  EXPECT_EQ(read_bytes(work.path() / "window.jsonl"), read_bytes(work.path() / "headless.jsonl"));
+  EXPECT_EQ(test_support::read_file(work.path() / "window.jsonl"),
+            test_support::read_file(work.path() / "headless.jsonl"));
   for (const char* capture : {"pass-00000.png", "pass-00001.png", "pass-00030.png"}) {
-    const std::string windowed_capture = read_bytes(work.path() / "window" / capture);
+    const std::string windowed_capture = test_support::read_file(work.path() / "window" / capture);
     EXPECT_FALSE(windowed_capture.empty()) << capture;
-    EXPECT_EQ(windowed_capture, read_bytes(work.path() / "headless" / capture)) << capture;
+    EXPECT_EQ(windowed_capture, test_support::read_file(work.path() / "headless" / capture))
+        << capture;
   }
 }
 

@@ -2,12 +2,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "art/build.h"
 #include "art/error.h"
 #include "art/files.h"
+#include "art/icon.h"
 
 namespace art {
 
@@ -109,10 +111,29 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   repalette->add_option("--palette", palette_path, "palette data file or palette.txt")->required();
   repalette->add_option("files", png_files, "PNGs to rewrite in place")->required();
 
+  int icon_size = 0;
+  std::string icon_format = "png";
+  CLI::App* icon = app.add_subcommand(
+      "icon", "Draw the program's icon: the predator on the water, at a size in pixels");
+  icon->add_option("--assets", assets_dir, "folder with palette.txt and torm.png")->required();
+  icon->add_option("--size", icon_size, "width and height in pixels")
+      ->required()
+      ->check(CLI::Range(min_icon_size, max_icon_size));
+  icon->add_option("--format", icon_format, "png, or header: C++ constants of its pixels")
+      ->check(CLI::IsMember({"png", "header"}));
+  icon->add_option("-o,--output", out_path, "file to write")->required();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e, out, err);
+    // Help is shown with status 0; a bad command line is status 2, marked as
+    // the tool's own message.
+    std::ostringstream message;
+    if (app.exit(e, out, message) == 0) {
+      return 0;
+    }
+    err << "torma-art: " << message.str();
+    return 2;
   }
 
   try {
@@ -130,6 +151,15 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         write_file_bytes(png, repalette_png(read_file_bytes(png), palette, png));
       }
       out << "rewrote the palette of " << png_files.size() << " PNG files\n";
+    } else if (icon->parsed()) {
+      const RgbaImage image = make_icon_from_assets(assets_dir, icon_size);
+      if (icon_format == "header") {
+        const std::string text = icon_header(image);
+        write_file_bytes(out_path, std::vector<uint8_t>(text.begin(), text.end()));
+      } else {
+        write_file_bytes(out_path, encode_rgba_png(image.width, image.height, image.rgba));
+      }
+      out << "wrote a " << icon_size << "x" << icon_size << " icon to " << out_path << "\n";
     }
   } catch (const std::exception& e) {
     err << "torma-art: " << e.what() << "\n";

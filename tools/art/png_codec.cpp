@@ -104,6 +104,26 @@ bool write_png(png_structp png, png_infop info, const Picture* picture, png_colo
   return true;
 }
 
+bool write_rgba_png(png_structp png, png_infop info, int width, int height, const uint8_t* rgba,
+                    std::vector<png_bytep>* rows) {
+  if (setjmp(png_jmpbuf(png))) {
+    return false;
+  }
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 9);
+  png_write_info(png, info);
+  rows->resize(static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    (*rows)[static_cast<size_t>(y)] =
+        const_cast<png_bytep>(rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4);
+  }
+  png_write_image(png, rows->data());
+  png_write_end(png, nullptr);
+  return true;
+}
+
 const char* colour_type_name(int colour_type) {
   switch (colour_type) {
     case PNG_COLOR_TYPE_GRAY:
@@ -173,6 +193,30 @@ std::vector<uint8_t> encode_indexed_png(const Picture& picture,
   }
   std::vector<png_bytep> rows;
   const bool ok = write_png(png, info, &picture, colours.data(), transparent_zero, &rows);
+  png_destroy_write_struct(&png, &info);
+  if (!ok) {
+    throw Error("PNG writing failed: " + session.error);
+  }
+  return output;
+}
+
+std::vector<uint8_t> encode_rgba_png(int width, int height, const std::vector<uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    throw Error("cannot write an empty or malformed picture as PNG");
+  }
+  std::vector<uint8_t> output;
+  Session session;
+  session.output = &output;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &session, on_error, on_warning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    throw Error("out of memory");
+  }
+  png_set_write_fn(png, &session, on_write, on_flush);
+  std::vector<png_bytep> rows;
+  const bool ok = write_rgba_png(png, info, width, height, rgba.data(), &rows);
   png_destroy_write_struct(&png, &info);
   if (!ok) {
     throw Error("PNG writing failed: " + session.error);

@@ -28,4 +28,8 @@ std::vector<uint8_t> encode_indexed_png(const Picture& picture,
                                         const std::array<Rgb, palette_entries>& plte,
                                         bool transparent_zero);
 
+// An 8-bit PNG of red, green, blue and alpha (`rgba`: four bytes a pixel,
+// row by row), with no time or text chunks either.
+std::vector<uint8_t> encode_rgba_png(int width, int height, const std::vector<uint8_t>& rgba);
+
 }  // namespace art

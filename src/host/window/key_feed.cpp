@@ -1,18 +1,8 @@
 #include "host/window/key_feed.h"
 
+#include "host/script/title_wait.h"
+
 namespace host::window {
-
-namespace {
-
-constexpr uint64_t nanoseconds_per_millisecond = 1'000'000;
-
-// The end of a title wait, computed as the session computes it from a
-// script's wait line.
-uint64_t wait_end(uint64_t from, const script_event& wait) {
-  return from + static_cast<uint64_t>(wait.seconds * 1e9);
-}
-
-}  // namespace
 
 void key_feed::queue(const std::vector<script_event>& events) {
   queue_.insert(queue_.end(), events.begin(), events.end());
@@ -26,13 +16,10 @@ std::vector<script_event> key_feed::take_at_title_poll(uint64_t now) {
     return {};
   }
   if (!wait_) {
-    // Whole milliseconds, rounded up, survive the script's three decimals.
-    const uint64_t waited = now - *wait_from_;
-    const uint64_t milliseconds =
-        (waited + nanoseconds_per_millisecond - 1) / nanoseconds_per_millisecond;
-    wait_ = script_event{0, script_event::kind::title_wait, 0,
-                         static_cast<double>(milliseconds) / 1000.0};
-    wait_until_ = wait_end(*wait_from_, *wait_);
+    wait_ =
+        script_event{0, script_event::kind::title_wait, 0, title_wait_seconds(now - *wait_from_)};
+    // The end of the wait as the session computes it from the wait line.
+    wait_until_ = *wait_from_ + title_wait_nanoseconds(wait_->seconds);
   }
   if (now < wait_until_) {
     return {};

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "host/window/window_icon.h"
+
 namespace host::window {
 
 namespace {
@@ -69,6 +71,7 @@ void picture_window::open() {
     throw sdl_failure("cannot open the window");
   }
   SDL_SetWindowMinimumSize(window_, base_width, base_height);
+  set_icon();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // sharp pixels
   // The picture is small: scaling it on the CPU into the window's own
   // framebuffer costs less than a GL context where GL is itself software
@@ -83,6 +86,17 @@ void picture_window::open() {
   }
   SDL_RenderSetLogicalSize(renderer_, logical_width, logical_height);
   redraw_ = true;
+}
+
+void picture_window::set_icon() {
+  // SDL only reads the pixels; the window keeps its own copy.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<unsigned char*>(window_icon_rgba), window_icon_size, window_icon_size, 32,
+      window_icon_size * 4, SDL_PIXELFORMAT_RGBA32);
+  if (icon) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
 }
 
 void picture_window::close() {

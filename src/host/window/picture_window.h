@@ -42,6 +42,8 @@ class picture_window {
   void toggle_fullscreen();
 
  private:
+  void set_icon();
+
   int scale_;
   bool fullscreen_;
   SDL_Window* window_ = nullptr;

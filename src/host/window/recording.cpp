@@ -1,8 +1,8 @@
 #include "host/window/recording.h"
 
-#include <charconv>
-#include <cstdio>
 #include <stdexcept>
+
+#include "host/script/script_writer.h"
 
 namespace host::window {
 
@@ -14,16 +14,9 @@ recording_writer::recording_writer(const std::filesystem::path& file)
 }
 
 void recording_writer::write_header(uint32_t start_seconds, double speed) {
-  char time[16];
-  std::snprintf(time, sizeof time, "%02u:%02u:%02u", start_seconds / 3600 % 24,
-                start_seconds / 60 % 60, start_seconds % 60);
-  char speed_text[32];
-  const auto written = std::to_chars(speed_text, speed_text + sizeof speed_text - 1, speed);
-  *written.ptr = '\0';  // the shortest text that reads back as the same number
   out_ << "# torma recording: the keys of a session, by the pass they reached the game\n"
        << "# replay: torma --headless --script " << name_ << "\n"
-       << "# start-time " << time << "\n"
-       << "# speed " << speed_text << "\n";
+       << format_settings({start_seconds, speed, std::nullopt});
   out_.flush();
 }
 
@@ -33,7 +26,7 @@ void recording_writer::write(const script_event& event) {
 }
 
 void recording_writer::write_stop(uint32_t pass) {
-  out_ << "# max-passes " << pass << '\n';
+  out_ << format_settings({std::nullopt, std::nullopt, pass});
   out_.flush();
 }
 

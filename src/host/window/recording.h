@@ -1,6 +1,6 @@
 // A recording: the keys of a live session as a script, with the machine
-// settings it ran with in comment lines that a run with the script takes up
-// (see host::read_script_settings), so that it replays exactly.
+// settings it ran with in setting lines that a run with the script takes up,
+// so that it replays exactly.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "host/script.h"
+#include "host/script/script.h"
 
 namespace host::window {
 

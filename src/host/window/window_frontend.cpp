@@ -9,7 +9,9 @@
 
 #include "host/exit_status.h"
 #include "host/png_file.h"
+#include "host/window/picture_window.h"
 #include "host/window/quiet_standard_error.h"
+#include "host/window/speaker_output.h"
 
 namespace host::window {
 
@@ -57,6 +59,12 @@ bool is_hotkey(const SDL_KeyboardEvent& event) {
 
 }  // namespace
 
+struct window_frontend::devices {
+  devices(int scale, bool fullscreen) : window(scale, fullscreen) {}
+  picture_window window;
+  std::optional<speaker_output> speaker;
+};
+
 // SDL keeps its D-Bus connection to the end of the process, where the leak
 // checker of sanitizer builds would count it as lost.
 extern "C" const char* __lsan_default_suppressions() {
@@ -67,7 +75,8 @@ window_frontend::window_frontend(const options& options, std::FILE* errors)
     : errors_(errors),
       keys_from_person_(!options.script_file),
       paced_(!options.turbo),
-      window_(options.scale, options.fullscreen),
+      console_ends_lines_(options.console == console_encoding::utf8),
+      devices_(std::make_unique<devices>(options.scale, options.fullscreen)),
       redraw_timer_(nanoseconds_per_second / 60),
       event_timer_(event_period) {
   // Ctrl+C is ours to handle, at a safe moment, not SDL's.
@@ -85,20 +94,21 @@ window_frontend::window_frontend(const options& options, std::FILE* errors)
     SDL_Quit();
     throw no_display("no X11 or Wayland display found");
   }
-  speaker_.emplace(errors);
-  redraw_timer_.set_period(nanoseconds_per_second / static_cast<uint64_t>(window_.refresh_rate()));
+  devices_->speaker.emplace(errors);
+  redraw_timer_.set_period(nanoseconds_per_second /
+                           static_cast<uint64_t>(devices_->window.refresh_rate()));
   catch_interrupts();
 }
 
 window_frontend::~window_frontend() {
   release_interrupts();
-  window_.close();
-  speaker_.reset();
+  devices_->window.close();
+  devices_->speaker.reset();
   SDL_Quit();
 }
 
 void window_frontend::say(const std::string& text) {
-  if (window_.is_open() && !line_broken_) {
+  if (devices_->window.is_open() && !line_broken_) {
     // The game's last line, the mode switch, has no line end yet.
     std::fflush(stdout);
     std::fputc('\n', stdout);
@@ -110,14 +120,14 @@ void window_frontend::say(const std::string& text) {
 
 void window_frontend::video_mode_set(uint8_t /*mode*/) {
   if (!machine_->video().graphics_mode()) {
-    window_.close();
+    devices_->window.close();
     return;
   }
-  if (window_.is_open()) {
+  if (devices_->window.is_open()) {
     return;
   }
   try {
-    window_.open();
+    devices_->window.open();
     line_broken_ = false;
   } catch (const std::exception& error) {
     // Nothing may be thrown through the game's frames.
@@ -126,8 +136,12 @@ void window_frontend::video_mode_set(uint8_t /*mode*/) {
   }
 }
 
+void window_frontend::finished() {
+  line_broken_ = line_broken_ || console_ends_lines_;
+}
+
 void window_frontend::speaker_changed(uint16_t hertz) {
-  speaker_->change(virtual_now(), hertz);
+  devices_->speaker->change(virtual_now(), hertz);
 }
 
 void window_frontend::clock_slice() {
@@ -139,10 +153,10 @@ void window_frontend::clock_slice() {
   const uint64_t wall = wall_now();
   if (event_timer_.due(wall)) {
     handle_events();
-    speaker_->feed(virtual_now());
+    devices_->speaker->feed(virtual_now());
   }
-  if (window_.is_open() && redraw_timer_.due(wall)) {
-    window_.show(machine_->video().scan_out());
+  if (devices_->window.is_open() && redraw_timer_.due(wall)) {
+    devices_->window.show(machine_->video().scan_out());
   }
   if (paced_) {
     if (const uint64_t sleep = pacer_.sleep_needed(virtual_now(), wall); sleep > 0) {
@@ -169,7 +183,7 @@ void window_frontend::handle_events() {
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESTORED:
-            window_.redraw();
+            devices_->window.redraw();
             break;
           default:
             break;
@@ -177,7 +191,8 @@ void window_frontend::handle_events() {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        handle_key(event.key);
+        handle_key({event.key.keysym.scancode, event.type == SDL_KEYDOWN, event.key.repeat != 0,
+                    is_hotkey(event.key)});
         break;
       default:
         break;
@@ -185,35 +200,34 @@ void window_frontend::handle_events() {
   }
 }
 
-void window_frontend::handle_key(const SDL_KeyboardEvent& event) {
-  const int host_key = event.keysym.scancode;
-  if (event.type == SDL_KEYDOWN) {
-    if (event.repeat != 0) {
+void window_frontend::handle_key(const host_key& key) {
+  if (key.down) {
+    if (key.repeat) {
       return;  // the modelled keyboard makes its own repeats
     }
-    if (is_hotkey(event)) {
-      hotkeys_down_.insert(host_key);
-      if (event.keysym.scancode == SDL_SCANCODE_F12) {
+    if (key.hotkey) {
+      hotkeys_down_.insert(key.scancode);
+      if (key.scancode == SDL_SCANCODE_F12) {
         save_screenshot();
       } else {
-        window_.toggle_fullscreen();
+        devices_->window.toggle_fullscreen();
       }
       return;
     }
-  } else if (hotkeys_down_.erase(host_key) > 0) {
+  } else if (hotkeys_down_.erase(key.scancode) > 0) {
     return;
   }
   if (!keys_from_person_) {
     return;
   }
-  const auto key = pc_key_for(event.keysym.scancode);
-  if (!key) {
+  const auto pc_key = pc_key_for(static_cast<SDL_Scancode>(key.scancode));
+  if (!pc_key) {
     return;
   }
-  if (event.type == SDL_KEYDOWN) {
-    key_down(*key);
+  if (key.down) {
+    key_down(*pc_key);
   } else {
-    key_up(*key);
+    key_up(*pc_key);
   }
 }
 
@@ -230,7 +244,7 @@ void window_frontend::save_screenshot() {
     write_indexed_png(file, machine_->video().scan_out());
     say("saved " + file.filename().string());
   } catch (const std::exception& error) {
-    say(error.what());
+    say(std::string("the screenshot was not saved: ") + error.what());
   }
 }
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <optional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -15,8 +15,6 @@
 #include "host/options.h"
 #include "host/window/live_keys.h"
 #include "host/window/pacing.h"
-#include "host/window/picture_window.h"
-#include "host/window/speaker_output.h"
 
 namespace host::window {
 
@@ -46,18 +44,29 @@ class window_frontend : public live_keys {
   void video_mode_set(uint8_t mode) override;
   void speaker_changed(uint16_t hertz) override;
   void clock_slice() override;
+  void finished() override;
 
  private:
+  // A key of the host's keyboard, as the window reported it.
+  struct host_key {
+    int scancode;
+    bool down;
+    bool repeat;  // the host's own repeat of a held key
+    bool hotkey;  // Alt+Enter or F12
+  };
+  // The window and the sound device, through SDL.
+  struct devices;
+
   void handle_events();
-  void handle_key(const SDL_KeyboardEvent& event);
+  void handle_key(const host_key& key);
   void end(ending why);
   void save_screenshot();
 
   std::FILE* errors_;
   bool keys_from_person_;
   bool paced_;
-  picture_window window_;
-  std::optional<speaker_output> speaker_;
+  bool console_ends_lines_;  // the console ends the game's last line when the run is over
+  std::unique_ptr<devices> devices_;
   pacer pacer_;
   interval_timer redraw_timer_;
   interval_timer event_timer_;

@@ -1,7 +1,7 @@
 // Where the game's keys come from. TORMA.COM reads the keyboard itself;
 // the check program TORMCHK.COM feeds the same calls from a key file and
 // counts passes from what the game does. Each program links one of
-// keyboard_input.cpp and script_input.cpp, which also hold its entry point.
+// keyboard_input.cpp and script_input.cpp; their entry points are in dos/.
 #pragma once
 
 #include <stdint.h>
@@ -17,6 +17,10 @@ bool dos_input_waiting();  // interrupt 21h, function 0Bh
 // pass's work and a pass, as the headless host counts them.
 void time_was_read();
 void video_mode_was_set();
+
+// The check program's key file, opened and its header read: false if it is
+// missing or not a key file.
+bool open_key_file();
 
 }  // namespace pc::dos
 

@@ -1,5 +1,4 @@
 // TORMA.COM: the game's keys come from the keyboard itself.
-#include "game/main.h"
 #include "pc/dos/hardware.h"
 #include "pc/dos/input.h"
 
@@ -26,7 +25,3 @@ void time_was_read() {}
 void video_mode_was_set() {}
 
 }  // namespace pc::dos
-
-extern "C" int dos_main() {
-  return game::main();
-}

@@ -4,7 +4,6 @@
 // keyboard read after the previous pass read the clock, and its events
 // arrive then; the title's events arrive when it polls for a key. Where the
 // host would stop at the pass limit, the VGA's state is written to files.
-#include "game/main.h"
 #include "pc/dos/hardware.h"
 #include "pc/dos/input.h"
 #include "pc/dos/key_file.h"
@@ -173,8 +172,7 @@ void video_mode_was_set() {
 
 }  // namespace pc::dos
 
-extern "C" int dos_main() {
-  using namespace pc::dos;
+bool pc::dos::open_key_file() {
   key_handle = int21_open(0x3D00, key_file::file_name);
   key_file::header header;
   bool valid =
@@ -182,12 +180,8 @@ extern "C" int dos_main() {
   for (int i = 0; valid && i < 4; ++i) {
     valid = header.magic[i] == key_file::magic[i];
   }
-  if (!valid) {
-    static constexpr char message[] = "TORMCHK: no valid KEYS.DAT\r\n";
-    pc::dos_write_stdout(message, sizeof message - 1);
-    return key_file::bad_key_file_status;
+  if (valid) {
+    max_passes = header.max_passes;
   }
-  max_passes = header.max_passes;
-  const int status = game::main();
-  return write_video_state() ? status : key_file::dump_failed_status;
+  return valid;
 }

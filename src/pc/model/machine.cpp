@@ -1,6 +1,6 @@
 #include "pc/model/machine.h"
 
-#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -9,8 +9,11 @@ namespace pc::model {
 namespace {
 
 const machine_config& checked(const machine_config& config) {
-  if (!(config.speed > 0) || !std::isfinite(config.speed)) {
-    throw std::invalid_argument("machine speed must be a positive number");
+  if (!(config.speed >= slowest_speed && config.speed <= fastest_speed)) {
+    char message[80];
+    std::snprintf(message, sizeof message, "machine speed must be from %g to %g", slowest_speed,
+                  fastest_speed);
+    throw std::invalid_argument(message);
   }
   return config;
 }
@@ -21,7 +24,9 @@ machine::machine(const machine_config& config)
     : config_(checked(config)),
       observer_(config.observer != nullptr ? config.observer : &default_observer_),
       clock_(config.speed, config.slice_nanoseconds),
-      dos_(config.data_directory) {}
+      dos_(config.data_directory) {
+  vga_.set_observer(observer_);
+}
 
 machine::~machine() = default;
 

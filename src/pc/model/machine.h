@@ -14,6 +14,7 @@
 #include "pc/model/dos.h"
 #include "pc/model/keyboard.h"
 #include "pc/model/speaker.h"
+#include "pc/model/teletype.h"
 #include "pc/model/vga.h"
 #include "pc/model/virtual_clock.h"
 
@@ -31,11 +32,17 @@ class machine_observer {
   virtual void input_status_polled() {}
   // The DOS time of day was read, in whole seconds since midnight.
   virtual void time_read(uint32_t /*seconds_since_midnight*/) {}
+  // The BIOS is about to set a video mode: the screen still shows the old one.
+  virtual void video_mode_setting(uint8_t /*mode*/) {}
   // The BIOS has set a video mode.
   virtual void video_mode_set(uint8_t /*mode*/) {}
+  // The CRT controller's start address has changed: the monitor shows
+  // another part of video memory from now on (a page flip).
+  virtual void display_start_changed() {}
   // The speaker started a tone (hertz > 0) or fell silent (0).
   virtual void speaker_changed(uint16_t /*hertz*/) {}
-  // Bytes written to standard output, at once and unchanged.
+  // Bytes written to standard output, at once and unchanged (the teletype
+  // has put them on the text screen already).
   virtual void console_output(const char* /*bytes*/, std::size_t /*count*/) {}
   // The virtual clock has passed another slice (see machine_config).
   virtual void clock_slice() {}
@@ -46,7 +53,8 @@ struct machine_config {
   std::filesystem::path data_directory = ".";
   // Time of day at virtual time 0, in seconds since midnight.
   uint32_t start_seconds = 0;
-  // Machine speed: every cost of the virtual clock is divided by this.
+  // Machine speed: every cost of the virtual clock is divided by this. From
+  // slowest_speed to fastest_speed (see virtual_clock.h).
   double speed = 1.0;
   // How often `clock_slice` is called, in virtual nanoseconds.
   uint64_t slice_nanoseconds = 1'000'000;
@@ -76,6 +84,7 @@ class machine {
 
   virtual_clock& clock() { return clock_; }
   vga& video() { return vga_; }
+  teletype& text_output() { return teletype_; }
   keyboard& keys() { return keyboard_; }
   speaker& sound() { return speaker_; }
   dos& disk_operating_system() { return dos_; }
@@ -95,6 +104,7 @@ class machine {
   machine_observer* observer_;
   virtual_clock clock_;
   vga vga_;
+  teletype teletype_{vga_};
   keyboard keyboard_;
   speaker speaker_;
   dos dos_;

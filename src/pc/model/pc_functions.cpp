@@ -3,6 +3,7 @@
 // jumps straight back to `machine::run`.
 #include <cassert>
 #include <cmath>
+#include <type_traits>
 
 #include "pc/model/machine.h"
 #include "pc/pc.h"
@@ -12,6 +13,8 @@ namespace pc {
 namespace {
 
 using model::machine;
+using model::operation;
+using model::virtual_clock;
 
 constexpr uint16_t keyboard_data_port = 0x60;
 constexpr uint64_t nanoseconds_per_second = 1'000'000'000;
@@ -32,164 +35,170 @@ inline void pass_slices(machine& m) {
   }
 }
 
+// Where a call lets the observer hear the time it passed, and whether a hook
+// can ask for a stop in it.
+enum class call_kind {
+  // The answer may come from the host: the slices come first, so that keys a
+  // frontend queues in them are seen by this very call.
+  query,
+  // Something changes, with a hook that may ask for a stop: the change is in
+  // place before the slices, so a frontend looking then sees it.
+  effect,
+  // As an effect, without a hook, so only the slices can ask for a stop.
+  unhooked_effect,
+  // The hottest path, a video write: no hook, and the slices it passes are
+  // heard at the next call that is not a video write.
+  unheard,
+};
+
+// Every PC call in one order: its cost is charged, then the slices (before or
+// after the work, by kind), the work with the hook that names it, and a stop
+// that a slice or the hook asked for is honoured as soon as that step is done.
+// A query's answer is read from the machine returned, after all of that.
+template <call_kind kind, typename Cost, typename Work>
+inline machine& pc_call(Cost cost, Work work) {
+  machine& m = current();
+  if constexpr (std::is_same_v<Cost, operation>) {
+    m.clock().charge(cost);
+  } else {
+    cost(m.clock());  // a cost of its own
+  }
+  if constexpr (kind == call_kind::query) {
+    pass_slices(m);
+  }
+  work(m);
+  if constexpr (kind == call_kind::query || kind == call_kind::effect) {
+    m.honour_stop_request();
+  }
+  if constexpr (kind == call_kind::effect || kind == call_kind::unhooked_effect) {
+    pass_slices(m);
+  }
+  return m;
+}
+
+constexpr auto no_hook = [](machine&) {};
+
 }  // namespace
 
-// The hot path: a port write hears no observer but the slice's, and
-// pass_slices honours a stop that one asks for.
 void out_byte(uint16_t port, uint8_t value) {
-  machine& m = current();
-  m.clock().charge_port_write();
-  m.video().out_byte(port, value);
-  pass_slices(m);
+  pc_call<call_kind::unhooked_effect>(operation::port_write,
+                                      [=](machine& m) { m.video().out_byte(port, value); });
 }
 
 void out_word(uint16_t port, uint16_t value) {
-  machine& m = current();
-  m.clock().charge_port_write();
-  m.video().out_byte(port, static_cast<uint8_t>(value));
-  m.video().out_byte(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
-  pass_slices(m);
-  m.honour_stop_request();
+  pc_call<call_kind::unhooked_effect>(operation::port_write, [=](machine& m) {
+    m.video().out_byte(port, static_cast<uint8_t>(value));
+    m.video().out_byte(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
+  });
 }
 
 uint8_t in_byte(uint16_t port) {
-  machine& m = current();
-  m.clock().charge_port_read();
-  pass_slices(m);
-  if (port == keyboard_data_port) {
-    m.observer().keyboard_port_read();  // it may deliver the byte read below
-    m.honour_stop_request();
-    return m.keys().port_byte();
-  }
-  m.honour_stop_request();
-  return m.video().in_byte(port);
+  machine& m = pc_call<call_kind::query>(operation::port_read, [=](machine& called) {
+    // The frontend may deliver the byte read below.
+    if (port == keyboard_data_port) called.observer().keyboard_port_read();
+  });
+  return port == keyboard_data_port ? m.keys().port_byte() : m.video().in_byte(port);
 }
 
-// The hottest path: no observer hears it, so no stop can be asked for here.
 void write_video(uint16_t offset, uint8_t value) {
-  machine& m = current();
-  m.clock().charge_video_write();
-  m.video().write_window(offset, value);
+  pc_call<call_kind::unheard>(operation::video_write,
+                              [=](machine& m) { m.video().write_window(offset, value); });
 }
 
 void bios_set_video_mode(uint8_t mode) {
-  machine& m = current();
-  m.clock().charge_bios_call();
-  m.video().set_bios_mode(mode);
-  m.observer().video_mode_set(mode);
-  m.honour_stop_request();
-  pass_slices(m);
+  pc_call<call_kind::effect>(operation::bios_call, [=](machine& m) {
+    m.observer().video_mode_setting(mode);
+    m.video().set_bios_mode(mode);
+    m.text_output().home();
+    m.observer().video_mode_set(mode);
+  });
 }
 
 bool bios_key_waiting() {
-  machine& m = current();
-  m.clock().charge_bios_call();
-  pass_slices(m);
-  m.honour_stop_request();
-  return m.keys().key_waiting();
+  return pc_call<call_kind::query>(operation::bios_call, no_hook).keys().key_waiting();
 }
 
 uint16_t bios_read_key() {
-  machine& m = current();
-  m.clock().charge_bios_call();
-  pass_slices(m);
-  m.honour_stop_request();
-  return m.keys().take_key();
+  return pc_call<call_kind::query>(operation::bios_call, no_hook).keys().take_key();
 }
 
 int16_t dos_open(const char* file_name) {
-  machine& m = current();
-  m.clock().charge_dos_call();
-  const int16_t handle = m.disk_operating_system().open(file_name);
-  pass_slices(m);
-  m.honour_stop_request();
+  int16_t handle = -1;
+  pc_call<call_kind::unhooked_effect>(
+      operation::dos_call, [&](machine& m) { handle = m.disk_operating_system().open(file_name); });
   return handle;
 }
 
 uint16_t dos_read(int16_t handle, void* buffer, uint16_t count) {
-  machine& m = current();
-  m.clock().charge_dos_call();
-  const uint16_t got = m.disk_operating_system().read(handle, buffer, count);
-  pass_slices(m);
-  m.honour_stop_request();
+  uint16_t got = 0;
+  pc_call<call_kind::unhooked_effect>(operation::dos_call, [&](machine& m) {
+    got = m.disk_operating_system().read(handle, buffer, count);
+  });
   return got;
 }
 
 void dos_close(int16_t handle) {
-  machine& m = current();
-  m.clock().charge_dos_call();
-  m.disk_operating_system().close(handle);
-  pass_slices(m);
-  m.honour_stop_request();
+  pc_call<call_kind::unhooked_effect>(operation::dos_call,
+                                      [=](machine& m) { m.disk_operating_system().close(handle); });
 }
 
 void dos_write_stdout(const char* bytes, uint16_t count) {
-  machine& m = current();
-  m.clock().charge_dos_call();
-  m.observer().console_output(bytes, count);
-  m.honour_stop_request();
-  pass_slices(m);
+  pc_call<call_kind::effect>(operation::dos_call, [=](machine& m) {
+    // DOS writes the console through the BIOS teletype.
+    for (uint16_t i = 0; i < count; ++i) m.text_output().write(static_cast<uint8_t>(bytes[i]));
+    m.observer().console_output(bytes, count);
+  });
 }
 
 bool dos_input_waiting() {
-  machine& m = current();
-  m.clock().charge_dos_call();
-  pass_slices(m);
-  m.observer().input_status_polled();
-  m.honour_stop_request();
-  return m.keys().key_waiting();
+  return pc_call<call_kind::query>(operation::dos_call,
+                                   [](machine& m) { m.observer().input_status_polled(); })
+      .keys()
+      .key_waiting();
 }
 
 time_of_day dos_get_time() {
-  machine& m = current();
-  m.clock().charge_dos_call();
-  const uint64_t day_nanoseconds = seconds_per_day * nanoseconds_per_second;
-  const uint64_t since_midnight =
-      (m.config().start_seconds % seconds_per_day * nanoseconds_per_second +
-       m.clock().now() % day_nanoseconds) %
-      day_nanoseconds;
-  const auto seconds = static_cast<uint32_t>(since_midnight / nanoseconds_per_second);
-  const time_of_day time = {
-      static_cast<uint8_t>(seconds / 3600),
-      static_cast<uint8_t>(seconds / 60 % 60),
-      static_cast<uint8_t>(seconds % 60),
-      static_cast<uint8_t>(since_midnight % nanoseconds_per_second / 10'000'000),
-  };
-  m.observer().time_read(seconds);
-  m.honour_stop_request();
-  pass_slices(m);
+  time_of_day time{};
+  pc_call<call_kind::effect>(operation::dos_call, [&](machine& m) {
+    const uint64_t day_nanoseconds = seconds_per_day * nanoseconds_per_second;
+    const uint64_t since_midnight =
+        (m.config().start_seconds % seconds_per_day * nanoseconds_per_second +
+         m.clock().now() % day_nanoseconds) %
+        day_nanoseconds;
+    const auto seconds = static_cast<uint32_t>(since_midnight / nanoseconds_per_second);
+    time = {
+        static_cast<uint8_t>(seconds / 3600),
+        static_cast<uint8_t>(seconds / 60 % 60),
+        static_cast<uint8_t>(seconds % 60),
+        static_cast<uint8_t>(since_midnight % nanoseconds_per_second / 10'000'000),
+    };
+    m.observer().time_read(seconds);
+  });
   return time;
 }
 
 void dos_exit(uint8_t status) {
-  machine& m = current();
-  m.clock().charge_dos_call();
-  m.halt(status);
+  pc_call<call_kind::unheard>(operation::dos_call, no_hook).halt(status);
 }
 
 void speaker_on(uint16_t hertz) {
-  machine& m = current();
-  m.clock().charge_port_write();
-  m.sound().start(m.clock().now(), hertz);
-  m.observer().speaker_changed(hertz);
-  m.honour_stop_request();
-  pass_slices(m);
+  pc_call<call_kind::effect>(operation::port_write, [=](machine& m) {
+    m.sound().start(m.clock().now(), hertz);
+    m.observer().speaker_changed(hertz);
+  });
 }
 
 void speaker_off() {
-  machine& m = current();
-  m.clock().charge_port_write();
-  m.sound().stop(m.clock().now());
-  m.observer().speaker_changed(0);
-  m.honour_stop_request();
-  pass_slices(m);
+  pc_call<call_kind::effect>(operation::port_write, [](machine& m) {
+    m.sound().stop(m.clock().now());
+    m.observer().speaker_changed(0);
+  });
 }
 
+// The wait is the call's cost, in the PC's time and not scaled by its speed.
 void delay_ms(uint16_t milliseconds) {
-  machine& m = current();
-  m.clock().advance(uint64_t{milliseconds} * 1'000'000);
-  pass_slices(m);
-  m.honour_stop_request();
+  pc_call<call_kind::query>(
+      [=](virtual_clock& clock) { clock.advance(uint64_t{milliseconds} * 1'000'000); }, no_hook);
 }
 
 double sine(double x) {

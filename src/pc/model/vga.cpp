@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "pc/model/default_palette.h"
+#include "pc/model/machine.h"
+#include "pc/model/text_font.h"
 
 namespace pc::model {
 
@@ -24,13 +26,19 @@ enum : uint16_t {
 };
 
 enum : uint8_t {
+  seq_clocking_mode = 0x01,
   seq_map_mask = 0x02,
   seq_memory_mode = 0x04,
   gc_miscellaneous = 0x06,
+  crtc_horizontal_display_end = 0x01,
   crtc_overflow = 0x07,
   crtc_max_scan_line = 0x09,
+  crtc_cursor_start = 0x0A,
+  crtc_cursor_end = 0x0B,
   crtc_start_high = 0x0C,
   crtc_start_low = 0x0D,
+  crtc_cursor_high = 0x0E,
+  crtc_cursor_low = 0x0F,
   crtc_vertical_retrace_end = 0x11,
   crtc_vertical_display_end = 0x12,
   crtc_offset = 0x13,
@@ -42,6 +50,13 @@ constexpr uint8_t chain_4_bit = 0x08;
 constexpr uint8_t crtc_protect_bit = 0x80;
 constexpr uint8_t line_compare_bit_8 = 0x10;  // in the overflow register
 constexpr int picture_width = 320;
+constexpr unsigned font_bytes_per_character = 32;  // plane 2 keeps 32 rows a glyph
+constexpr unsigned text_window_bytes = 0x8000;     // segment 0xB800 to 0xBFFF
+
+// The attribute controller's palette as the BIOS sets it for mode 0x03: the
+// 16 text colours' DAC entries (the controller itself is not modelled).
+constexpr std::array<uint8_t, 16> text_colour_entries = {
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
 
 struct register_set {
   std::array<uint8_t, 5> sequencer;
@@ -95,6 +110,12 @@ void vga::out_other_byte(uint16_t port, uint8_t value) {
           crtc_[crtc_overflow] = static_cast<uint8_t>((crtc_[crtc_overflow] & ~line_compare_bit_8) |
                                                       (value & line_compare_bit_8));
         }
+        break;
+      }
+      if ((crtc_index_ == crtc_start_high || crtc_index_ == crtc_start_low) &&
+          crtc_[crtc_index_] != value) {
+        crtc_[crtc_index_] = value;
+        if (observer_) observer_->display_start_changed();
         break;
       }
       crtc_[crtc_index_] = value;
@@ -177,9 +198,14 @@ void vga::set_bios_mode(uint8_t mode) {
     for (auto& plane : planes_) plane.fill(0);
     dac_ = default_256_colour_palette();
   } else {
-    // A screen of blanks in the default attribute; plane 2 keeps the font.
+    // A screen of blanks in the default attribute, and the font in plane 2.
     planes_[0].fill(0x20);
     planes_[1].fill(0x07);
+    for (std::size_t c = 0; c < text_font.size(); ++c) {
+      auto glyph = planes_[2].begin() + static_cast<std::ptrdiff_t>(c * font_bytes_per_character);
+      std::fill_n(std::copy(text_font[c].begin(), text_font[c].end(), glyph),
+                  font_bytes_per_character - glyph_rows, 0);
+    }
     for (int i = 0; i < 64; ++i) dac_[static_cast<std::size_t>(i)] = ega_colour(i);
   }
   dac_write_index_ = 0;
@@ -189,6 +215,16 @@ void vga::set_bios_mode(uint8_t mode) {
   dac_reading_ = false;
   bios_mode_ = graphics_256 ? 0x13 : 0x03;
   update_window();
+}
+
+uint8_t vga::text_memory(uint16_t offset) const {
+  offset = static_cast<uint16_t>(offset % text_window_bytes);
+  return planes_[offset & 1u][offset & ~1u];
+}
+
+void vga::write_text_memory(uint16_t offset, uint8_t value) {
+  offset = static_cast<uint16_t>(offset % text_window_bytes);
+  planes_[offset & 1u][offset & ~1u] = value;
 }
 
 uint16_t vga::start_address() const {
@@ -235,13 +271,23 @@ int vga::row_bytes() const {
 }
 
 indexed_picture vga::scan_out() const {
+  if (!graphics_mode()) return scan_out_text();
+  // The start address counts in the same units as the address counter.
+  return scan_out_from(start_address() * static_cast<unsigned>(address_step(crtc_)));
+}
+
+indexed_picture vga::composed_page() const {
+  if (!graphics_mode()) return {};
+  const unsigned shown = start_address() * static_cast<unsigned>(address_step(crtc_));
+  const unsigned page_bytes = static_cast<unsigned>(row_bytes() * displayed_rows());
+  return scan_out_from(shown < page_bytes ? shown + page_bytes : shown - page_bytes);
+}
+
+indexed_picture vga::scan_out_from(unsigned start) const {
   indexed_picture picture;
-  if (!graphics_mode()) return picture;
   const int rows = displayed_rows();
   const unsigned step = static_cast<unsigned>(address_step(crtc_));
   const unsigned stride = static_cast<unsigned>(row_bytes());
-  // The start address counts in the same units as the address counter.
-  const unsigned start = start_address() * step;
   picture.width = picture_width;
   picture.height = rows;
   picture.indices.resize(static_cast<std::size_t>(picture_width) * rows);
@@ -251,6 +297,59 @@ indexed_picture vga::scan_out() const {
     const unsigned row_start = start + r * stride;
     for (unsigned x = 0; x < picture_width; ++x) {
       *out++ = planes_[x & 3u][(row_start + (x >> 2) * step) & 0xFFFFu];
+    }
+  }
+  return picture;
+}
+
+// Each cell: the character in plane 0, its attribute in plane 1 (foreground
+// colour in bits 0-3, background in bits 4-6, bit 7 blink, shown steady), the
+// glyph's rows in plane 2. A ninth dot repeats the eighth for the line
+// drawing characters 0xC0 to 0xDF, as the BIOS sets the attribute
+// controller, and is background elsewhere. The cursor lights its scan lines
+// in the cell at the cursor location, in the cell's foreground colour.
+indexed_picture vga::scan_out_text() const {
+  indexed_picture picture;
+  const int columns = crtc_[crtc_horizontal_display_end] + 1;
+  const int dots = (sequencer_[seq_clocking_mode] & 0x01) ? 8 : 9;
+  const int char_height = (crtc_[crtc_max_scan_line] & 0x1F) + 1;
+  const int rows = displayed_rows();
+  const unsigned step = static_cast<unsigned>(address_step(crtc_));
+  const unsigned cells_per_row = crtc_[crtc_offset] * 2u;
+  const unsigned cursor =
+      static_cast<unsigned>(crtc_[crtc_cursor_high] << 8 | crtc_[crtc_cursor_low]);
+  const bool cursor_on = (crtc_[crtc_cursor_start] & 0x20) == 0;
+  const int cursor_first = crtc_[crtc_cursor_start] & 0x1F;
+  const int cursor_last = crtc_[crtc_cursor_end] & 0x1F;
+  picture.width = columns * dots;
+  picture.height = rows * char_height;
+  picture.indices.resize(static_cast<std::size_t>(picture.width) * picture.height);
+  picture.palette = palette();
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      // The CRT controller's address counter counts cells; memory holds one
+      // every `step` bytes.
+      const unsigned address =
+          start_address() + static_cast<unsigned>(r) * cells_per_row + static_cast<unsigned>(c);
+      const unsigned offset = (address * step) & 0xFFFFu;
+      const uint8_t character = planes_[0][offset];
+      const uint8_t attribute = planes_[1][offset];
+      const uint8_t foreground = text_colour_entries[attribute & 0x0Fu];
+      const uint8_t background = text_colour_entries[(attribute >> 4) & 0x07u];
+      const bool line_drawing = character >= 0xC0 && character <= 0xDF;
+      const bool cursor_here = cursor_on && (address & 0xFFFFu) == cursor;
+      for (int y = 0; y < char_height; ++y) {
+        const bool lit = cursor_here && y >= cursor_first && y <= cursor_last;
+        const unsigned glyph_row =
+            planes_[2][character * font_bytes_per_character + static_cast<unsigned>(y)];
+        const unsigned ninth_dot = line_drawing ? glyph_row & 1u : 0u;
+        const unsigned bits = lit ? 0x1FFu : glyph_row << 1 | ninth_dot;
+        uint8_t* out = &picture.indices[static_cast<std::size_t>(r * char_height + y) *
+                                            static_cast<std::size_t>(picture.width) +
+                                        static_cast<std::size_t>(c * dots)];
+        // Nine dots from bit 8 down; an 8-dot cell leaves out the last.
+        for (int x = 0; x < dots; ++x) out[x] = (bits >> (8 - x)) & 1u ? foreground : background;
+      }
     }
   }
   return picture;

@@ -1,7 +1,8 @@
 // The VGA adapter: sequencer, CRT controller, graphics controller,
 // Miscellaneous Output, the DAC and four planes of video memory, with the
 // BIOS mode sets for modes 0x13 and 0x03 and a scan-out that gives the
-// picture a monitor would show for the current registers and memory.
+// picture a monitor would show for the current registers and memory, in
+// graphics or in text.
 #pragma once
 
 #include <array>
@@ -9,6 +10,8 @@
 #include <vector>
 
 namespace pc::model {
+
+class machine_observer;
 
 struct rgb {
   uint8_t red, green, blue;
@@ -35,6 +38,9 @@ class vga {
   static constexpr int plane_count = 4;
 
   vga();
+
+  // Hears when the CRT controller's start address changes.
+  void set_observer(machine_observer* observer) { observer_ = observer; }
 
   // Port writes and reads in the adapter's range (0x3C0 to 0x3DF); other
   // ports are ignored. A 16-bit write is two byte writes, low byte first.
@@ -71,8 +77,15 @@ class vga {
       if (window_planes_ >> p & 1u) planes_[p][offset] = value;
     }
   }
-  // The BIOS video mode set (interrupt 10h, function 00h).
+  // The BIOS video mode set (interrupt 10h, function 00h). Mode 0x03 fills
+  // the text screen with blanks and loads the font into plane 2.
   void set_bios_mode(uint8_t mode);
+
+  // Text memory as the CPU sees it at segment 0xB800 in the text mode's
+  // odd/even addressing: a cell's character at an even address (plane 0),
+  // its attribute at the odd one after it (plane 1). 32 KiB; the offset wraps.
+  uint8_t text_memory(uint16_t offset) const;
+  void write_text_memory(uint16_t offset, uint8_t value);
 
   uint8_t sequencer(uint8_t index) const { return sequencer_[index % sequencer_.size()]; }
   uint8_t crtc(uint8_t index) const { return crtc_[index % crtc_.size()]; }
@@ -95,9 +108,15 @@ class vga {
   int displayed_rows() const;
   int row_bytes() const;
 
-  // The picture a monitor shows now: 320 wide, `displayed_rows` high, from
-  // the start address; empty in text mode.
+  // The picture a monitor shows now, from the start address. In graphics:
+  // 320 wide, `displayed_rows` high. In text: a cell of 9 or 8 dots (the
+  // sequencer's clocking mode) by the character height for each character,
+  // 720x400 in mode 0x03, drawn with the font in plane 2, the cursor lit.
   indexed_picture scan_out() const;
+  // With two pages of `displayed_rows` rows, the one that is not on the
+  // screen: the page a program composes while the other is shown. Empty in
+  // text mode.
+  indexed_picture composed_page() const;
   // `rows` rows of 320 unchained pixels from a window offset, read straight
   // from the planes (80 bytes a row), coloured by the current DAC.
   indexed_picture read_unchained(uint16_t start, int rows) const;
@@ -120,6 +139,7 @@ class vga {
   mutable uint8_t dac_read_component_ = 0;
   bool dac_reading_ = false;  // which of 0x3C7 and 0x3C8 was written last
   uint8_t bios_mode_ = 0x03;
+  machine_observer* observer_ = nullptr;
   // What a window write does, from Map Mask, Memory Mode and the memory map.
   uint8_t window_planes_ = 0;
   bool chain_4_ = false;
@@ -130,7 +150,10 @@ class vga {
                                                       3,  -1, -1, -1, -1, -1, -1, -1};
 
   void out_other_byte(uint16_t port, uint8_t value);
+  // The picture of the displayed rows from a start in memory address units.
+  indexed_picture scan_out_from(unsigned start) const;
   void update_window();
+  indexed_picture scan_out_text() const;
 };
 
 }  // namespace pc::model

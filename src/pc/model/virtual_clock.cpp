@@ -1,7 +1,7 @@
 #include "pc/model/virtual_clock.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace pc::model {
 
@@ -17,30 +17,44 @@ operation_costs operation_costs::defaults() {
 
 namespace {
 
-// A cost on a machine of the given speed, to the nearest nanosecond.
-uint32_t scaled(uint32_t cost, double speed) {
-  const double nanoseconds = std::round(cost / speed);
-  constexpr double most = std::numeric_limits<uint32_t>::max();
-  return nanoseconds >= most ? std::numeric_limits<uint32_t>::max()
-                             : static_cast<uint32_t>(nanoseconds);
+// A cost on a machine of the given speed, in picoseconds. Costs are kept to
+// the whole nanosecond, as the clock always kept them, so that recordings and
+// traces keep their timing; one that would lose more than 1 % to that (under
+// 50 ns, on the fastest machines) is kept to the picosecond instead, so that
+// no cost rounds to nothing.
+int64_t scaled(uint32_t cost, double speed) {
+  const double nanoseconds = cost / speed;
+  if (nanoseconds >= 50) return std::llround(nanoseconds) * 1000;
+  return std::max<int64_t>(1, std::llround(nanoseconds * 1000));
 }
+
+// Slices longer than this (about eleven days) are taken as this long, so
+// that the count down to the next one cannot overflow.
+constexpr uint64_t longest_slice_nanoseconds = 1'000'000'000'000'000;
 
 }  // namespace
 
 virtual_clock::virtual_clock(double speed, uint64_t slice_nanoseconds)
-    : slice_(slice_nanoseconds > 0 ? slice_nanoseconds : 1), next_slice_(slice_) {
-  if (!(speed > 0) || !std::isfinite(speed)) speed = 1.0;  // the machine rejects these first
+    : slice_(std::clamp<uint64_t>(slice_nanoseconds, 1, longest_slice_nanoseconds) * 1000) {
+  if (!(speed >= slowest_speed && speed <= fastest_speed)) speed = 1.0;
   const operation_costs base = operation_costs::defaults();
-  costs_.port_write = scaled(base.port_write, speed);
-  costs_.port_read = scaled(base.port_read, speed);
-  costs_.video_write = scaled(base.video_write, speed);
-  costs_.bios_call = scaled(base.bios_call, speed);
-  costs_.dos_call = scaled(base.dos_call, speed);
+  const auto set = [&](operation what, uint32_t cost) {
+    cost_[static_cast<std::size_t>(what)] = scaled(cost, speed);
+  };
+  set(operation::port_write, base.port_write);
+  set(operation::port_read, base.port_read);
+  set(operation::video_write, base.video_write);
+  set(operation::bios_call, base.bios_call);
+  set(operation::dos_call, base.dos_call);
+  next_slice_ = slice_;
+  until_slice_ = static_cast<int64_t>(slice_);
 }
 
 // Moves the next slice past now, over every slice that has gone by.
 void virtual_clock::skip_passed_slices() {
-  next_slice_ += (now_ - next_slice_) / slice_ * slice_ + slice_;
+  const uint64_t now = now_picoseconds();
+  next_slice_ += (now - next_slice_) / slice_ * slice_ + slice_;
+  until_slice_ = static_cast<int64_t>(next_slice_ - now);
 }
 
 }  // namespace pc::model

@@ -2,9 +2,13 @@
 // so runs are deterministic and the game's speed is the modelled machine's.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace pc::model {
+
+// The kinds of operation that cost time.
+enum class operation : uint8_t { port_write, port_read, video_write, bios_call, dos_call };
 
 // What each kind of operation costs, in virtual nanoseconds on a machine of
 // speed 1. The defaults give about 10 passes a second at the starting view.
@@ -17,38 +21,49 @@ struct operation_costs {
   static operation_costs defaults();
 };
 
+// The machine speeds that the clock keeps exact: from a hundredth of the
+// default machine (a pass every ten seconds or so, to watch one frame at a
+// time) to a thousand times it (ten thousand passes a virtual second, more
+// than any host computes; the cheapest operation then costs 200 ps).
+constexpr double slowest_speed = 0.01;
+constexpr double fastest_speed = 1000;
+
 class virtual_clock {
  public:
+  // A speed outside the range above is taken as 1 (the machine refuses them).
   virtual_clock(double speed, uint64_t slice_nanoseconds);
 
-  uint64_t now() const { return now_; }
-  // Advances by the cost of one operation, scaled by the machine speed.
-  void charge_port_write() { advance(costs_.port_write); }
-  void charge_port_read() { advance(costs_.port_read); }
-  void charge_video_write() { advance(costs_.video_write); }
-  void charge_bios_call() { advance(costs_.bios_call); }
-  void charge_dos_call() { advance(costs_.dos_call); }
-  // Advances by a wall-clock duration that the machine speed does not scale
-  // (a timed wait).
-  void advance(uint64_t nanoseconds) { now_ += nanoseconds; }
+  // Virtual time since the start, in nanoseconds and in picoseconds.
+  uint64_t now() const { return now_picoseconds() / 1000; }
+  uint64_t now_picoseconds() const { return next_slice_ - static_cast<uint64_t>(until_slice_); }
+
+  // Advances by the cost of one operation, scaled by the machine speed: a
+  // single subtraction, which also tells whether a slice is due.
+  void charge(operation what) { until_slice_ -= cost_[static_cast<std::size_t>(what)]; }
+  // Advances by a duration that the machine speed does not scale (a timed
+  // wait).
+  void advance(uint64_t nanoseconds) { until_slice_ -= static_cast<int64_t>(nanoseconds * 1000); }
 
   // True once per slice of virtual time that has been passed since the
   // previous true answer.
   bool slice_due() {
-    if (now_ < next_slice_) return false;
+    if (until_slice_ > 0) return false;
     skip_passed_slices();
     return true;
   }
 
-  const operation_costs& costs() const { return costs_; }
+  // What an operation costs on this machine, in picoseconds.
+  uint64_t cost_picoseconds(operation what) const { return cost_[static_cast<std::size_t>(what)]; }
 
  private:
   void skip_passed_slices();
 
-  operation_costs costs_;
-  uint64_t now_ = 0;
-  uint64_t slice_ = 0;
+  std::array<int64_t, 5> cost_{};
+  // The clock counts down to the next slice: now is next_slice_ less
+  // until_slice_, and a slice is due once until_slice_ is no longer positive.
+  int64_t until_slice_ = 0;
   uint64_t next_slice_ = 0;
+  uint64_t slice_ = 0;
 };
 
 }  // namespace pc::model

@@ -1,0 +1,124 @@
+#include "host/data_search.h"
+
+#include <array>
+#include <cstdlib>
+#include <string_view>
+
+#include "host/build_config.h"
+
+namespace host {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The files the game opens, in the order it opens them.
+constexpr std::array<std::string_view, 10> data_file_names = {
+    "palette", "title.pic", "torm.pic", "lif.pic", "worm.pic",
+    "rak.pic", "v1.pic",    "v2.pic",   "tel.pic", "korg.pic"};
+
+std::optional<std::string> environment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) {
+    return std::nullopt;
+  }
+  return std::string(value);
+}
+
+// The XDG base directory rules: only absolute folders count.
+bool usable(const std::optional<std::string>& folder) {
+  return folder && !folder->empty() && fs::path(*folder).is_absolute();
+}
+
+bool same_directory(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  return !a.empty() && !b.empty() && fs::equivalent(a, b, error) && !error;
+}
+
+}  // namespace
+
+const char* const data_search_help =
+    "Data files: --data DIR, else $TORMA_DATA, else ../share/torma beside the program, else\n"
+    "$XDG_DATA_HOME/torma (~/.local/share/torma), else each $XDG_DATA_DIRS/torma\n"
+    "(/usr/local/share/torma, /usr/share/torma), else the build's data when run from the build.\n";
+
+std::vector<data_place> data_search_order(const data_search_inputs& inputs) {
+  std::vector<data_place> places;
+  if (inputs.torma_data && !inputs.torma_data->empty()) {
+    places.push_back({"$TORMA_DATA (" + *inputs.torma_data + ")", fs::path(*inputs.torma_data)});
+  }
+  if (!inputs.executable.empty()) {
+    const fs::path directory =
+        (inputs.executable.parent_path() / inputs.install_data).lexically_normal();
+    places.push_back({directory.string(), directory});
+  }
+  if (usable(inputs.xdg_data_home)) {
+    const fs::path directory = fs::path(*inputs.xdg_data_home) / "torma";
+    places.push_back({"$XDG_DATA_HOME/torma (" + directory.string() + ")", directory});
+  } else if (usable(inputs.home)) {
+    const fs::path directory = fs::path(*inputs.home) / ".local/share/torma";
+    places.push_back({directory.string(), directory});
+  }
+  const std::string dirs = inputs.xdg_data_dirs && !inputs.xdg_data_dirs->empty()
+                               ? *inputs.xdg_data_dirs
+                               : "/usr/local/share:/usr/share";
+  for (std::size_t start = 0; start <= dirs.size();) {
+    const std::size_t colon = std::min(dirs.find(':', start), dirs.size());
+    const std::optional<std::string> folder = dirs.substr(start, colon - start);
+    if (usable(folder)) {
+      const fs::path directory = fs::path(*folder) / "torma";
+      places.push_back({directory.string(), directory});
+    }
+    start = colon + 1;
+  }
+  if (!inputs.executable.empty() &&
+      same_directory(inputs.executable.parent_path(), inputs.build_directory)) {
+    places.push_back({inputs.build_data.string(), inputs.build_data});
+  }
+  return places;
+}
+
+bool holds_data_files(const fs::path& directory) {
+  for (const std::string_view name : data_file_names) {
+    std::error_code error;
+    if (!fs::is_regular_file(directory / name, error)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+data_search_result find_data_directory(const data_search_inputs& inputs) {
+  data_search_result result;
+  std::string searched;
+  for (const data_place& place : data_search_order(inputs)) {
+    if (holds_data_files(place.directory)) {
+      result.directory = place.directory;
+      return result;
+    }
+    searched += (searched.empty() ? "" : ", ") + place.name;
+  }
+  result.error = "torma: cannot find the game's data files; searched " +
+                 (searched.empty() ? std::string("nowhere") : searched) +
+                 "; name their folder with --data DIR\n";
+  return result;
+}
+
+data_search_inputs this_process_data_search() {
+  data_search_inputs inputs;
+  inputs.torma_data = environment("TORMA_DATA");
+  inputs.xdg_data_home = environment("XDG_DATA_HOME");
+  inputs.xdg_data_dirs = environment("XDG_DATA_DIRS");
+  inputs.home = environment("HOME");
+  std::error_code error;
+  inputs.executable = fs::read_symlink("/proc/self/exe", error);
+  if (error) {
+    inputs.executable.clear();
+  }
+  inputs.install_data = install_data_directory;
+  inputs.build_directory = build_directory;
+  inputs.build_data = default_data_directory;
+  return inputs;
+}
+
+}  // namespace host

@@ -1,0 +1,254 @@
+#include "host/gif_replay.h"
+
+#include <fcntl.h>
+#include <gif_lib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace host {
+
+namespace {
+
+constexpr uint64_t nanoseconds_per_hundredth = 10'000'000;
+constexpr uint64_t longest_delay = 0xFFFF;  // what a frame's 16-bit delay holds
+
+uint32_t colour_of(const pc::model::rgb& c) {
+  return uint32_t{c.red} << 16 | uint32_t{c.green} << 8 | c.blue;
+}
+
+std::array<uint32_t, 256> colours_of(const std::array<pc::model::rgb, 256>& palette) {
+  std::array<uint32_t, 256> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = colour_of(palette[i]);
+  return colours;
+}
+
+// A colour map that giflib copies where it keeps one.
+struct colour_map {
+  explicit colour_map(const std::array<pc::model::rgb, 256>& palette) {
+    GifColorType colours[256];
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+      colours[i] = {palette[i].red, palette[i].green, palette[i].blue};
+    }
+    map = GifMakeMapObject(256, colours);
+    if (!map) throw std::bad_alloc();
+  }
+  ~colour_map() { GifFreeMapObject(map); }
+  colour_map(const colour_map&) = delete;
+  colour_map& operator=(const colour_map&) = delete;
+  ColorMapObject* map;
+};
+
+}  // namespace
+
+gif_replay::gif_replay(std::filesystem::path file) : file_(std::move(file)) {
+  temporary_ = file_;
+  temporary_ += ".partial";
+  // giflib's own open would make the file private to its owner.
+  const int descriptor = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (descriptor < 0) {
+    throw std::runtime_error("cannot write " + file_.string() + ": " + std::strerror(errno));
+  }
+  int error = 0;
+  gif_ = EGifOpenFileHandle(descriptor, &error);
+  if (!gif_) {
+    ::close(descriptor);
+    std::filesystem::remove(temporary_);
+    throw std::runtime_error("cannot write " + file_.string() + ": " + GifErrorString(error));
+  }
+  EGifSetGifVersion(gif_, true);
+}
+
+gif_replay::~gif_replay() {
+  if (!finished_) {
+    close_file();
+    std::error_code ignored;
+    std::filesystem::remove(temporary_, ignored);
+  }
+}
+
+void gif_replay::close_file() {
+  if (gif_) {
+    int error = 0;
+    EGifCloseFile(gif_, &error);
+    gif_ = nullptr;
+  }
+}
+
+void gif_replay::fail(int error) {
+  close_file();
+  std::error_code ignored;
+  std::filesystem::remove(temporary_, ignored);
+  finished_ = true;
+  throw std::runtime_error("cannot write " + file_.string() + ": " + GifErrorString(error));
+}
+
+gif_replay::canvas gif_replay::place(const pc::model::indexed_picture& picture) {
+  canvas placed;
+  placed.indices.assign(static_cast<std::size_t>(width) * height, 0);
+  placed.palette = picture.palette;
+  const int rows = std::min(picture.height, height);
+  const int columns = std::min(picture.width, width);
+  const int top = (height - rows) / 2;
+  const int left = (width - columns) / 2;
+  for (int y = 0; y < rows; ++y) {
+    const auto from = picture.indices.begin() + static_cast<std::ptrdiff_t>(y) * picture.width;
+    std::copy(from, from + columns,
+              placed.indices.begin() + static_cast<std::ptrdiff_t>(top + y) * width + left);
+  }
+  return placed;
+}
+
+uint64_t gif_replay::hundredths_at(uint64_t time) const {
+  return (time - origin_ + nanoseconds_per_hundredth / 2) / nanoseconds_per_hundredth;
+}
+
+void gif_replay::show(uint64_t time, const pc::model::indexed_picture& picture) {
+  if (finished_) return;
+  canvas placed = place(picture);
+  if (!pending_) {
+    origin_ = time;
+    pending_ = pending_frame{std::move(placed), 0};
+    return;
+  }
+  const canvas& before = pending_->picture;
+  const auto now = colours_of(placed.palette);
+  const auto then = colours_of(before.palette);
+  bool same = true;
+  for (std::size_t i = 0; i < placed.indices.size() && same; ++i) {
+    same = now[placed.indices[i]] == then[before.indices[i]];
+  }
+  if (same) return;
+  const uint64_t start = hundredths_at(time);
+  if (start - pending_->start < shortest_delay) {
+    pending_->picture = std::move(placed);
+    return;
+  }
+  write_frame(pending_->picture, start - pending_->start);
+  pending_ = pending_frame{std::move(placed), start};
+}
+
+void gif_replay::finish(uint64_t time) {
+  if (finished_) return;
+  if (!pending_) {
+    close_file();
+    std::error_code ignored;
+    std::filesystem::remove(temporary_, ignored);
+    finished_ = true;
+    return;
+  }
+  write_frame(pending_->picture, hundredths_at(time) - pending_->start);
+  int error = 0;
+  const int closed = EGifCloseFile(gif_, &error);
+  gif_ = nullptr;
+  if (closed != GIF_OK) fail(error);
+  std::error_code renamed;
+  std::filesystem::rename(temporary_, file_, renamed);
+  if (renamed) {
+    std::filesystem::remove(temporary_, renamed);
+    finished_ = true;
+    throw std::runtime_error("cannot write " + file_.string() + ": " + renamed.message());
+  }
+  finished_ = true;
+}
+
+void gif_replay::start_file(const canvas& first) {
+  global_palette_ = first.palette;
+  const colour_map global(global_palette_);
+  if (EGifPutScreenDesc(gif_, width, height, 8, 0, global.map) != GIF_OK) fail(gif_->Error);
+  // Played in a loop, as shared replays are.
+  static const uint8_t application[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+  static const uint8_t loop_forever[] = {1, 0, 0};
+  if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
+      EGifPutExtensionBlock(gif_, sizeof application, application) != GIF_OK ||
+      EGifPutExtensionBlock(gif_, sizeof loop_forever, loop_forever) != GIF_OK ||
+      EGifPutExtensionTrailer(gif_) != GIF_OK) {
+    fail(gif_->Error);
+  }
+  shown_.assign(first.indices.size(), 0);
+  screen_written_ = true;
+}
+
+void gif_replay::write_frame(const canvas& picture, uint64_t delay) {
+  const bool first = !screen_written_;
+  if (first) start_file(picture);
+  // The rectangle whose colours differ from what is shown; all of the first.
+  int left = width, top = height, right = -1, bottom = -1;
+  const auto colours = colours_of(picture.palette);
+  std::array<bool, 256> used{};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * width + x;
+      const uint8_t index = picture.indices[i];
+      if (first || colours[index] != shown_[i]) {
+        used[index] = true;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  if (right < 0) {
+    left = right = top = bottom = 0;  // nothing changed: one pixel carries the delay
+  }
+  // Within the rectangle, pixels that keep their colour are left transparent
+  // where a colour index is free for it, which compresses much better.
+  const auto free_index = std::find(used.begin(), used.end(), false);
+  const int transparent = first || free_index == used.end()
+                              ? NO_TRANSPARENT_COLOR
+                              : static_cast<int>(free_index - used.begin());
+  uint64_t left_over = delay;
+  const auto first_delay = static_cast<uint16_t>(std::min(left_over, longest_delay));
+  write_image(picture, left, top, right, bottom, first_delay, transparent);
+  left_over -= first_delay;
+  // A delay too long for one frame goes on in frames of one unchanged pixel.
+  while (left_over > 0) {
+    const auto part = static_cast<uint16_t>(std::min(left_over, longest_delay));
+    write_image(picture, 0, 0, 0, 0, part, NO_TRANSPARENT_COLOR);
+    left_over -= part;
+  }
+}
+
+void gif_replay::write_image(const canvas& picture, int left, int top, int right, int bottom,
+                             uint16_t delay, int transparent) {
+  GraphicsControlBlock control{};
+  control.DisposalMode = DISPOSE_DO_NOT;
+  control.UserInputFlag = false;
+  control.DelayTime = delay;
+  control.TransparentColor = transparent;
+  GifByteType extension[4];
+  const size_t length = EGifGCBToExtension(&control, extension);
+  if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) !=
+      GIF_OK) {
+    fail(gif_->Error);
+  }
+  const int columns = right - left + 1;
+  const int rows = bottom - top + 1;
+  std::optional<colour_map> local;
+  if (picture.palette != global_palette_) local.emplace(picture.palette);
+  if (EGifPutImageDesc(gif_, left, top, columns, rows, false, local ? local->map : nullptr) !=
+      GIF_OK) {
+    fail(gif_->Error);
+  }
+  const auto colours = colours_of(picture.palette);
+  std::vector<GifPixelType> line(static_cast<std::size_t>(columns));
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * width + x;
+      const uint8_t index = picture.indices[i];
+      const uint32_t colour = colours[index];
+      const bool keep = transparent != NO_TRANSPARENT_COLOR && colour == shown_[i];
+      line[static_cast<std::size_t>(x - left)] =
+          keep ? static_cast<GifPixelType>(transparent) : index;
+      shown_[i] = colour;
+    }
+    if (EGifPutLine(gif_, line.data(), columns) != GIF_OK) fail(gif_->Error);
+  }
+}
+
+}  // namespace host

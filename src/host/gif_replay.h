@@ -1,0 +1,79 @@
+// A run as an animated GIF: the pictures the monitor showed, each for as long
+// as it was shown in the machine's virtual time. Frames are written as they
+// become complete into a temporary file beside the wanted one, which takes the
+// wanted name when the run is over.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "pc/model/vga.h"
+
+struct GifFileType;
+
+namespace host {
+
+class gif_replay {
+ public:
+  // Every picture is placed on a canvas of the 240-row mode's size; a shorter
+  // one (the 200-row title) is centred with borders in its colour 0, as the
+  // monitor's overscan shows it.
+  static constexpr int width = 320;
+  static constexpr int height = 240;
+  // Browsers show frames of a shorter delay for a tenth of a second, so a
+  // picture replaced within this many hundredths gives way to its successor.
+  static constexpr uint32_t shortest_delay = 2;
+
+  // Creates the temporary file; throws std::runtime_error if it cannot.
+  explicit gif_replay(std::filesystem::path file);
+  // A replay that was never finished leaves no file behind.
+  ~gif_replay();
+  gif_replay(const gif_replay&) = delete;
+  gif_replay& operator=(const gif_replay&) = delete;
+
+  // From `time` (virtual nanoseconds, never going back) the monitor shows
+  // `picture`. The first call starts the replay. Throws std::runtime_error
+  // if the file cannot be written.
+  void show(uint64_t time, const pc::model::indexed_picture& picture);
+  // The run ended at `time`: writes the last picture and gives the file its
+  // name. Without any picture shown there is no file. Throws as `show` does.
+  void finish(uint64_t time);
+
+  bool started() const { return pending_.has_value(); }
+  bool finished() const { return finished_; }
+
+ private:
+  struct canvas {
+    std::vector<uint8_t> indices;  // width x height
+    std::array<pc::model::rgb, 256> palette{};
+  };
+  struct pending_frame {
+    canvas picture;
+    uint64_t start;  // hundredths of a second since the first picture
+  };
+
+  static canvas place(const pc::model::indexed_picture& picture);
+  uint64_t hundredths_at(uint64_t time) const;
+  void write_frame(const canvas& picture, uint64_t delay);
+  void write_image(const canvas& picture, int left, int top, int right, int bottom, uint16_t delay,
+                   int transparent);
+  void start_file(const canvas& first);
+  void close_file();
+  [[noreturn]] void fail(int error);
+
+  std::filesystem::path file_;
+  std::filesystem::path temporary_;
+  GifFileType* gif_ = nullptr;
+  bool finished_ = false;
+  uint64_t origin_ = 0;
+  std::optional<pending_frame> pending_;
+  bool screen_written_ = false;
+  std::array<pc::model::rgb, 256> global_palette_{};
+  // The colours a decoder shows after the frames written so far.
+  std::vector<uint32_t> shown_;
+};
+
+}  // namespace host

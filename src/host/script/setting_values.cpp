@@ -1,0 +1,85 @@
+#include "host/script/setting_values.h"
+
+#include <charconv>
+
+#include "host/script/quoted_text.h"
+#include "pc/model/virtual_clock.h"
+
+namespace host {
+
+namespace {
+
+template <typename T>
+parsed_value<T> refused(const std::string& expected, std::string_view text) {
+  return {std::nullopt, "expected " + expected + ", not " + host::quoted(text)};
+}
+
+// The whole text as a number of type T (no sign, blank or other text around it), or nothing.
+template <typename T>
+std::optional<T> read_number(std::string_view text) {
+  T value{};
+  const char* last = text.data() + text.size();
+  const auto [end, error] = std::from_chars(text.data(), last, value);
+  if (text.empty() || error != std::errc() || end != last) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+bool two_digits(std::string_view text, std::size_t at) {
+  return text[at] >= '0' && text[at] <= '9' && text[at + 1] >= '0' && text[at + 1] <= '9';
+}
+
+uint32_t two_digit_value(std::string_view text, std::size_t at) {
+  return static_cast<uint32_t>((text[at] - '0') * 10 + (text[at + 1] - '0'));
+}
+
+}  // namespace
+
+parsed_value<uint32_t> parse_time_of_day(std::string_view text) {
+  const char* expected = "a time of day HH:MM:SS from 00:00:00 to 23:59:59";
+  if (text.size() != 8 || text[2] != ':' || text[5] != ':' || !two_digits(text, 0) ||
+      !two_digits(text, 3) || !two_digits(text, 6)) {
+    return refused<uint32_t>(expected, text);
+  }
+  const uint32_t hours = two_digit_value(text, 0);
+  const uint32_t minutes = two_digit_value(text, 3);
+  const uint32_t seconds = two_digit_value(text, 6);
+  if (hours > 23 || minutes > 59 || seconds > 59) {
+    return refused<uint32_t>(expected, text);
+  }
+  return {hours * 3600 + minutes * 60 + seconds, {}};
+}
+
+parsed_value<double> parse_speed(std::string_view text) {
+  const auto speed = read_number<double>(text);
+  if (!speed || !(*speed >= pc::model::slowest_speed && *speed <= pc::model::fastest_speed)) {
+    return refused<double>("a speed from 0.01 to 1000 (1 is the standard machine)", text);
+  }
+  return {*speed, {}};
+}
+
+parsed_value<uint32_t> parse_pass_count(std::string_view text) {
+  const auto count = read_number<uint32_t>(text);
+  if (!count) {
+    return refused<uint32_t>("a whole number of passes from 0 to 4294967295", text);
+  }
+  return {*count, {}};
+}
+
+parsed_value<std::set<uint32_t>> parse_pass_list(std::string_view text) {
+  std::set<uint32_t> passes;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const auto pass = read_number<uint32_t>(text.substr(start, comma - start));
+    if (!pass) {
+      return refused<std::set<uint32_t>>("a list of passes such as 0,1,250", text);
+    }
+    passes.insert(*pass);
+    start = comma + 1;
+  }
+  return {std::move(passes), {}};
+}
+
+}  // namespace host

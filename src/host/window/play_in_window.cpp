@@ -1,0 +1,52 @@
+#include "host/window/play_in_window.h"
+
+#include <optional>
+
+#include "host/exit_status.h"
+#include "host/game_run.h"
+#include "host/window/recording.h"
+#include "host/window/window_frontend.h"
+
+namespace host::window {
+
+int play_in_window(const options& options, std::FILE* errors) {
+  if (options.record_file && options.script_file) {
+    std::fputs(
+        "torma: --record records the keys typed in the window; it cannot be used with "
+        "--script\n",
+        errors);
+    return exit_status::error;
+  }
+  std::optional<window_frontend> frontend;
+  std::optional<recording_writer> recording;
+  try {
+    frontend.emplace(options, errors);
+    if (options.record_file) {
+      recording.emplace(*options.record_file);
+      frontend->record_to(&*recording);
+    }
+  } catch (const no_display& error) {
+    std::fprintf(errors,
+                 "torma: no display available (%s); run with --headless to play without a "
+                 "window\n",
+                 error.what());
+    return exit_status::error;
+  } catch (const std::exception& error) {
+    std::fprintf(errors, "torma: %s\n", error.what());
+    return exit_status::error;
+  }
+  const int status = run_game(options, {stdout, errors}, &*frontend, !options.script_file);
+  switch (frontend->ended_by()) {
+    case window_frontend::ending::none:
+      return status;
+    case window_frontend::ending::window_closed:
+      frontend->say("the window was closed; the game stopped");
+      return status;
+    case window_frontend::ending::interrupted:
+      frontend->say("interrupted; the game stopped");
+      return exit_status::interrupted;
+  }
+  return status;
+}
+
+}  // namespace host::window

@@ -1,0 +1,13 @@
+// The whole of a file as bytes in a string, for tests to compare and search.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace test_support {
+
+// Throws std::runtime_error if the file cannot be read, so that two missing
+// files never compare equal.
+std::string read_file(const std::filesystem::path& file);
+
+}  // namespace test_support

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "display/drawing.h"
+#include "display/random.h"
+#include "display/vga_mode.h"
+#include "game_test.h"
+#include "world/frame.h"
+
+namespace {
+
+// A frame with every object parked off screen but the ones a test places.
+class frame_test : public game_test {
+ protected:
+  frame_test() {
+    enter_play_mode(0);
+    game::game_record& s = state();
+    display().shown_page = 1;
+    display().hidden_page = 0;
+    const auto park = [](int16_t* xs, int16_t* ys, int count) {
+      for (int i = 0; i < count; ++i) xs[i] = ys[i] = -3000;
+    };
+    park(s.lif_x, s.lif_y, game::lif_count);
+    park(s.korg_x, s.korg_y, game::korg_count);
+    park(s.worm_x, s.worm_y, game::worm_count);
+    park(s.rak_x, s.rak_y, game::rak_count);
+    park(s.v1_x, s.v1_y, game::v1_count);
+    park(s.v2_x, s.v2_y, game::v2_count);
+    park(s.tel_x, s.tel_y, game::tel_count);
+    for (int i = 0; i < game::worm_count; ++i) s.worm_alive[i] = 1;
+    for (int i = 0; i < game::rak_count; ++i) s.rak_alive[i] = 1;
+    s.player_x = s.player_y = 3000;  // the player far off as well: no shadow on screen
+    fill(s.lif_sprite, 50);
+    fill(s.korg_sprite, 51);
+    fill(s.worm_sprite, 52);
+    fill(s.rak_sprite, 53);
+    fill(s.v1_sprite, 54);
+    fill(s.v2_sprite, 55);
+    fill(s.tel_sprite, 56);
+  }
+  static void fill(game::sprite20& sprite, uint8_t colour) {
+    std::fill(std::begin(sprite), std::end(sprite), colour);
+  }
+  // Generator values one frame takes, counted by replaying it.
+  uint32_t values_taken() {
+    const uint32_t before = game::random_state;
+    run([] { game::draw_frame(); });
+    uint32_t state_now = before;
+    uint32_t count = 0;
+    while (state_now != game::random_state && count < 100000) {
+      state_now = state_now * 22695477u + 1u;
+      ++count;
+    }
+    return count;
+  }
+};
+
+TEST_F(frame_test, ObjectsInsideTheMarginsAreDrawnAndTakeJitter) {
+  struct visibility_case {
+    int16_t sx, sy;
+    uint32_t values;  // 400 for the specks plus one per visible net
+  };
+  const visibility_case cases[] = {{21, 100, 401},  {299, 100, 401}, {20, 100, 400},
+                                   {300, 100, 400}, {100, 219, 401}, {100, 220, 400},
+                                   {100, 41, 401},  {100, 40, 400}};
+  for (const auto& c : cases) {
+    state().tel_x[0] = c.sx;
+    state().tel_y[0] = c.sy;
+    EXPECT_EQ(values_taken(), c.values) << c.sx << "," << c.sy;
+  }
+}
+
+TEST_F(frame_test, NearTheTopAShadowShowsWithoutItsSprite) {
+  state().korg_x[0] = 100;
+  state().korg_y[0] = 25;  // shadows need sy > 20, korg sprites sy > 25
+  run([] { game::draw_frame(); });
+  EXPECT_EQ(pixel(0, 105, 30), game::shadow_colour);
+  EXPECT_NE(pixel(0, 105, 22), 51);
+  state().korg_y[0] = 26;
+  run([] { game::draw_frame(); });
+  EXPECT_EQ(pixel(80 * 240, 105, 22), 51);  // this frame went to page 1
+}
+
+TEST_F(frame_test, EatenPreyHasNoShadowNoSpriteAndNoJitter) {
+  state().worm_x[0] = state().worm_y[0] = 100;
+  state().rak_x[0] = state().rak_y[0] = 150;
+  EXPECT_EQ(values_taken(), 402u);
+  state().worm_alive[0] = 0;
+  state().rak_alive[0] = 0;
+  EXPECT_EQ(values_taken(), 400u);
+  EXPECT_EQ(pixel(80 * 240, 105, 105), game::water_colour);
+}
+
+TEST_F(frame_test, LayersStackNetsAndLifOverThePlayerOverTheRest) {
+  // A lif over a net over the player over a korg, all at one place.
+  state().player_x = state().player_y = 90;
+  for (int i = 0; i < 1600; ++i) state().torm_rotated[i] = 60;
+  state().korg_x[0] = 100;
+  state().korg_y[0] = 80;  // sprite top at 75
+  state().tel_x[0] = 100;
+  state().tel_y[0] = 140;  // sprite top 121 to 125
+  state().lif_x[0] = 140;
+  state().lif_y[0] = 120;  // sprite top at 100
+  run([] { game::draw_frame(); });
+  EXPECT_EQ(pixel(0, 100, 76), 60);                   // the player (75 to 114) over the korg
+  EXPECT_EQ(pixel(0, 105, 127), 56);                  // the net over the player
+  EXPECT_EQ(pixel(0, 145, 105), 50);                  // the lif over the player
+  EXPECT_EQ(pixel(0, 95, 125), game::shadow_colour);  // the player's shadow below
+}
+
+TEST_F(frame_test, LifIsDrawnOverNets) {
+  state().tel_x[0] = 200;
+  state().tel_y[0] = 140;  // sprite 121 to 144 at the lowest
+  state().lif_x[0] = 200;
+  state().lif_y[0] = 145;  // sprite 125 to 144
+  run([] { game::draw_frame(); });
+  EXPECT_EQ(pixel(0, 205, 130), 50);
+  EXPECT_EQ(pixel(0, 205, 140), 50);
+}
+
+TEST_F(frame_test, PagesAlternateAndTheShownOneIsTheLastComposed) {
+  run([] { game::draw_frame(); });
+  EXPECT_EQ(display().shown_page, 0);
+  EXPECT_EQ(display().hidden_page, 1);
+  EXPECT_EQ(vga().start_address(), 80 * 240);  // page 1 shown while page 0 was drawn
+  EXPECT_EQ(pixel(0, 0, 0), game::water_colour);
+  EXPECT_EQ(pixel(80 * 240, 0, 0), 0);
+  run([] { game::draw_frame(); });
+  EXPECT_EQ(vga().start_address(), 0);
+  EXPECT_EQ(pixel(80 * 240, 0, 0), game::water_colour);
+}
+
+}  // namespace
