@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "world/game_state.h"
+#include "game/program_image.h"
 
 namespace soak {
 
@@ -80,7 +80,7 @@ std::vector<script_event> autopilot::press(uint32_t pass, uint8_t make_code) {
 }
 
 std::vector<script_event> autopilot::before_pass(uint32_t pass) {
-  const game::game_record& s = game::game_state;
+  const game::game_record& s = game::current_play_state().world;
   if (pass < wander_until_) {
     // Wandering first, so that runs of one pond still differ.
     static constexpr uint8_t keys[] = {left, right, up, up, down};

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "host/script.h"
+#include "host/script/script.h"
 
 namespace soak {
 

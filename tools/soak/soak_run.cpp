@@ -7,6 +7,7 @@
 
 #include "host/exit_status.h"
 #include "host/game_run.h"
+#include "host/script/script_writer.h"
 #include "pilots.h"
 
 namespace soak {
@@ -66,13 +67,6 @@ std::string contents(std::FILE* file) {
   return text;
 }
 
-std::string time_of_day(uint32_t seconds) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02u:%02u:%02u", seconds / 3600, seconds / 60 % 60,
-                seconds % 60);
-  return text;
-}
-
 }  // namespace
 
 const char* player_name(run_plan::player who) {
@@ -112,8 +106,7 @@ run_plan plan_for(uint64_t seed) {
 run_result play(const run_plan& plan, const std::filesystem::path& data,
                 const std::filesystem::path& work) {
   run_result result;
-  result.script = "# start-time " + time_of_day(plan.start_seconds) + "\n# speed " +
-                  std::to_string(plan.speed) + "\n";
+  result.script = host::format_settings({plan.start_seconds, plan.speed, std::nullopt});
   for (const script_event& event : plan.title) result.script += host::format_event(event) + "\n";
 
   host::options options;
