@@ -40,37 +40,6 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 }  // namespace
 
-bool parse_capture_list(std::string_view text, options& o) {
-  std::string passes;
-  bool start = false;
-  bool end = false;
-  std::size_t from = 0;
-  while (from <= text.size()) {
-    const std::size_t comma = std::min(text.find(',', from), text.size());
-    const std::string_view item = text.substr(from, comma - from);
-    if (item == "start") {
-      start = true;
-    } else if (item == "end") {
-      end = true;
-    } else if (item.empty()) {
-      return false;
-    } else {
-      passes += (passes.empty() ? "" : ",") + std::string(item);
-    }
-    from = comma + 1;
-  }
-  std::set<uint32_t> numbers;
-  if (!passes.empty()) {
-    parsed_value<std::set<uint32_t>> parsed = parse_pass_list(passes);
-    if (!parsed.value) return false;
-    numbers = std::move(*parsed.value);
-  }
-  o.capture_passes = std::move(numbers);
-  o.capture_start_screen = start;
-  o.capture_end_screen = end;
-  return true;
-}
-
 parsed_command_line parse_command_line(int argc, const char* const* argv) {
   CLI::App app{"torma: the pond game of the DOS original, on a modelled PC", "torma"};
   app.set_version_flag("--version", std::string("torma ") + version);
@@ -104,20 +73,30 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
   app.add_option("--capture-dir", o.capture_directory, "Where to save captured pictures");
   app.add_option("--gif", o.gif_file, "Write the pictures shown as an animated GIF");
   add_value_option(app, "--start-time", o.start_seconds, parse_time_of_day,
-                   "Time of day at start, HH:MM:SS");
+                   "Time of day at start, HH:MM:SS")
+      ->type_name("HH:MM:SS");
   app.add_option("--data", o.data_directory, "Directory holding the data files (see below)")
       ->check(CLI::ExistingDirectory);
   app.add_option("--console", console, "How to show the game's text: utf8 or cp866")
       ->check(CLI::IsMember({"utf8", "cp866"}));
   add_value_option(app, "--max-passes", o.max_passes, parse_pass_count,
-                   "Stop after this many passes, with no report");
+                   "Stop after this many passes, with no report")
+      ->type_name("N");
   add_value_option(app, "--speed", o.speed, parse_speed,
-                   "Speed of the modelled machine (1: about 10 passes a second)");
+                   "Speed of the modelled machine (1: about 10 passes a second)")
+      ->type_name("X");
   app.add_option("--record", o.record_file, "Record the session's keys as a script");
   app.add_option("--scale", o.scale, "Window size as a multiple of 320x240")
       ->check(CLI::Range(1, 16));
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
   app.add_flag("--turbo", o.turbo, "Run as fast as the host can, unpaced");
+  app.add_flag("--integer-scale", o.integer_scale,
+               "Show the picture only at whole multiples of its pixels, with black borders");
+  app.add_option("--screenshot-dir", o.screenshot_directory,
+                 "Where F12 saves pictures (default: the current folder)");
+  app.add_flag("--mute", o.mute, "Play without sound");
+  app.add_option("--volume", o.volume, "Loudness of the speaker, 0 to 100 (default 100)")
+      ->check(CLI::Range(0, 100));
 
   parsed_command_line result;
   const auto refuse = [&result](const std::string& message) {
@@ -144,19 +123,6 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
   o.console = console == "cp866" ? console_encoding::cp866 : console_encoding::utf8;
   result.run = std::move(o);
   return result;
-}
-
-options with_script_settings(options run, const script_settings& carried) {
-  if (!run.start_seconds) {
-    run.start_seconds = carried.start_seconds;
-  }
-  if (!run.speed) {
-    run.speed = carried.speed;
-  }
-  if (!run.max_passes) {
-    run.max_passes = carried.max_passes;
-  }
-  return run;
 }
 
 }  // namespace host

@@ -37,6 +37,10 @@ struct options {
   int scale = 0;  // 0: fit the screen
   bool fullscreen = false;
   bool turbo = false;
+  bool integer_scale = false;  // the picture only at whole multiples
+  std::filesystem::path screenshot_directory = ".";
+  bool mute = false;
+  int volume = 100;  // percent of the speaker's full loudness
 };
 
 // The result of reading the command line: options to run with, or an exit

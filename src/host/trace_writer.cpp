@@ -1,18 +1,12 @@
 #include "host/trace_writer.h"
 
-#include <charconv>
 #include <stdexcept>
+
+#include "host/script/number_text.h"
 
 namespace host {
 
 namespace {
-
-// The shortest text that reads back as the same double.
-std::string exact_double(double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
 
 template <typename T>
 std::string json_list(const T* values, std::size_t count) {
@@ -57,7 +51,7 @@ std::string trace_line(const pass_record& record, const game::play_state& state)
   field("player_y", number(s.player_y));
   field("view_x", number(s.view_x));
   field("view_y", number(s.view_y));
-  field("heading", exact_double(s.heading));
+  field("heading", shortest_text(s.heading));
   field("speed", number(s.speed));
   field("step_x", number(s.step_x));
   field("step_y", number(s.step_y));

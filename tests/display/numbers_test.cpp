@@ -12,7 +12,7 @@ struct truncation_case {
   int16_t expected;
 };
 
-TEST(Truncate16, TruncatesTowardZeroAndKeepsTheLow16Bits) {
+TEST(truncate_16, TruncatesTowardZeroAndKeepsTheLow16Bits) {
   const truncation_case cases[] = {
       {-9.99, -9},
       {19.99, 19},
@@ -33,7 +33,7 @@ TEST(Truncate16, TruncatesTowardZeroAndKeepsTheLow16Bits) {
   }
 }
 
-TEST(Arithmetic16, WrapsAroundLike16BitRegisters) {
+TEST(arithmetic_16, WrapsAroundLike16BitRegisters) {
   EXPECT_EQ(game::add16(32767, 1), -32768);
   EXPECT_EQ(game::sub16(-32768, 1), 32767);
   EXPECT_EQ(game::mul16(300, 300), static_cast<int16_t>(90000 - 65536));

@@ -89,7 +89,7 @@ class dosbox_folder {
   temp_directory folder_;
 };
 
-class Dosbox : public ::testing::Test {
+class dosbox_test : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* dosbox = std::getenv("DOSBOX");  // as dosbox-run.sh finds it
@@ -144,9 +144,9 @@ void PrintTo(const check_case& c, std::ostream* out) {
   *out << c.name;
 }
 
-class DosboxCheck : public Dosbox, public ::testing::WithParamInterface<check_case> {};
+class dosbox_check : public dosbox_test, public ::testing::WithParamInterface<check_case> {};
 
-TEST_P(DosboxCheck, LeavesTheVgaAsTheModelDoes) {
+TEST_P(dosbox_check, LeavesTheVgaAsTheModelDoes) {
   const check_case& c = GetParam();
   const dosbox_folder folder(TORMA_DOS_CHECK_COM);
   const auto script = host::parse_script(c.script, c.name).events;
@@ -169,7 +169,7 @@ TEST_P(DosboxCheck, LeavesTheVgaAsTheModelDoes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, DosboxCheck, ::testing::ValuesIn(check_cases),
+INSTANTIATE_TEST_SUITE_P(scripts, dosbox_check, ::testing::ValuesIn(check_cases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // --- TORMA.COM itself -------------------------------------------------------
@@ -201,9 +201,10 @@ void PrintTo(const missing_case& c, std::ostream* out) {
   *out << c.file;
 }
 
-class DosboxMissingFile : public Dosbox, public ::testing::WithParamInterface<missing_case> {};
+class dosbox_missing_file : public dosbox_test,
+                            public ::testing::WithParamInterface<missing_case> {};
 
-TEST_P(DosboxMissingFile, EndsWithStatusOneAfterTheTextBeforeItsLoad) {
+TEST_P(dosbox_missing_file, EndsWithStatusOneAfterTheTextBeforeItsLoad) {
   const missing_case& c = GetParam();
   const dosbox_folder folder(TORMA_DOS_COM);
   fs::remove(folder.path() / c.file);
@@ -215,7 +216,7 @@ TEST_P(DosboxMissingFile, EndsWithStatusOneAfterTheTextBeforeItsLoad) {
   EXPECT_EQ(native.console, c.text_before);
 }
 
-INSTANTIATE_TEST_SUITE_P(DataFiles, DosboxMissingFile, ::testing::ValuesIn(missing_cases),
+INSTANTIATE_TEST_SUITE_P(data_files, dosbox_missing_file, ::testing::ValuesIn(missing_cases),
                          [](const auto& test) {
                            std::string name = test.param.file;
                            for (char& ch : name) {
@@ -226,9 +227,9 @@ INSTANTIATE_TEST_SUITE_P(DataFiles, DosboxMissingFile, ::testing::ValuesIn(missi
 
 // A key at the title and Esc in play, pressed on a DOSBox window under Xvfb:
 // the text is the native run's, byte for byte.
-using DosboxWindow = Dosbox;
+using dosbox_window = dosbox_test;
 
-TEST_F(DosboxWindow, PlaysWithKeysAsTheNativeRunDoes) {
+TEST_F(dosbox_window, PlaysWithKeysAsTheNativeRunDoes) {
   if (!installed("Xvfb") || !installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
   const dosbox_folder folder(TORMA_DOS_COM);
   const native_run native = run_natively(folder.path(), "0 space down\n0 space up\n1 esc down\n");

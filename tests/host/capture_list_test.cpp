@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(capture_list, takes_passes_and_the_words_start_and_end) {
+TEST(capture_list, TakesPassesAndTheWordsStartAndEnd) {
   struct list_case {
     const char* text;
     bool valid;

@@ -20,19 +20,19 @@ std::string shown(host::console_encoding encoding, const std::vector<std::string
   return sink.text();
 }
 
-TEST(ConsoleWriter, ShowsCodePage866AsUtf8WithPlainLineEnds) {
+TEST(console_writer, ShowsCodePage866AsUtf8WithPlainLineEnds) {
   // "Все!" CR LF, split so that the CR ends one piece and the LF begins the next.
   EXPECT_EQ(shown(host::console_encoding::utf8, {"\x82\xE1\xA5!\r", "\n", "\xF0\xF1 \xFC\xB0"}),
             "Все!\nЁё №░\n");
   EXPECT_EQ(shown(host::console_encoding::utf8, {"a\rb", "c\r"}), "a\rbc\r\n");
 }
 
-TEST(ConsoleWriter, PassesCodePage866Unchanged) {
+TEST(console_writer, PassesCodePage866Unchanged) {
   const std::string bytes = "\x82\xE1\xA5!\r\n\x00\xFF";
   EXPECT_EQ(shown(host::console_encoding::cp866, {bytes}), bytes);
 }
 
-TEST(ConsoleWriter, TextAfterAClearedScreenStartsOnItsOwnLine) {
+TEST(console_writer, TextAfterAClearedScreenStartsOnItsOwnLine) {
   EXPECT_EQ(shown(host::console_encoding::utf8, {"mode: .", "x"}, true), "mode: .\nx\n");
   EXPECT_EQ(shown(host::console_encoding::utf8, {"line\r\n", "x"}, true), "line\nx\n");
   EXPECT_EQ(shown(host::console_encoding::cp866, {"mode: .", "x"}, true), "mode: .x");
@@ -40,7 +40,7 @@ TEST(ConsoleWriter, TextAfterAClearedScreenStartsOnItsOwnLine) {
 
 // A run stopped mid-line (--max-passes, a data file that cannot be read)
 // leaves the terminal at the start of a line; exact bytes stay exact.
-TEST(ConsoleWriter, TheLastLineIsEndedAsUtf8Only) {
+TEST(console_writer, TheLastLineIsEndedAsUtf8Only) {
   struct {
     host::console_encoding encoding;
     std::vector<std::string> pieces;

@@ -47,7 +47,7 @@ std::vector<rgb> canvas_of(const indexed_picture& picture) {
   return canvas;
 }
 
-TEST(gif_replay, each_picture_is_shown_from_its_time_to_the_next) {
+TEST(gif_replay, EachPictureIsShownFromItsTimeToTheNext) {
   const indexed_picture title = filled(200, 7);
   const indexed_picture page = filled(240, 9);
   const indexed_picture block = with_block(page, 40, 100, 10);
@@ -103,7 +103,7 @@ TEST(gif_replay, each_picture_is_shown_from_its_time_to_the_next) {
   EXPECT_EQ(total, 100);  // 1.004 s
 }
 
-TEST(gif_replay, a_picture_longer_than_one_delay_goes_on_in_further_frames) {
+TEST(gif_replay, APictureLongerThanOneDelayGoesOnInFurtherFrames) {
   temp_directory work;
   const auto file = work.path() / "long.gif";
   host::gif_replay replay(file);
@@ -116,7 +116,7 @@ TEST(gif_replay, a_picture_longer_than_one_delay_goes_on_in_further_frames) {
   EXPECT_TRUE(frames[1].canvas == canvas_of(filled(240, 3)));
 }
 
-TEST(gif_replay, the_file_takes_its_name_only_when_finished) {
+TEST(gif_replay, TheFileTakesItsNameOnlyWhenFinished) {
   temp_directory work;
   const auto file = work.path() / "run.gif";
   const auto partial = work.path() / "run.gif.partial";

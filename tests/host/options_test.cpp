@@ -58,7 +58,7 @@ const bad_setting bad_settings[] = {
      R"(expected a time of day HH:MM:SS from 00:00:00 to 23:59:59, not "1:02:03")"},
 };
 
-TEST(Options, ABadSettingIsRefusedAlikeOnTheCommandLineAndInAScript) {
+TEST(options, ABadSettingIsRefusedAlikeOnTheCommandLineAndInAScript) {
   for (const bad_setting& bad : bad_settings) {
     SCOPED_TRACE(std::string(bad.name) + " " + bad.value);
     const auto command = parse({std::string("--") + bad.name, bad.value});
@@ -76,7 +76,7 @@ TEST(Options, ABadSettingIsRefusedAlikeOnTheCommandLineAndInAScript) {
   }
 }
 
-TEST(Options, RefusesBadCommandLinesWithOneShortMessage) {
+TEST(options, RefusesBadCommandLinesWithOneShortMessage) {
   test_support::temp_directory work;
   const std::string script = work.write("keys.txt", {'\n'}).string();
   const std::string same_script = (work.path() / "." / "keys.txt").string();
@@ -101,7 +101,7 @@ TEST(Options, RefusesBadCommandLinesWithOneShortMessage) {
   }
 }
 
-TEST(Options, TakesEachSettingsWholeRange) {
+TEST(options, TakesEachSettingsWholeRange) {
   const struct {
     std::vector<std::string> arguments;
     host::script_settings expected;
@@ -124,7 +124,7 @@ TEST(Options, TakesEachSettingsWholeRange) {
   EXPECT_FALSE(parse({}).run->speed);  // the script's, else the standard machine
 }
 
-TEST(Options, SettingsInAScriptStandUnlessTheCommandLineSaysOtherwise) {
+TEST(options, SettingsInAScriptStandUnlessTheCommandLineSaysOtherwise) {
   const host::script_settings carried =
       host::parse_script("# start-time 12:34:56\n# speed 2.5\n0 space down\n# max-passes 40\n",
                          "keys.txt")

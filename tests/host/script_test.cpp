@@ -22,7 +22,7 @@ std::string parse_error(const std::string& text) {
   return "";
 }
 
-TEST(Script, ReadsEveryKindOfEvent) {
+TEST(script, ReadsEveryKindOfEvent) {
   const auto events = host::parse_script(
                           "# a comment line\n"
                           "\n"
@@ -40,7 +40,7 @@ TEST(Script, ReadsEveryKindOfEvent) {
   EXPECT_EQ(events, expected);
 }
 
-TEST(Script, NamesTheLineOfAMalformedEvent) {
+TEST(script, NamesTheLineOfAMalformedEvent) {
   const char* bad_lines[] = {
       "1 left",           // too few words
       "x left down",      // pass not a number
@@ -58,7 +58,7 @@ TEST(Script, NamesTheLineOfAMalformedEvent) {
   }
 }
 
-TEST(Script, QuotesABadLineVisiblyAndShortly) {
+TEST(script, QuotesABadLineVisiblyAndShortly) {
   const std::string huge_word(10 << 20, 'x');
   const struct {
     const char* what;
@@ -83,12 +83,12 @@ TEST(Script, QuotesABadLineVisiblyAndShortly) {
             "\"" + std::string(host::quoted_text_limit - 1, 'a') + "\"...");
 }
 
-TEST(Script, PassesMayNotGoBack) {
+TEST(script, PassesMayNotGoBack) {
   EXPECT_THROW(host::parse_script("5 left down\n4 left up\n", "s"), host::script_error);
   EXPECT_NO_THROW(host::parse_script("5 left down\n5 left up\n", "s"));
 }
 
-TEST(Script, AByteOrderMarkAtTheStartIsSkipped) {
+TEST(script, AByteOrderMarkAtTheStartIsSkipped) {
   const auto script = host::parse_script("\xEF\xBB\xBF# speed 2\n0 space down\n", "s");
   EXPECT_EQ(script.settings.speed, 2.0);
   EXPECT_EQ(script.events, (std::vector<script_event>{{0, kind::key_down, 0x39, 0}}));
@@ -98,7 +98,7 @@ TEST(Script, AByteOrderMarkAtTheStartIsSkipped) {
             "");
 }
 
-TEST(Script, SettingLinesAreReadAndOtherCommentsIgnored) {
+TEST(script, SettingLinesAreReadAndOtherCommentsIgnored) {
   const auto script = host::parse_script(
       "# start-time 12:34:56\n# speed 2.5\n0 space down\n# max-passes 40  \n"
       "#speed 9\n# speeds 3\n# speed\n",
@@ -107,7 +107,7 @@ TEST(Script, SettingLinesAreReadAndOtherCommentsIgnored) {
   EXPECT_EQ(script.events.size(), 1u);
 }
 
-TEST(Script, FormattedEventsAndSettingsReadBackTheSame) {
+TEST(script, FormattedEventsAndSettingsReadBackTheSame) {
   const std::vector<script_event> events = {{0, kind::title_wait, 0, 1.25},
                                             {0, kind::key_down, 0x1C, 0},
                                             {3, kind::key_up, 0x4D, 0},
@@ -121,7 +121,7 @@ TEST(Script, FormattedEventsAndSettingsReadBackTheSame) {
   EXPECT_EQ(script.settings, settings);
 }
 
-TEST(TitleWait, TimeWaitedBecomesWholeMillisecondsThatPlayBackAtLeastAsLong) {
+TEST(title_wait, TimeWaitedBecomesWholeMillisecondsThatPlayBackAtLeastAsLong) {
   const struct {
     uint64_t waited;
     double seconds;
@@ -136,7 +136,7 @@ TEST(TitleWait, TimeWaitedBecomesWholeMillisecondsThatPlayBackAtLeastAsLong) {
 }
 
 // Reading a script file: once, whatever kind of file it is, and bounded.
-TEST(ScriptFile, IsReadOnceSoThatPipesServe) {
+TEST(script_file, IsReadOnceSoThatPipesServe) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   const std::string text = "# max-passes 3\n0 space down\n";
@@ -148,7 +148,7 @@ TEST(ScriptFile, IsReadOnceSoThatPipesServe) {
   EXPECT_EQ(script.events.size(), 1u);
 }
 
-TEST(ScriptFile, RefusesWhatCannotBeAScript) {
+TEST(script_file, RefusesWhatCannotBeAScript) {
   test_support::temp_directory work;
   const auto huge = work.write("huge.txt", {'\n'});
   std::filesystem::resize_file(huge, host::largest_script_bytes + 1);

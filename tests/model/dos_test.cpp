@@ -37,7 +37,7 @@ class dos_test : public ::testing::Test {
   fs::path data_;
 };
 
-TEST_F(dos_test, reads_a_file_of_the_current_directory) {
+TEST_F(dos_test, ReadsAFileOfTheCurrentDirectory) {
   dos d(data_);
   const int16_t handle = d.open("FISH.DAT");
   ASSERT_GE(handle, 5);
@@ -51,7 +51,7 @@ TEST_F(dos_test, reads_a_file_of_the_current_directory) {
   EXPECT_EQ(d.read(handle, buffer.data(), 4), 0);  // closed
 }
 
-TEST_F(dos_test, refuses_names_that_are_not_plain_file_names) {
+TEST_F(dos_test, RefusesNamesThatAreNotPlainFileNames) {
   const char* const names[] = {"",    "../x", "/etc/passwd", "a/b",       "a\\b",
                                "C:x", ".",    "..",          "FISH.DAT\n"};
   dos d(data_);
@@ -65,7 +65,7 @@ TEST_F(dos_test, refuses_names_that_are_not_plain_file_names) {
   EXPECT_EQ(d.open("FISH.DAT"), 5);
 }
 
-TEST_F(dos_test, a_failed_open_says_what_was_looked_for_and_why) {
+TEST_F(dos_test, AFailedOpenSaysWhatWasLookedForAndWhy) {
   struct failure_case {
     const char* name;
     int error;
@@ -81,7 +81,7 @@ TEST_F(dos_test, a_failed_open_says_what_was_looked_for_and_why) {
   }
 }
 
-TEST_F(dos_test, handles_are_reused_after_close) {
+TEST_F(dos_test, HandlesAreReusedAfterClose) {
   dos d(data_);
   const int16_t fish = d.open("FISH.DAT");
   const int16_t other = d.open("OTHER.DAT");
@@ -96,7 +96,7 @@ TEST_F(dos_test, handles_are_reused_after_close) {
   EXPECT_EQ(d.open("FISH.DAT"), 7);
 }
 
-TEST_F(dos_test, bad_handles_read_nothing_and_close_quietly) {
+TEST_F(dos_test, BadHandlesReadNothingAndCloseQuietly) {
   dos d(data_);
   const int16_t handle = d.open("FISH.DAT");
   std::array<char, 4> buffer{};
@@ -107,7 +107,7 @@ TEST_F(dos_test, bad_handles_read_nothing_and_close_quietly) {
   EXPECT_EQ(d.read(handle, buffer.data(), 4), 4);  // untouched by the bad closes
 }
 
-TEST_F(dos_test, runs_out_of_handles_as_dos_does) {
+TEST_F(dos_test, RunsOutOfHandlesAsDosDoes) {
   dos d(data_);
   for (int i = 0; i < 15; ++i) ASSERT_EQ(d.open("FISH.DAT"), 5 + i);
   EXPECT_EQ(d.open("FISH.DAT"), -1);

@@ -5,7 +5,7 @@
 namespace pc::model {
 namespace {
 
-TEST(keyboard, port_shows_the_last_byte_with_break_codes_flagged) {
+TEST(keyboard, PortShowsTheLastByteWithBreakCodesFlagged) {
   keyboard keys;
   EXPECT_EQ(keys.port_byte(), 0);
   keys.press(0x1E, 'a');
@@ -20,7 +20,7 @@ TEST(keyboard, port_shows_the_last_byte_with_break_codes_flagged) {
   EXPECT_EQ(keys.keys_waiting(), 1u);
 }
 
-TEST(keyboard, keystrokes_come_out_oldest_first) {
+TEST(keyboard, KeystrokesComeOutOldestFirst) {
   keyboard keys;
   keys.press(0x1E, 'a');
   keys.press(0x30, 'b');
@@ -33,7 +33,7 @@ TEST(keyboard, keystrokes_come_out_oldest_first) {
   EXPECT_EQ(keys.take_key(), 0);
 }
 
-TEST(keyboard, keeps_order_as_the_buffer_wraps_round) {
+TEST(keyboard, KeepsOrderAsTheBufferWrapsRound) {
   keyboard keys;
   for (int i = 0; i < 10; ++i) keys.press(0x10, static_cast<uint8_t>(i));
   for (int i = 0; i < 10; ++i) keys.take_key();
@@ -42,7 +42,7 @@ TEST(keyboard, keeps_order_as_the_buffer_wraps_round) {
   EXPECT_EQ(keys.take_key(), 0);
 }
 
-TEST(keyboard, a_press_into_a_full_buffer_is_dropped_but_reaches_the_port) {
+TEST(keyboard, APressIntoAFullBufferIsDroppedButReachesThePort) {
   keyboard keys;
   for (int i = 0; i < 16; ++i) keys.press(0x02, static_cast<uint8_t>('0' + i));
   keys.press(0x2C, 'z');

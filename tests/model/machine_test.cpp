@@ -100,7 +100,7 @@ class machine_test : public ::testing::Test {
   std::unique_ptr<machine> m;
 };
 
-TEST_F(machine_test, run_gives_the_program_result_and_is_current_only_meanwhile) {
+TEST_F(machine_test, RunGivesTheProgramResultAndIsCurrentOnlyMeanwhile) {
   machine_config config;  // no observer: the machine has its own
   machine own(config);
   EXPECT_EQ(machine::current(), nullptr);
@@ -122,7 +122,7 @@ void exit_from_depth(int depth) {
   record.reached_after_stop = true;
 }
 
-TEST_F(machine_test, dos_exit_from_deep_inside_ends_the_run_with_its_status) {
+TEST_F(machine_test, DosExitFromDeepInsideEndsTheRunWithItsStatus) {
   machine& machine = make();
   EXPECT_EQ(machine.run([] {
     exit_from_depth(20);
@@ -141,7 +141,7 @@ TEST_F(machine_test, dos_exit_from_deep_inside_ends_the_run_with_its_status) {
             9);
 }
 
-TEST_F(machine_test, a_stop_requested_by_the_observer_ends_the_run_within_that_call) {
+TEST_F(machine_test, AStopRequestedByTheObserverEndsTheRunWithinThatCall) {
   struct stop_case {
     hook in;
     int (*program)();
@@ -196,7 +196,7 @@ TEST_F(machine_test, a_stop_requested_by_the_observer_ends_the_run_within_that_c
   }
 }
 
-TEST_F(machine_test, observer_hooks_come_in_order_and_before_the_answer) {
+TEST_F(machine_test, ObserverHooksComeInOrderAndBeforeTheAnswer) {
   observer.deliver_on_port_read = true;
   observer.press_on_poll = true;
   machine& machine = make(100);
@@ -235,7 +235,7 @@ TEST_F(machine_test, observer_hooks_come_in_order_and_before_the_answer) {
 
 // A query hears the slices first, so a key that a frontend queues there is
 // answered at once; an effect is in place before its slices are heard.
-TEST_F(machine_test, slices_come_before_a_query_and_after_an_effect) {
+TEST_F(machine_test, SlicesComeBeforeAQueryAndAfterAnEffect) {
   observer.press_on_slice = true;
   machine& machine = make(0, 1);  // every call passes a slice
   machine.run([] {
@@ -261,7 +261,7 @@ TEST_F(machine_test, slices_come_before_a_query_and_after_an_effect) {
   EXPECT_EQ(observer.events, expected);
 }
 
-TEST_F(machine_test, time_of_day_runs_on_virtual_time_and_wraps_at_midnight) {
+TEST_F(machine_test, TimeOfDayRunsOnVirtualTimeAndWrapsAtMidnight) {
   struct time_case {
     uint32_t start_seconds;
     std::vector<uint16_t> delays;
@@ -295,7 +295,7 @@ TEST_F(machine_test, time_of_day_runs_on_virtual_time_and_wraps_at_midnight) {
   }
 }
 
-TEST_F(machine_test, the_speaker_timeline_follows_virtual_time) {
+TEST_F(machine_test, TheSpeakerTimelineFollowsVirtualTime) {
   machine& machine = make();
   machine.run([] {
     pc::delay_ms(3);
@@ -319,7 +319,7 @@ TEST_F(machine_test, the_speaker_timeline_follows_virtual_time) {
   EXPECT_EQ(machine.sound().hertz(), 0);
 }
 
-TEST_F(machine_test, each_call_charges_its_cost_and_a_delay_is_not_scaled) {
+TEST_F(machine_test, EachCallChargesItsCostAndADelayIsNotScaled) {
   machine_config config;
   config.speed = 2.0;
   machine machine(config);
@@ -340,7 +340,7 @@ TEST_F(machine_test, each_call_charges_its_cost_and_a_delay_is_not_scaled) {
                                          cost(operation::dos_call) + 2'000'000'000u);
 }
 
-TEST_F(machine_test, the_observer_hears_each_slice_at_the_next_call) {
+TEST_F(machine_test, TheObserverHearsEachSliceAtTheNextCall) {
   machine& machine = make(0, 1'000'000);
   machine.run([] {
     pc::delay_ms(1);
@@ -353,7 +353,7 @@ TEST_F(machine_test, the_observer_hears_each_slice_at_the_next_call) {
   EXPECT_EQ(observer.slices, 4);
 }
 
-TEST(machine_config_check, a_machine_needs_a_speed_in_range) {
+TEST(machine_config_check, AMachineNeedsASpeedInRange) {
   const struct {
     double speed;
     bool taken;
@@ -383,7 +383,7 @@ TEST(machine_config_check, a_machine_needs_a_speed_in_range) {
 
 // Costs keep the whole nanoseconds that recordings were timed with where that
 // loses at most 1 %, and picoseconds below, so that none becomes nothing.
-TEST(virtual_clock, costs_scale_with_the_machine_speed) {
+TEST(virtual_clock, CostsScaleWithTheMachineSpeed) {
   const struct {
     double speed;
     uint64_t port_write, video_write, dos_call;  // picoseconds
@@ -401,7 +401,7 @@ TEST(virtual_clock, costs_scale_with_the_machine_speed) {
   }
 }
 
-TEST_F(machine_test, the_clock_advances_with_every_call_at_every_speed) {
+TEST_F(machine_test, TheClockAdvancesWithEveryCallAtEverySpeed) {
   for (const double speed : {0.01, 0.5, 1.0, 3.0, 64.0, 999.0, 1000.0}) {
     machine_config config;
     config.speed = speed;
@@ -431,7 +431,7 @@ TEST_F(machine_test, the_clock_advances_with_every_call_at_every_speed) {
   }
 }
 
-TEST(virtual_clock, a_slice_is_due_once_however_far_the_clock_has_gone) {
+TEST(virtual_clock, ASliceIsDueOnceHoweverFarTheClockHasGone) {
   virtual_clock clock(1.0, 1000);
   EXPECT_FALSE(clock.slice_due());
   clock.advance(999);

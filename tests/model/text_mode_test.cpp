@@ -46,7 +46,7 @@ std::string lines(int count) {
   return text;
 }
 
-TEST_F(text_mode, the_teletype_writes_cells_and_moves_the_cursor_as_the_bios_does) {
+TEST_F(text_mode, TheTeletypeWritesCellsAndMovesTheCursorAsTheBiosDoes) {
   struct stream_case {
     const char* name;
     std::string bytes;
@@ -91,7 +91,7 @@ TEST_F(text_mode, the_teletype_writes_cells_and_moves_the_cursor_as_the_bios_doe
   }
 }
 
-TEST_F(text_mode, scrolling_moves_attributes_and_blanks_the_last_row) {
+TEST_F(text_mode, ScrollingMovesAttributesAndBlanksTheLastRow) {
   v.write_text_memory(1 * 160 + 1, 0x1E);  // row 1, column 0: yellow on blue
   write("a\r\nb");
   write(std::string(24, '\n'));  // from row 1, the 24th line feed scrolls
@@ -103,7 +103,7 @@ TEST_F(text_mode, scrolling_moves_attributes_and_blanks_the_last_row) {
   EXPECT_EQ(character(25, 0), ' ');
 }
 
-TEST_F(text_mode, the_teletype_writes_nothing_in_graphics) {
+TEST_F(text_mode, TheTeletypeWritesNothingInGraphics) {
   v.set_bios_mode(0x13);
   write("abc\r\n");
   EXPECT_EQ(tty.row(), 0);
@@ -112,7 +112,7 @@ TEST_F(text_mode, the_teletype_writes_nothing_in_graphics) {
   EXPECT_EQ(v.plane(1)[0], 0);
 }
 
-TEST_F(text_mode, mode_3_clears_text_memory_loads_the_font_and_the_text_registers) {
+TEST_F(text_mode, Mode3ClearsTextMemoryLoadsTheFontAndTheTextRegisters) {
   write("some text");
   v.set_bios_mode(0x13);
   v.set_bios_mode(0x03);
@@ -167,7 +167,7 @@ std::vector<std::string> glyph_dots(uint8_t character, char ninth) {
   return out;
 }
 
-TEST_F(text_mode, scan_out_draws_each_cell_through_the_font_in_its_colours) {
+TEST_F(text_mode, ScanOutDrawsEachCellThroughTheFontInItsColours) {
   write("A\xC4\xC4");
   v.write_text_memory(1, 0x1E);  // 'A': yellow (DAC 0x3E) on blue (DAC 0x01)
   write("\r\n");                 // the cursor to row 1, column 0
@@ -187,7 +187,7 @@ TEST_F(text_mode, scan_out_draws_each_cell_through_the_font_in_its_colours) {
   EXPECT_EQ(picture.at(719, 399), 0x00);
 }
 
-TEST_F(text_mode, scan_out_follows_clocking_mode_start_address_and_cursor_registers) {
+TEST_F(text_mode, ScanOutFollowsClockingModeStartAddressAndCursorRegisters) {
   write("0\r\n1\r\n2");
   v.out_byte(0x3C4, 0x01);
   v.out_byte(0x3C5, 0x01);  // 8-dot characters

@@ -65,7 +65,7 @@ int write_words() {
   return 0;
 }
 
-TEST(vga_ports, a_word_write_selects_with_its_low_byte_and_sets_with_its_high_byte) {
+TEST(vga_ports, AWordWriteSelectsWithItsLowByteAndSetsWithItsHighByte) {
   auto m = std::make_unique<machine>(machine_config{});
   ASSERT_EQ(m->run(write_words), 0);
   for (const auto& w : word_writes) {
@@ -74,7 +74,7 @@ TEST(vga_ports, a_word_write_selects_with_its_low_byte_and_sets_with_its_high_by
   }
 }
 
-TEST_F(vga_test, data_ports_read_back_the_selected_register) {
+TEST_F(vga_test, DataPortsReadBackTheSelectedRegister) {
   write_register(v, 0x3D4, 0x13, 0x50);
   write_register(v, 0x3CE, 0x08, 0x3C);
   write_register(v, 0x3C4, 0x02, 0x05);
@@ -87,7 +87,7 @@ TEST_F(vga_test, data_ports_read_back_the_selected_register) {
   EXPECT_EQ(v.in_byte(0x3D5), 0x41);
 }
 
-TEST_F(vga_test, crtc_registers_0_to_7_are_locked_while_register_0x11_bit_7_is_set) {
+TEST_F(vga_test, CrtcRegisters0To7AreLockedWhileRegister0x11Bit7IsSet) {
   struct lock_case {
     uint8_t index, value, locked_result;
   };
@@ -113,7 +113,7 @@ TEST_F(vga_test, crtc_registers_0_to_7_are_locked_while_register_0x11_bit_7_is_s
   }
 }
 
-TEST_F(vga_test, map_mask_selects_the_planes_an_unchained_write_reaches) {
+TEST_F(vga_test, MapMaskSelectsThePlanesAnUnchainedWriteReaches) {
   for (const uint8_t mask :
        std::initializer_list<uint8_t>{0x0, 0x1, 0x2, 0x4, 0x8, 0x5, 0xA, 0xF, 0xF3}) {
     v.set_bios_mode(0x13);
@@ -128,7 +128,7 @@ TEST_F(vga_test, map_mask_selects_the_planes_an_unchained_write_reaches) {
   }
 }
 
-TEST_F(vga_test, chain_4_puts_each_byte_in_the_plane_of_its_low_address_bits) {
+TEST_F(vga_test, Chain4PutsEachByteInThePlaneOfItsLowAddressBits) {
   struct chained_case {
     uint16_t offset;
     int plane;
@@ -154,7 +154,7 @@ TEST_F(vga_test, chain_4_puts_each_byte_in_the_plane_of_its_low_address_bits) {
   EXPECT_EQ(v.plane(2)[4], 0x66);
 }
 
-TEST_F(vga_test, the_window_reaches_memory_only_while_mapped_at_segment_a000) {
+TEST_F(vga_test, TheWindowReachesMemoryOnlyWhileMappedAtSegmentA000) {
   write_register(v, 0x3CE, 0x06, 0x0D);  // memory map 3: segment 0xB800
   v.write_window(0x10, 0x41);
   EXPECT_EQ(v.plane(0)[0x10], 0x00);
@@ -170,7 +170,7 @@ TEST_F(vga_test, the_window_reaches_memory_only_while_mapped_at_segment_a000) {
   EXPECT_EQ(v.scan_out().height, 400);
 }
 
-TEST_F(vga_test, mode_13h_clears_memory_and_loads_the_standard_state) {
+TEST_F(vga_test, Mode13hClearsMemoryAndLoadsTheStandardState) {
   unchain(v);
   set_map_mask(v, 0x0F);
   for (unsigned offset = 0; offset < vga::plane_bytes; offset += 7) {
@@ -191,7 +191,7 @@ TEST_F(vga_test, mode_13h_clears_memory_and_loads_the_standard_state) {
   EXPECT_EQ(v.misc_output(), 0x63);
 }
 
-TEST_F(vga_test, mode_13h_loads_the_bios_default_palette) {
+TEST_F(vga_test, Mode13hLoadsTheBiosDefaultPalette) {
   struct entry {
     int index;
     std::array<uint8_t, 3> levels;
@@ -208,7 +208,7 @@ TEST_F(vga_test, mode_13h_loads_the_bios_default_palette) {
   for (const auto& e : entries) EXPECT_EQ(v.dac(e.index), e.levels) << "entry " << e.index;
 }
 
-TEST_F(vga_test, displayed_rows_count_scan_lines_per_row) {
+TEST_F(vga_test, DisplayedRowsCountScanLinesPerRow) {
   struct rows_case {
     uint8_t overflow, display_end, max_scan_line;
     int rows;
@@ -232,7 +232,7 @@ TEST_F(vga_test, displayed_rows_count_scan_lines_per_row) {
   }
 }
 
-TEST_F(vga_test, the_240_line_sequence_shows_240_rows) {
+TEST_F(vga_test, The240LineSequenceShows240Rows) {
   unchain(v);
   set_240_lines(v);
   EXPECT_EQ(v.displayed_rows(), 240);
@@ -245,7 +245,7 @@ uint8_t pattern(int plane, unsigned offset) {
   return static_cast<uint8_t>(offset * 5 + (offset >> 8) * 3 + plane * 64);
 }
 
-TEST_F(vga_test, scan_out_shows_an_unchained_page_from_its_start_address) {
+TEST_F(vga_test, ScanOutShowsAnUnchainedPageFromItsStartAddress) {
   struct page_case {
     bool tall;
     uint16_t start;
@@ -281,7 +281,7 @@ TEST_F(vga_test, scan_out_shows_an_unchained_page_from_its_start_address) {
   }
 }
 
-TEST_F(vga_test, the_composed_page_is_the_one_of_two_that_is_not_shown) {
+TEST_F(vga_test, TheComposedPageIsTheOneOfTwoThatIsNotShown) {
   unchain(v);
   set_240_lines(v);
   for (int p = 0; p < vga::plane_count; ++p) {
@@ -302,7 +302,7 @@ TEST_F(vga_test, the_composed_page_is_the_one_of_two_that_is_not_shown) {
   }
 }
 
-TEST_F(vga_test, scan_out_of_mode_13h_is_the_window_byte_by_byte) {
+TEST_F(vga_test, ScanOutOfMode13hIsTheWindowByteByByte) {
   for (unsigned offset = 0; offset < 320u * 200u; ++offset) {
     v.write_window(static_cast<uint16_t>(offset), static_cast<uint8_t>(offset % 251));
   }
@@ -317,7 +317,7 @@ TEST_F(vga_test, scan_out_of_mode_13h_is_the_window_byte_by_byte) {
   EXPECT_EQ(picture.palette[15], (rgb{255, 255, 255}));
 }
 
-TEST_F(vga_test, dac_takes_three_levels_an_entry_and_moves_on) {
+TEST_F(vga_test, DacTakesThreeLevelsAnEntryAndMovesOn) {
   v.out_byte(0x3C8, 254);
   const uint8_t levels[] = {0x01, 0x02, 0xFF, 0x10, 0x20, 0x30, 0x41, 0x3E, 0xC0, 0x15, 0x2A};
   for (const uint8_t level : levels) v.out_byte(0x3C9, level);
@@ -340,7 +340,7 @@ TEST_F(vga_test, dac_takes_three_levels_an_entry_and_moves_on) {
   EXPECT_EQ(v.in_byte(0x3C9), 0x10);
 }
 
-TEST_F(vga_test, dac_levels_widen_to_8_bits) {
+TEST_F(vga_test, DacLevelsWidenTo8Bits) {
   const std::pair<uint8_t, uint8_t> cases[] = {{0, 0}, {10, 40}, {20, 81}, {30, 121}, {63, 255}};
   v.out_byte(0x3C8, 100);
   for (const auto& [level, widened] : cases) {

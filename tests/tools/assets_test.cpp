@@ -11,7 +11,7 @@ constexpr uint8_t water = 75;
 constexpr uint8_t shadow = 76;
 constexpr uint8_t glint = 2;
 
-class GameAssets : public ::testing::Test {
+class game_assets : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { files = new std::vector<DataFile>(build_data(TORMA_ASSETS_DIR)); }
   static void TearDownTestSuite() {
@@ -30,9 +30,9 @@ class GameAssets : public ::testing::Test {
   static std::vector<DataFile>* files;
 };
 
-std::vector<DataFile>* GameAssets::files = nullptr;
+std::vector<DataFile>* game_assets::files = nullptr;
 
-TEST_F(GameAssets, BuildTheSameBytesTwice) {
+TEST_F(game_assets, BuildTheSameBytesTwice) {
   const std::vector<DataFile> again = build_data(TORMA_ASSETS_DIR);
   ASSERT_EQ(again.size(), files->size());
   for (size_t i = 0; i < again.size(); ++i) {
@@ -41,7 +41,7 @@ TEST_F(GameAssets, BuildTheSameBytesTwice) {
   }
 }
 
-TEST_F(GameAssets, PaletteHasSixBitLevelsAndDistinctGameColours) {
+TEST_F(game_assets, PaletteHasSixBitLevelsAndDistinctGameColours) {
   const Palette palette = palette_from_bytes(file("palette").bytes, "palette");
   EXPECT_EQ(palette[0], (Rgb{0, 0, 0}));
   EXPECT_NE(palette[water], palette[shadow]);
@@ -49,7 +49,7 @@ TEST_F(GameAssets, PaletteHasSixBitLevelsAndDistinctGameColours) {
   EXPECT_NE(palette[shadow], palette[glint]);
 }
 
-TEST_F(GameAssets, SpritesAreVisibleAndAvoidTheWaterAndShadowColours) {
+TEST_F(game_assets, SpritesAreVisibleAndAvoidTheWaterAndShadowColours) {
   for (const PictureKind& kind : picture_kinds()) {
     if (!kind.transparent_zero) continue;
     const Picture p = picture(std::string(kind.data_name).c_str());
@@ -63,7 +63,7 @@ TEST_F(GameAssets, SpritesAreVisibleAndAvoidTheWaterAndShadowColours) {
   }
 }
 
-TEST_F(GameAssets, PredatorFitsTheCircleItTurnsIn) {
+TEST_F(game_assets, PredatorFitsTheCircleItTurnsIn) {
   // Pixels further out land past the 40x40 square when turned and pile up
   // on its border.
   const Picture p = picture("torm.pic");

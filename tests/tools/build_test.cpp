@@ -23,22 +23,22 @@ std::string error_of(const IndexedPng& png, const PictureKind& k, const Palette&
   return "";
 }
 
-class AssetChecks : public ::testing::Test {
+class asset_checks : public ::testing::Test {
  protected:
   Palette palette = testing::distinct_palette();
   IndexedPng png{testing::patterned(20, 20, 0), testing::plte_of(palette)};
 };
 
-TEST_F(AssetChecks, AcceptAPictureInTheGamePalette) {
+TEST_F(asset_checks, AcceptAPictureInTheGamePalette) {
   EXPECT_EQ(picture_from_png(png, kind("rak.pic"), palette, "rak.png"), png.picture);
 }
 
-TEST_F(AssetChecks, RefuseTheWrongSize) {
+TEST_F(asset_checks, RefuseTheWrongSize) {
   EXPECT_NE(error_of(png, kind("torm.pic"), palette).find("is 20x20, but torm.pic must be 40x40"),
             std::string::npos);
 }
 
-TEST_F(AssetChecks, RefuseAColourThatIsNotTheGamePalettesAtThatIndex) {
+TEST_F(asset_checks, RefuseAColourThatIsNotTheGamePalettesAtThatIndex) {
   png.picture = Picture(20, 20, 1);
   png.picture.at(4, 7) = 99;
   png.plte[99] = Rgb{255, 0, 255};
@@ -47,14 +47,14 @@ TEST_F(AssetChecks, RefuseAColourThatIsNotTheGamePalettesAtThatIndex) {
   EXPECT_NE(message.find("index 99"), std::string::npos) << message;
 }
 
-TEST_F(AssetChecks, RefuseAnIndexPastTheFilesPalette) {
+TEST_F(asset_checks, RefuseAnIndexPastTheFilesPalette) {
   png.plte.resize(10);
   const std::string message = error_of(png, kind("rak.pic"), palette);
   EXPECT_NE(message.find("has index"), std::string::npos) << message;
   EXPECT_NE(message.find("only 10 entries"), std::string::npos) << message;
 }
 
-TEST_F(AssetChecks, AllowEightBitRoundingOfTheSameLevels) {
+TEST_F(asset_checks, AllowEightBitRoundingOfTheSameLevels) {
   // Level 40 is 162 in 8 bits; an editor writing 40 * 4 = 160 means the same.
   palette[50] = Rgb{40, 40, 40};
   png.plte = testing::plte_of(palette);
@@ -63,7 +63,7 @@ TEST_F(AssetChecks, AllowEightBitRoundingOfTheSameLevels) {
   EXPECT_NO_THROW(picture_from_png(png, kind("rak.pic"), palette, "rak.png"));
 }
 
-TEST_F(AssetChecks, IgnoreTheColourOfTransparentIndexZeroInSpritesOnly) {
+TEST_F(asset_checks, IgnoreTheColourOfTransparentIndexZeroInSpritesOnly) {
   png.picture.at(0, 0) = 0;
   png.plte[0] = Rgb{255, 0, 255};
   EXPECT_NO_THROW(picture_from_png(png, kind("rak.pic"), palette, "rak.png"));
@@ -71,7 +71,7 @@ TEST_F(AssetChecks, IgnoreTheColourOfTransparentIndexZeroInSpritesOnly) {
   EXPECT_NE(error_of(title, kind("title.pic"), palette).find("pixel (0, 0)"), std::string::npos);
 }
 
-TEST(PngRoundTrip, DataFileToPngAndBackKeepsEveryPixel) {
+TEST(png_round_trip, DataFileToPngAndBackKeepsEveryPixel) {
   const Palette palette = testing::distinct_palette();
   for (const PictureKind& k : picture_kinds()) {
     const std::vector<uint8_t> data = picture_to_data(testing::patterned(k.width, k.height, 9), k);
@@ -81,7 +81,7 @@ TEST(PngRoundTrip, DataFileToPngAndBackKeepsEveryPixel) {
   }
 }
 
-TEST(PaletteSwatches, ShowEveryIndexInRowsOfSixteen) {
+TEST(palette_swatches, ShowEveryIndexInRowsOfSixteen) {
   const Palette palette = testing::distinct_palette();
   const IndexedPng png = decode_indexed_png(palette_swatch_png(palette), "s.png");
   ASSERT_EQ(png.picture.width, 256);
@@ -92,14 +92,14 @@ TEST(PaletteSwatches, ShowEveryIndexInRowsOfSixteen) {
   EXPECT_EQ(png.picture.at(255, 255), 255);
 }
 
-class BuildFolder : public ::testing::Test {
+class build_folder : public ::testing::Test {
  protected:
   void SetUp() override { testing::write_assets(assets.path(), palette); }
   test_support::temp_directory assets;
   Palette palette = testing::distinct_palette();
 };
 
-TEST_F(BuildFolder, GivesTheTenFilesWithTheirSizes) {
+TEST_F(build_folder, GivesTheTenFilesWithTheirSizes) {
   const std::vector<DataFile> files = build_data(assets.path().string());
   ASSERT_EQ(files.size(), 10u);
   EXPECT_EQ(files[0].name, "palette");
@@ -114,7 +114,7 @@ TEST_F(BuildFolder, GivesTheTenFilesWithTheirSizes) {
   EXPECT_EQ(files[1].bytes[1], testing::patterned(320, 200, 0).at(0, 1));
 }
 
-TEST_F(BuildFolder, WritesIdenticalBytesEveryTime) {
+TEST_F(build_folder, WritesIdenticalBytesEveryTime) {
   test_support::temp_directory out1;
   test_support::temp_directory out2;
   write_data(build_data(assets.path().string()), out1.path().string());
@@ -127,7 +127,7 @@ TEST_F(BuildFolder, WritesIdenticalBytesEveryTime) {
   }
 }
 
-TEST_F(BuildFolder, StopsAtAMissingOrBadAssetNamingIt) {
+TEST_F(build_folder, StopsAtAMissingOrBadAssetNamingIt) {
   std::filesystem::remove(assets.path() / "v2.png");
   try {
     build_data(assets.path().string());
@@ -139,7 +139,7 @@ TEST_F(BuildFolder, StopsAtAMissingOrBadAssetNamingIt) {
   EXPECT_THROW(build_data(assets.path().string()), Error);
 }
 
-TEST_F(BuildFolder, RepaletteMakesAStalePngBuildAgainKeepingItsIndices) {
+TEST_F(build_folder, RepaletteMakesAStalePngBuildAgainKeepingItsIndices) {
   const std::string path = (assets.path() / "korg.png").string();
   const IndexedPng before = decode_indexed_png(read_file_bytes(path), path);
   palette[200] = Rgb{1, 2, 3};

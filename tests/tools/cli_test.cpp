@@ -12,7 +12,7 @@
 namespace art {
 namespace {
 
-class Cli : public ::testing::Test {
+class cli : public ::testing::Test {
  protected:
   void SetUp() override { testing::write_assets(assets.path(), palette); }
 
@@ -39,14 +39,14 @@ class Cli : public ::testing::Test {
   std::ostringstream err;
 };
 
-TEST_F(Cli, BuildWritesTheTenFiles) {
+TEST_F(cli, BuildWritesTheTenFiles) {
   ASSERT_EQ(build(), 0) << err.str();
   EXPECT_EQ(read_file_bytes(data.file("palette")).size(), 768u);
   EXPECT_EQ(read_file_bytes(data.file("title.pic")).size(), 64000u);
   EXPECT_EQ(read_file_bytes(data.file("korg.pic")).size(), 400u);
 }
 
-TEST_F(Cli, ToPngAndFromPngRoundTripEveryPicture) {
+TEST_F(cli, ToPngAndFromPngRoundTripEveryPicture) {
   ASSERT_EQ(build(), 0) << err.str();
   for (const PictureKind& k : picture_kinds()) {
     const std::string png = work.file(std::string(k.asset_name));
@@ -62,7 +62,7 @@ TEST_F(Cli, ToPngAndFromPngRoundTripEveryPicture) {
   }
 }
 
-TEST_F(Cli, ToPngTellsAnUnnamedFileByItsLength) {
+TEST_F(cli, ToPngTellsAnUnnamedFileByItsLength) {
   ASSERT_EQ(build(), 0) << err.str();
   write_file_bytes(work.file("mystery"), read_file_bytes(data.file("torm.pic")));
   ASSERT_EQ(run({"to-png", work.file("mystery"), "--palette", data.file("palette"), "-o",
@@ -73,7 +73,7 @@ TEST_F(Cli, ToPngTellsAnUnnamedFileByItsLength) {
   EXPECT_EQ(png.picture.width, 40);
 }
 
-TEST_F(Cli, ToPngDrawsThePaletteAsSwatches) {
+TEST_F(cli, ToPngDrawsThePaletteAsSwatches) {
   ASSERT_EQ(build(), 0) << err.str();
   for (const std::string palette_file : {data.file("palette"), assets.file("palette.txt")}) {
     ASSERT_EQ(run({"to-png", palette_file, "-o", work.file("s.png")}), 0) << err.str();
@@ -83,7 +83,7 @@ TEST_F(Cli, ToPngDrawsThePaletteAsSwatches) {
   }
 }
 
-TEST_F(Cli, IconIsWrittenAsPngOrAsAHeader) {
+TEST_F(cli, IconIsWrittenAsPngOrAsAHeader) {
   ASSERT_EQ(run({"icon", "--assets", assets.path().string(), "--size", "32", "-o",
                  work.file("torma.png")}),
             0)
@@ -99,7 +99,7 @@ TEST_F(Cli, IconIsWrittenAsPngOrAsAHeader) {
   EXPECT_NE(read_file_text(work.file("icon.h")).find("window_icon_size = 16;"), std::string::npos);
 }
 
-TEST_F(Cli, FailuresExitNonZeroWithAMessage) {
+TEST_F(cli, FailuresExitNonZeroWithAMessage) {
   write_file_bytes(work.file("odd"), std::vector<uint8_t>(123, 1));
   write_file_bytes(work.file("rgb.png"), testing::non_indexed_png(2, 20, 20));
   write_file_bytes(assets.file("lif.png"),

@@ -16,9 +16,9 @@ struct KindCase {
   bool transparent_zero;
 };
 
-class PictureKinds : public ::testing::TestWithParam<KindCase> {};
+class picture_kinds : public ::testing::TestWithParam<KindCase> {};
 
-TEST_P(PictureKinds, HaveTheGameSizeAndLayout) {
+TEST_P(picture_kinds, HaveTheGameSizeAndLayout) {
   const KindCase& c = GetParam();
   const PictureKind* kind = kind_for_file_name(c.name);
   ASSERT_NE(kind, nullptr);
@@ -29,7 +29,7 @@ TEST_P(PictureKinds, HaveTheGameSizeAndLayout) {
   EXPECT_EQ(kind->transparent_zero, c.transparent_zero);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PictureKinds,
+INSTANTIATE_TEST_SUITE_P(files, picture_kinds,
                          ::testing::Values(KindCase{"title.pic", 320, 200, true, false},
                                            KindCase{"torm.pic", 40, 40, false, true},
                                            KindCase{"lif.pic", 20, 20, false, true},
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Files, PictureKinds,
                                            KindCase{"tel.pic", 20, 20, false, true},
                                            KindCase{"korg.pic", 20, 20, false, true}));
 
-TEST(PictureKindLookup, TakesDataOrAssetNamesInAnyFolderAndCase) {
+TEST(picture_kind_lookup, TakesDataOrAssetNamesInAnyFolderAndCase) {
   EXPECT_EQ(kind_for_file_name("build/data/TORM.PIC"), kind_for_file_name("torm.pic"));
   EXPECT_EQ(kind_for_file_name("assets/torm.png"), kind_for_file_name("torm.pic"));
   EXPECT_EQ(kind_for_file_name("torm.bin"), nullptr);
@@ -49,7 +49,7 @@ TEST(PictureKindLookup, TakesDataOrAssetNamesInAnyFolderAndCase) {
   EXPECT_FALSE(is_palette_file_name("palette.txt"));
 }
 
-TEST(PictureKindLookup, TellsSizesByLength) {
+TEST(picture_kind_lookup, TellsSizesByLength) {
   EXPECT_EQ(kind_for_length(64000)->data_name, "title.pic");
   EXPECT_EQ(kind_for_length(1600)->data_name, "torm.pic");
   EXPECT_EQ(kind_for_length(400)->width, 20);
@@ -57,7 +57,7 @@ TEST(PictureKindLookup, TellsSizesByLength) {
   EXPECT_EQ(kind_for_length(401), nullptr);
 }
 
-TEST(PictureData, SpritesAreStoredRowByRowFromTheTop) {
+TEST(picture_data, SpritesAreStoredRowByRowFromTheTop) {
   for (const char* name : {"torm.pic", "lif.pic"}) {
     const PictureKind& kind = *kind_for_file_name(name);
     const Picture picture = testing::patterned(kind.width, kind.height, 3);
@@ -73,7 +73,7 @@ TEST(PictureData, SpritesAreStoredRowByRowFromTheTop) {
   }
 }
 
-TEST(PictureData, TitleIsStoredColumnByColumnFromTheLeft) {
+TEST(picture_data, TitleIsStoredColumnByColumnFromTheLeft) {
   const PictureKind& kind = *kind_for_file_name("title.pic");
   const Picture picture = testing::patterned(320, 200, 5);
   const std::vector<uint8_t> bytes = picture_to_data(picture, kind);
@@ -87,7 +87,7 @@ TEST(PictureData, TitleIsStoredColumnByColumnFromTheLeft) {
   EXPECT_EQ(picture_from_data(bytes, kind, "title.pic"), picture);
 }
 
-TEST(PictureData, RejectsWrongSizes) {
+TEST(picture_data, RejectsWrongSizes) {
   const PictureKind& sprite = *kind_for_file_name("worm.pic");
   EXPECT_THROW(picture_to_data(Picture(20, 21), sprite), Error);
   EXPECT_THROW(picture_to_data(Picture(40, 40), sprite), Error);

@@ -37,7 +37,7 @@ Pixel opaque(const Palette& palette, int index) {
   return {c.r, c.g, c.b, 255};
 }
 
-TEST(Icon, EverySizeShowsThePredatorOnWaterWithRoundedCorners) {
+TEST(icon, EverySizeShowsThePredatorOnWaterWithRoundedCorners) {
   const Palette palette = testing::distinct_palette();
   for (const int size : {16, 24, 48, 64, 256}) {
     const RgbaImage icon = make_icon(block_predator(), palette, size);
@@ -51,14 +51,14 @@ TEST(Icon, EverySizeShowsThePredatorOnWaterWithRoundedCorners) {
   }
 }
 
-TEST(Icon, SizesOutsideTheRangeAreRefused) {
+TEST(icon, SizesOutsideTheRangeAreRefused) {
   const Palette palette = testing::distinct_palette();
   for (const int size : {0, 15, 513}) {
     EXPECT_THROW(make_icon(block_predator(), palette, size), Error) << size;
   }
 }
 
-TEST(Icon, TheHeaderHoldsEveryPixel) {
+TEST(icon, TheHeaderHoldsEveryPixel) {
   RgbaImage icon{16, 16, std::vector<uint8_t>(16 * 16 * 4, 7)};
   icon.rgba.back() = 255;
   const std::string header = icon_header(icon);

@@ -8,7 +8,7 @@
 namespace art {
 namespace {
 
-TEST(PaletteLevels, EveryLevelSurvivesTheTripThroughEightBits) {
+TEST(palette_levels, EveryLevelSurvivesTheTripThroughEightBits) {
   for (int level = 0; level <= max_level; ++level) {
     const uint8_t channel = level_to_channel(static_cast<uint8_t>(level));
     EXPECT_EQ(channel_to_level(channel), level) << "level " << level;
@@ -17,12 +17,12 @@ TEST(PaletteLevels, EveryLevelSurvivesTheTripThroughEightBits) {
   EXPECT_EQ(level_to_channel(63), 255);
 }
 
-TEST(PaletteText, FormattedTextParsesBackToTheSamePalette) {
+TEST(palette_text, FormattedTextParsesBackToTheSamePalette) {
   const Palette palette = testing::distinct_palette();
   EXPECT_EQ(parse_palette_text(format_palette_text(palette), "p"), palette);
 }
 
-TEST(PaletteText, IgnoresCommentsBlankLinesSpacingAndOrder) {
+TEST(palette_text, IgnoresCommentsBlankLinesSpacingAndOrder) {
   std::string text = "# water\n\n";
   for (int i = palette_entries - 1; i >= 0; --i) {
     const std::string rgb = i == 0 ? "0 0 0" : std::to_string(i % 64) + " 1   2";
@@ -41,9 +41,9 @@ struct BadText {
   friend void PrintTo(const BadText& bad, std::ostream* os) { *os << bad.what; }
 };
 
-class PaletteTextErrors : public ::testing::TestWithParam<BadText> {};
+class palette_text_errors : public ::testing::TestWithParam<BadText> {};
 
-TEST_P(PaletteTextErrors, NameTheLineAndTheFault) {
+TEST_P(palette_text_errors, NameTheLineAndTheFault) {
   const Palette palette = testing::distinct_palette();
   std::string text = format_palette_text(palette);
   const std::string line75 = "75 " + std::to_string(palette[75].r) + " " +
@@ -62,7 +62,7 @@ TEST_P(PaletteTextErrors, NameTheLineAndTheFault) {
 
 // Line 77 of the formatted text holds entry 75 (a header line comes first).
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PaletteTextErrors,
+    cases, palette_text_errors,
     ::testing::Values(BadText{"three words", "75 1 2\n", "pal.txt:77: expected"},
                       BadText{"a non-number", "75 1 x 2\n", "pal.txt:77: \"x\" is not"},
                       BadText{"a fraction", "75 1 2.5 2\n", "\"2.5\" is not"},
@@ -80,13 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST(PaletteText, EntryZeroGivenTwiceIsADuplicate) {
+TEST(palette_text, EntryZeroGivenTwiceIsADuplicate) {
   std::string text = format_palette_text(testing::distinct_palette());
   text += "0 0 0 0\n";
   EXPECT_THROW(parse_palette_text(text, "p"), Error);
 }
 
-TEST(PaletteBytes, AreEntryAfterEntryRedGreenBlue) {
+TEST(palette_bytes, AreEntryAfterEntryRedGreenBlue) {
   const Palette palette = testing::distinct_palette();
   const std::vector<uint8_t> bytes = palette_to_bytes(palette);
   ASSERT_EQ(bytes.size(), 768u);
@@ -98,7 +98,7 @@ TEST(PaletteBytes, AreEntryAfterEntryRedGreenBlue) {
   EXPECT_EQ(palette_from_bytes(bytes, "p"), palette);
 }
 
-TEST(PaletteBytes, RejectWrongLengthAndLevelsAbove63) {
+TEST(palette_bytes, RejectWrongLengthAndLevelsAbove63) {
   std::vector<uint8_t> bytes = palette_to_bytes(testing::distinct_palette());
   bytes.pop_back();
   EXPECT_THROW(palette_from_bytes(bytes, "p"), Error);

@@ -18,7 +18,7 @@ std::string error_of(const std::vector<uint8_t>& bytes) {
   return "";
 }
 
-TEST(IndexedPng, WrittenPicturesReadBackWithTheirPalette) {
+TEST(indexed_png, WrittenPicturesReadBackWithTheirPalette) {
   const auto plte = palette_to_rgb8(testing::distinct_palette());
   for (const bool transparent : {false, true}) {
     const Picture picture = testing::patterned(33, 17, 1);
@@ -29,13 +29,13 @@ TEST(IndexedPng, WrittenPicturesReadBackWithTheirPalette) {
   }
 }
 
-TEST(IndexedPng, WritingTheSamePictureGivesTheSameBytes) {
+TEST(indexed_png, WritingTheSamePictureGivesTheSameBytes) {
   const auto plte = palette_to_rgb8(testing::distinct_palette());
   const Picture picture = testing::patterned(40, 40, 2);
   EXPECT_EQ(encode_indexed_png(picture, plte, true), encode_indexed_png(picture, plte, true));
 }
 
-TEST(IndexedPng, ReadsLowBitDepthsAsOneIndexAPixel) {
+TEST(indexed_png, ReadsLowBitDepthsAsOneIndexAPixel) {
   for (const int depth : {1, 2, 4}) {
     Picture picture(13, 5);
     for (int y = 0; y < 5; ++y) {
@@ -50,7 +50,7 @@ TEST(IndexedPng, ReadsLowBitDepthsAsOneIndexAPixel) {
   }
 }
 
-TEST(IndexedPng, RefusesOtherColourTypesNamingThem) {
+TEST(indexed_png, RefusesOtherColourTypesNamingThem) {
   const struct {
     int type;
     const char* name;
@@ -66,7 +66,7 @@ TEST(IndexedPng, RefusesOtherColourTypesNamingThem) {
   }
 }
 
-TEST(IndexedPng, RefusesFilesThatAreNotWholePngs) {
+TEST(indexed_png, RefusesFilesThatAreNotWholePngs) {
   const auto plte = palette_to_rgb8(testing::distinct_palette());
   std::vector<uint8_t> bytes = encode_indexed_png(testing::patterned(20, 20, 0), plte, true);
   EXPECT_NE(error_of({'n', 'o', 't', ' ', 'p', 'n', 'g', '!', '!'}).find("not a PNG"),

@@ -64,7 +64,7 @@ std::vector<uint8_t> psf2() {
   return out;
 }
 
-TEST(psf_font, both_versions_give_each_code_point_its_glyph) {
+TEST(psf_font, BothVersionsGiveEachCodePointItsGlyph) {
   for (const auto& [version, bytes] : {std::pair{1, psf1()}, std::pair{2, psf2()}}) {
     SCOPED_TRACE(version);
     const console_font font = parse_psf(bytes);
@@ -83,7 +83,7 @@ TEST(psf_font, both_versions_give_each_code_point_its_glyph) {
   }
 }
 
-TEST(psf_font, refuses_what_it_cannot_map) {
+TEST(psf_font, RefusesWhatItCannotMap) {
   std::vector<uint8_t> no_table = psf1();
   no_table[2] = 0x00;
   std::vector<uint8_t> cut = psf2();

@@ -7,7 +7,7 @@
 namespace host::window {
 namespace {
 
-TEST(window_scale, fits_the_screen_unless_a_scale_is_asked_for) {
+TEST(window_scale, FitsTheScreenUnlessAScaleIsAskedFor) {
   struct row {
     int wanted, width, height, scale;
   };
@@ -26,7 +26,30 @@ TEST(window_scale, fits_the_screen_unless_a_scale_is_asked_for) {
   }
 }
 
-TEST(next_screenshot, takes_the_first_free_number) {
+TEST(integer_area, WholeMultiplesNearestFourByThreeThatFitCentred) {
+  struct row {
+    int output_width, output_height, picture_width, picture_height;
+    screen_area expected;
+  };
+  const row rows[] = {
+      {640, 480, 320, 240, {0, 0, 640, 480}},
+      {1000, 700, 320, 240, {180, 110, 640, 480}},    // the height limits
+      {1920, 1080, 320, 240, {320, 60, 1280, 960}},   //
+      {1920, 1080, 320, 200, {320, 40, 1280, 1000}},  // the title: 4 columns, 5 rows a pixel
+      {1600, 1200, 320, 200, {0, 0, 1600, 1200}},     // 5 and 6: exactly 4:3
+      {960, 1000, 320, 200, {0, 100, 960, 800}},      // 3 and 4
+      {640, 400, 320, 200, {0, 0, 640, 400}},         // 2 and 2
+      {300, 200, 320, 240, {-10, -20, 320, 240}},     // too small: one to one, cut
+  };
+  for (const row& r : rows) {
+    EXPECT_EQ(integer_area(r.output_width, r.output_height, r.picture_width, r.picture_height),
+              r.expected)
+        << r.picture_width << "x" << r.picture_height << " in " << r.output_width << "x"
+        << r.output_height;
+  }
+}
+
+TEST(next_screenshot, TakesTheFirstFreeNumber) {
   test_support::temp_directory directory;
   EXPECT_EQ(next_screenshot(directory.path()).filename(), "torma-0001.png");
   directory.write("torma-0001.png", {1});

@@ -124,7 +124,7 @@ class virtual_display {
 
 constexpr int screen_width = 1024, screen_height = 768;
 
-TEST(window_under_xvfb, plays_a_script_as_headless_and_shows_the_game) {
+TEST(window_under_xvfb, PlaysAScriptAsHeadlessAndShowsTheGame) {
   const auto xvfb = find_program("Xvfb");
   const auto import = find_program("import");
   if (!xvfb || !import) GTEST_SKIP() << "needs Xvfb and ImageMagick's import";

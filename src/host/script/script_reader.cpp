@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/script/number_text.h"
 #include "host/script/quoted_text.h"
 #include "host/script/setting_values.h"
 
@@ -81,9 +82,8 @@ std::optional<uint8_t> parse_key(std::string_view word) {
 }
 
 std::optional<double> parse_seconds(std::string_view word) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (error != std::errc() || end != word.data() + word.size() || !(value >= 0) || value > 86400) {
+  const auto value = read_double(word);
+  if (!value || !(*value >= 0) || *value > 86400) {
     return std::nullopt;
   }
   return value;

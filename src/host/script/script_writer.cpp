@@ -1,7 +1,8 @@
 #include "host/script/script_writer.h"
 
-#include <charconv>
 #include <cstdio>
+
+#include "host/script/number_text.h"
 
 namespace host {
 
@@ -52,10 +53,7 @@ std::string format_settings(const script_settings& settings) {
     lines += std::string("# start-time ") + time + "\n";
   }
   if (settings.speed) {
-    // The shortest text that reads back as the same number.
-    char speed[32];
-    const auto written = std::to_chars(speed, speed + sizeof speed, *settings.speed);
-    lines += "# speed " + std::string(speed, written.ptr) + "\n";
+    lines += "# speed " + shortest_text(*settings.speed) + "\n";
   }
   if (settings.max_passes) {
     lines += "# max-passes " + std::to_string(*settings.max_passes) + "\n";

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "host/script/number_text.h"
 #include "host/script/quoted_text.h"
 #include "pc/model/virtual_clock.h"
 
@@ -52,7 +53,7 @@ parsed_value<uint32_t> parse_time_of_day(std::string_view text) {
 }
 
 parsed_value<double> parse_speed(std::string_view text) {
-  const auto speed = read_number<double>(text);
+  const auto speed = read_double(text);
   if (!speed || !(*speed >= pc::model::slowest_speed && *speed <= pc::model::fastest_speed)) {
     return refused<double>("a speed from 0.01 to 1000 (1 is the standard machine)", text);
   }

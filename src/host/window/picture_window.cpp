@@ -47,8 +47,24 @@ std::filesystem::path next_screenshot(const std::filesystem::path& directory) {
   }
 }
 
-picture_window::picture_window(int scale, bool fullscreen)
-    : scale_(scale), fullscreen_(fullscreen) {}
+screen_area integer_area(int output_width, int output_height, int picture_width,
+                         int picture_height) {
+  int columns = 1, rows = 1;
+  for (int n = 1; n * picture_width <= output_width; ++n) {
+    // The rows per pixel that make the picture nearest 4:3.
+    const int m =
+        std::max(1, (n * picture_width * 3 * 2 + 4 * picture_height) / (4 * picture_height * 2));
+    if (m * picture_height > output_height) break;
+    columns = n;
+    rows = m;
+  }
+  const int width = picture_width * columns;
+  const int height = picture_height * rows;
+  return {(output_width - width) / 2, (output_height - height) / 2, width, height};
+}
+
+picture_window::picture_window(int scale, bool fullscreen, bool integer_scale)
+    : scale_(scale), fullscreen_(fullscreen), integer_scale_(integer_scale) {}
 
 picture_window::~picture_window() {
   close();
@@ -84,7 +100,9 @@ void picture_window::open() {
     close();
     throw failure;
   }
-  SDL_RenderSetLogicalSize(renderer_, logical_width, logical_height);
+  if (!integer_scale_) {
+    SDL_RenderSetLogicalSize(renderer_, logical_width, logical_height);
+  }
   redraw_ = true;
 }
 
@@ -165,7 +183,16 @@ void picture_window::show(const pc::model::indexed_picture& picture) {
       SDL_UpdateTexture(texture_, nullptr, pixels_.data(),
                         picture.width * static_cast<int>(sizeof(uint32_t)));
     }
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    if (integer_scale_) {
+      int output_width = 0, output_height = 0;
+      SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+      const screen_area area =
+          integer_area(output_width, output_height, picture.width, picture.height);
+      const SDL_Rect to{area.x, area.y, area.width, area.height};
+      SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+    } else {
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    }
   }
   SDL_RenderPresent(renderer_);
 }

@@ -17,12 +17,24 @@ namespace host::window {
 // largest that fits the usable screen with room for its frame (at least 1).
 int window_scale(int wanted, int usable_width, int usable_height);
 
+// Where a picture goes in a window's drawing area of output_width x
+// output_height pixels when it is shown only at whole multiples of its
+// pixels: n columns and the whole number of rows nearest the monitor's 4:3
+// for each pixel, the largest that fits, centred (black borders round it).
+struct screen_area {
+  int x, y, width, height;
+  friend bool operator==(const screen_area&, const screen_area&) = default;
+};
+screen_area integer_area(int output_width, int output_height, int picture_width,
+                         int picture_height);
+
 // "torma-0001.png", or the first higher number not yet in `directory`.
 std::filesystem::path next_screenshot(const std::filesystem::path& directory);
 
 class picture_window {
  public:
-  picture_window(int scale, bool fullscreen);
+  // `integer_scale`: the picture only at whole multiples (see integer_area).
+  picture_window(int scale, bool fullscreen, bool integer_scale = false);
   ~picture_window();
   picture_window(const picture_window&) = delete;
   picture_window& operator=(const picture_window&) = delete;
@@ -46,6 +58,7 @@ class picture_window {
 
   int scale_;
   bool fullscreen_;
+  bool integer_scale_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

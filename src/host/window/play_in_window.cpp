@@ -4,7 +4,7 @@
 
 #include "host/exit_status.h"
 #include "host/game_run.h"
-#include "host/window/recording.h"
+#include "host/input/recording.h"
 #include "host/window/window_frontend.h"
 
 namespace host::window {
@@ -18,7 +18,7 @@ int play_in_window(const options& options, std::FILE* errors) {
     return exit_status::error;
   }
   std::optional<window_frontend> frontend;
-  std::optional<recording_writer> recording;
+  std::optional<input::recording_writer> recording;
   try {
     frontend.emplace(options, errors);
     if (options.record_file) {

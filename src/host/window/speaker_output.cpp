@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "host/window/quiet_standard_error.h"
 
 namespace host::window {
 
 namespace {
 
-constexpr int16_t loudness = 6000;
+// At full volume: loud enough, with room for the band-limited edges' ringing.
+constexpr int full_loudness = 6000;
 // Silence put ahead of the sound when the device has run dry, to ride out
 // the unevenness of the game's pace.
 constexpr uint32_t lead_milliseconds = 40;
@@ -18,7 +21,8 @@ constexpr uint32_t most_milliseconds = 250;
 
 }  // namespace
 
-speaker_output::speaker_output(std::FILE* errors) {
+speaker_output::speaker_output(std::FILE* errors, int volume)
+    : loudness_(static_cast<int16_t>(full_loudness * std::clamp(volume, 0, 100) / 100)) {
   std::optional<quiet_standard_error> quiet(std::in_place);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     quiet.reset();
@@ -38,7 +42,7 @@ speaker_output::speaker_output(std::FILE* errors) {
     std::fprintf(errors, "torma: no sound device (%s); playing without sound\n", SDL_GetError());
     return;
   }
-  wave_.emplace(got.freq, loudness);
+  wave_.emplace(got.freq, loudness_);
   SDL_PauseAudioDevice(device_, 0);
 }
 

@@ -9,15 +9,15 @@
 #include <optional>
 #include <vector>
 
-#include "host/window/square_wave.h"
+#include "host/window/band_limited_wave.h"
 
 namespace host::window {
 
 class speaker_output {
  public:
-  // Opens the default sound device; says on `errors` in one line if there is
-  // none.
-  explicit speaker_output(std::FILE* errors);
+  // Opens the default sound device, to play at `volume` percent of full
+  // loudness; says on `errors` in one line if there is none.
+  speaker_output(std::FILE* errors, int volume);
   ~speaker_output();
   speaker_output(const speaker_output&) = delete;
   speaker_output& operator=(const speaker_output&) = delete;
@@ -29,7 +29,8 @@ class speaker_output {
  private:
   bool subsystem_ = false;
   SDL_AudioDeviceID device_ = 0;
-  std::optional<square_wave> wave_;
+  std::optional<band_limited_wave> wave_;
+  int16_t loudness_;
   std::vector<int16_t> samples_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "host/exit_status.h"
 #include "host/png_file.h"
+#include "host/window/gamepads.h"
 #include "host/window/picture_window.h"
 #include "host/window/quiet_standard_error.h"
 #include "host/window/speaker_output.h"
@@ -18,6 +19,9 @@ namespace host::window {
 namespace {
 
 constexpr uint64_t nanoseconds_per_second = 1'000'000'000;
+// SDL numbers keys by their USB HID usage.
+static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_ESCAPE == 0x29 && SDL_SCANCODE_KP_0 == 0x62 &&
+              SDL_SCANCODE_LCTRL == 0xE0 && SDL_SCANCODE_RALT == 0xE6);
 // How often the window's events are taken and the sound is topped up.
 constexpr uint64_t event_period = 5'000'000;
 
@@ -60,9 +64,11 @@ bool is_hotkey(const SDL_KeyboardEvent& event) {
 }  // namespace
 
 struct window_frontend::devices {
-  devices(int scale, bool fullscreen) : window(scale, fullscreen) {}
+  devices(int scale, bool fullscreen, bool integer_scale)
+      : window(scale, fullscreen, integer_scale) {}
   picture_window window;
   std::optional<speaker_output> speaker;
+  std::optional<gamepads> pads;
 };
 
 // SDL keeps its D-Bus connection to the end of the process, where the leak
@@ -75,8 +81,9 @@ window_frontend::window_frontend(const options& options, std::FILE* errors)
     : errors_(errors),
       keys_from_person_(!options.script_file),
       paced_(!options.turbo),
+      screenshot_directory_(options.screenshot_directory),
       console_ends_lines_(options.console == console_encoding::utf8),
-      devices_(std::make_unique<devices>(options.scale, options.fullscreen)),
+      devices_(std::make_unique<devices>(options.scale, options.fullscreen, options.integer_scale)),
       redraw_timer_(nanoseconds_per_second / 60),
       event_timer_(event_period) {
   // Ctrl+C is ours to handle, at a safe moment, not SDL's.
@@ -94,7 +101,14 @@ window_frontend::window_frontend(const options& options, std::FILE* errors)
     SDL_Quit();
     throw no_display("no X11 or Wayland display found");
   }
-  devices_->speaker.emplace(errors);
+  if (!options.mute) {
+    devices_->speaker.emplace(errors, options.volume);
+  }
+  // Gamepads are welcome, not needed: without SDL's support for them the
+  // keyboard alone plays.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    devices_->pads.emplace();
+  }
   redraw_timer_.set_period(nanoseconds_per_second /
                            static_cast<uint64_t>(devices_->window.refresh_rate()));
   catch_interrupts();
@@ -104,6 +118,7 @@ window_frontend::~window_frontend() {
   release_interrupts();
   devices_->window.close();
   devices_->speaker.reset();
+  devices_->pads.reset();
   SDL_Quit();
 }
 
@@ -141,7 +156,9 @@ void window_frontend::finished() {
 }
 
 void window_frontend::speaker_changed(uint16_t hertz) {
-  devices_->speaker->change(virtual_now(), hertz);
+  if (devices_->speaker) {
+    devices_->speaker->change(virtual_now(), hertz);
+  }
 }
 
 void window_frontend::clock_slice() {
@@ -153,7 +170,9 @@ void window_frontend::clock_slice() {
   const uint64_t wall = wall_now();
   if (event_timer_.due(wall)) {
     handle_events();
-    devices_->speaker->feed(virtual_now());
+    if (devices_->speaker) {
+      devices_->speaker->feed(virtual_now());
+    }
   }
   if (devices_->window.is_open() && redraw_timer_.due(wall)) {
     devices_->window.show(machine_->video().scan_out());
@@ -194,6 +213,18 @@ void window_frontend::handle_events() {
         handle_key({event.key.keysym.scancode, event.type == SDL_KEYDOWN, event.key.repeat != 0,
                     is_hotkey(event.key)});
         break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERAXISMOTION:
+        if (devices_->pads) {
+          // A pad's keys are the keyboard's: SDL's scancodes are their usages.
+          for (const key_change& change : devices_->pads->handle(event)) {
+            handle_key({change.usage, change.down, false, false});
+          }
+        }
+        break;
       default:
         break;
     }
@@ -220,7 +251,7 @@ void window_frontend::handle_key(const host_key& key) {
   if (!keys_from_person_) {
     return;
   }
-  const auto pc_key = pc_key_for(static_cast<SDL_Scancode>(key.scancode));
+  const auto pc_key = input::pc_key_for_usage(static_cast<uint16_t>(key.scancode));
   if (!pc_key) {
     return;
   }
@@ -239,10 +270,11 @@ void window_frontend::end(ending why) {
 }
 
 void window_frontend::save_screenshot() {
-  const auto file = next_screenshot(".");
   try {
+    std::filesystem::create_directories(screenshot_directory_);
+    const auto file = next_screenshot(screenshot_directory_);
     write_indexed_png(file, machine_->video().scan_out());
-    say("saved " + file.filename().string());
+    say("saved " + (screenshot_directory_ == "." ? file.filename() : file).string());
   } catch (const std::exception& error) {
     say(std::string("the screenshot was not saved: ") + error.what());
   }

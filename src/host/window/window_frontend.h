@@ -7,14 +7,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
 
+#include "host/input/live_keys.h"
+#include "host/input/pacing.h"
 #include "host/options.h"
-#include "host/window/live_keys.h"
-#include "host/window/pacing.h"
 
 namespace host::window {
 
@@ -24,7 +25,7 @@ class no_display : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class window_frontend : public live_keys {
+class window_frontend : public input::live_keys {
  public:
   enum class ending { none, window_closed, interrupted };
 
@@ -65,11 +66,12 @@ class window_frontend : public live_keys {
   std::FILE* errors_;
   bool keys_from_person_;
   bool paced_;
+  std::filesystem::path screenshot_directory_;
   bool console_ends_lines_;  // the console ends the game's last line when the run is over
   std::unique_ptr<devices> devices_;
-  pacer pacer_;
-  interval_timer redraw_timer_;
-  interval_timer event_timer_;
+  input::pacer pacer_;
+  input::interval_timer redraw_timer_;
+  input::interval_timer event_timer_;
   // Host keys whose press was a hotkey: their release stays with the host.
   std::unordered_set<int> hotkeys_down_;
   ending ending_ = ending::none;

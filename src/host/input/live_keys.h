@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "host/game_session.h"
-#include "host/window/key_feed.h"
-#include "host/window/recording.h"
-#include "host/window/scan_codes.h"
-#include "host/window/typematic.h"
+#include "host/input/key_feed.h"
+#include "host/input/recording.h"
+#include "host/input/scan_codes.h"
+#include "host/input/typematic.h"
 
-namespace host::window {
+namespace host::input {
 
 class live_keys : public session_listener {
  public:
@@ -52,4 +52,4 @@ class live_keys : public session_listener {
   bool stopped_ = false;
 };
 
-}  // namespace host::window
+}  // namespace host::input

@@ -1,8 +1,8 @@
 // Host keys as the PC keyboard sends them: scan code set 1, make and break
-// codes, the 0xE0 prefix of the grey keys.
+// codes, the 0xE0 prefix of the grey keys. Host keys are named by their USB
+// HID usage (keyboard page), which SDL's scancodes and the browser's
+// KeyboardEvent.code both follow.
 #pragma once
-
-#include <SDL_scancode.h>
 
 #include <cstdint>
 #include <optional>
@@ -10,7 +10,7 @@
 
 #include "host/script/script.h"
 
-namespace host::window {
+namespace host::input {
 
 struct pc_key {
   uint8_t make_code = 0;
@@ -21,11 +21,12 @@ struct pc_key {
   friend bool operator==(const pc_key&, const pc_key&) = default;
 };
 
-// The PC key for a host key; none for keys the PC keyboard lacks.
-std::optional<pc_key> pc_key_for(SDL_Scancode scancode);
+// The PC key for a USB HID keyboard usage; none for keys the PC keyboard
+// lacks.
+std::optional<pc_key> pc_key_for_usage(uint16_t usage);
 
 // What the keyboard sends for a press (or a typematic repeat) or a release,
 // as events for the modelled keyboard.
 std::vector<script_event> key_events(const pc_key& key, bool pressed);
 
-}  // namespace host::window
+}  // namespace host::input

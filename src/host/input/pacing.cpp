@@ -1,8 +1,8 @@
-#include "host/window/pacing.h"
+#include "host/input/pacing.h"
 
 #include <algorithm>
 
-namespace host::window {
+namespace host::input {
 
 uint64_t pacer::sleep_needed(uint64_t virtual_now, uint64_t wall_now) {
   if (!virtual_anchor_ || virtual_now < *virtual_anchor_) {
@@ -31,4 +31,4 @@ bool interval_timer::due(uint64_t wall_now) {
   return true;
 }
 
-}  // namespace host::window
+}  // namespace host::input

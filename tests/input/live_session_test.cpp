@@ -9,14 +9,15 @@
 
 #include "captured_output.h"
 #include "host/game_run.h"
+#include "host/input/live_keys.h"
 #include "host/options.h"
 #include "host/script/script_reader.h"
 #include "host/script/script_writer.h"
-#include "host/window/live_keys.h"
 #include "read_file.h"
 #include "temp_directory.h"
+#include "usb_usages.h"
 
-namespace host::window {
+namespace host::input {
 namespace {
 
 using test_support::read_file;
@@ -25,7 +26,7 @@ constexpr uint64_t ms = 1'000'000;
 
 struct key_action {
   uint64_t time;
-  SDL_Scancode key;
+  uint16_t key;
   bool down;
 };
 
@@ -40,7 +41,7 @@ class person : public live_keys {
   void clock_slice() override {
     const uint64_t now = virtual_now();
     for (; next_ < actions_.size() && actions_[next_].time <= now; ++next_) {
-      const pc_key key = *pc_key_for(actions_[next_].key);
+      const pc_key key = *pc_key_for_usage(actions_[next_].key);
       actions_[next_].down ? key_down(key) : key_up(key);
     }
     repeat_keys();
@@ -80,27 +81,27 @@ struct session {
   uint64_t stop_at;  // when the person closes the window
 };
 
-TEST(record_and_replay, a_recording_replays_the_session_exactly) {
+TEST(record_and_replay, ARecordingReplaysTheSessionExactly) {
   const std::vector<key_action> steering = {
       // At the title: Shift (no keystroke), then Space ends the wait.
-      {1'800 * ms, SDL_SCANCODE_LSHIFT, true},
-      {2'000 * ms, SDL_SCANCODE_LSHIFT, false},
-      {2'500 * ms, SDL_SCANCODE_SPACE, true},
-      {2'520 * ms, SDL_SCANCODE_SPACE, false},
+      {1'800 * ms, usb::left_shift, true},
+      {2'000 * ms, usb::left_shift, false},
+      {2'500 * ms, usb::space, true},
+      {2'520 * ms, usb::space, false},
       // Left held long enough to repeat, then a tap shorter than a pass.
-      {3'000 * ms, SDL_SCANCODE_LEFT, true},
-      {4'400 * ms, SDL_SCANCODE_LEFT, false},
-      {5'000 * ms, SDL_SCANCODE_UP, true},
-      {5'010 * ms, SDL_SCANCODE_UP, false},
+      {3'000 * ms, usb::left, true},
+      {4'400 * ms, usb::left, false},
+      {5'000 * ms, usb::up, true},
+      {5'010 * ms, usb::up, false},
       // Up held while Right comes and goes.
-      {5'500 * ms, SDL_SCANCODE_UP, true},
-      {5'700 * ms, SDL_SCANCODE_KP_6, true},
-      {6'200 * ms, SDL_SCANCODE_KP_6, false},
-      {6'900 * ms, SDL_SCANCODE_UP, false},
+      {5'500 * ms, usb::up, true},
+      {5'700 * ms, usb::keypad_6, true},
+      {6'200 * ms, usb::keypad_6, false},
+      {6'900 * ms, usb::up, false},
   };
   std::vector<key_action> to_the_end = steering;
-  to_the_end.push_back({7'500 * ms, SDL_SCANCODE_ESCAPE, true});
-  to_the_end.push_back({8'000 * ms, SDL_SCANCODE_ESCAPE, false});
+  to_the_end.push_back({7'500 * ms, usb::escape, true});
+  to_the_end.push_back({8'000 * ms, usb::escape, false});
   const session sessions[] = {
       {"closed by the person", steering, 8'000 * ms},
       {"ended by the game", to_the_end, 60'000 * ms},
@@ -160,20 +161,16 @@ uint32_t delivered_at(const std::vector<script_event>& events, const std::string
   return 0;
 }
 
-TEST(live_keys, the_game_steers_as_written) {
+TEST(live_keys, TheGameSteersAsWritten) {
   test_support::temp_directory data, work;
   test_support::write_fixture_data(data);
   const std::vector<key_action> actions = {
-      {1'200 * ms, SDL_SCANCODE_SPACE, true},
-      {1'250 * ms, SDL_SCANCODE_SPACE, false},
-      {2'000 * ms, SDL_SCANCODE_LEFT, true},  // held through its repeats
-      {3'500 * ms, SDL_SCANCODE_LEFT, false},
-      {4'000 * ms, SDL_SCANCODE_UP, true},  // a tap within one pass
-      {4'010 * ms, SDL_SCANCODE_UP, false},
-      {5'000 * ms, SDL_SCANCODE_LEFT, true},
-      {5'500 * ms, SDL_SCANCODE_UP, true},  // another key while Left is held
-      {6'000 * ms, SDL_SCANCODE_UP, false},
-      {7'000 * ms, SDL_SCANCODE_LEFT, false},
+      {1'200 * ms, usb::space, true}, {1'250 * ms, usb::space, false},
+      {2'000 * ms, usb::left, true},                                // held through its repeats
+      {3'500 * ms, usb::left, false}, {4'000 * ms, usb::up, true},  // a tap within one pass
+      {4'010 * ms, usb::up, false},   {5'000 * ms, usb::left, true},
+      {5'500 * ms, usb::up, true},  // another key while Left is held
+      {6'000 * ms, usb::up, false},   {7'000 * ms, usb::left, false},
   };
   options settings;
   settings.data_directory = data.path();
@@ -217,4 +214,4 @@ TEST(live_keys, the_game_steers_as_written) {
 }
 
 }  // namespace
-}  // namespace host::window
+}  // namespace host::input

@@ -1,6 +1,6 @@
-#include "host/window/typematic.h"
+#include "host/input/typematic.h"
 
-namespace host::window {
+namespace host::input {
 
 void typematic::press(const pc_key& key, uint64_t now) {
   repeating_ = key;
@@ -24,4 +24,4 @@ std::optional<pc_key> typematic::repeat_due(uint64_t now) {
   return repeating_;
 }
 
-}  // namespace host::window
+}  // namespace host::input

@@ -1,6 +1,6 @@
-#include "host/window/live_keys.h"
+#include "host/input/live_keys.h"
 
-namespace host::window {
+namespace host::input {
 
 void live_keys::attached(game_session& session, pc::model::machine& machine) {
   session_ = &session;
@@ -63,4 +63,4 @@ void live_keys::stop() {
   }
 }
 
-}  // namespace host::window
+}  // namespace host::input

@@ -1,8 +1,8 @@
-#include "host/window/pacing.h"
+#include "host/input/pacing.h"
 
 #include <gtest/gtest.h>
 
-namespace host::window {
+namespace host::input {
 namespace {
 
 constexpr uint64_t ms = 1'000'000;
@@ -14,7 +14,7 @@ class pacing : public ::testing::Test {
   pacer pace{{4 * ms, 50 * ms, 250 * ms}};
 };
 
-TEST_F(pacing, sleeps_once_the_pc_is_ahead_by_enough) {
+TEST_F(pacing, SleepsOnceThePcIsAheadByEnough) {
   EXPECT_EQ(pace.sleep_needed(0, wall_start), 0u);
   struct row {
     uint64_t virtual_time, wall_time, sleep;
@@ -35,7 +35,7 @@ TEST_F(pacing, sleeps_once_the_pc_is_ahead_by_enough) {
   EXPECT_EQ(pace.resyncs(), 0u);
 }
 
-TEST_F(pacing, a_little_behind_catches_up_without_sleeping) {
+TEST_F(pacing, ALittleBehindCatchesUpWithoutSleeping) {
   pace.sleep_needed(0, wall_start);
   EXPECT_EQ(pace.sleep_needed(10 * ms, wall_start + 200 * ms), 0u);  // 190 ms behind
   EXPECT_EQ(pace.sleep_needed(150 * ms, wall_start + 201 * ms), 0u);
@@ -43,7 +43,7 @@ TEST_F(pacing, a_little_behind_catches_up_without_sleeping) {
   EXPECT_EQ(pace.resyncs(), 0u);
 }
 
-TEST_F(pacing, after_a_stall_it_starts_afresh_instead_of_racing) {
+TEST_F(pacing, AfterAStallItStartsAfreshInsteadOfRacing) {
   pace.sleep_needed(0, wall_start);
   pace.sleep_needed(100 * ms, wall_start + 100 * ms);
   // The process was stopped for two seconds.
@@ -53,7 +53,7 @@ TEST_F(pacing, after_a_stall_it_starts_afresh_instead_of_racing) {
   EXPECT_EQ(pace.sleep_needed(111 * ms, wall_start + 2'100 * ms), 10 * ms);
 }
 
-TEST(interval_timer, is_due_once_a_period_and_skips_what_a_delay_missed) {
+TEST(interval_timer, IsDueOnceAPeriodAndSkipsWhatADelayMissed) {
   interval_timer timer(16 * ms);
   EXPECT_TRUE(timer.due(1'000 * ms));
   EXPECT_FALSE(timer.due(1'015 * ms));
@@ -66,4 +66,4 @@ TEST(interval_timer, is_due_once_a_period_and_skips_what_a_delay_missed) {
 }
 
 }  // namespace
-}  // namespace host::window
+}  // namespace host::input

@@ -1,8 +1,8 @@
-#include "host/window/key_feed.h"
+#include "host/input/key_feed.h"
 
 #include "host/script/title_wait.h"
 
-namespace host::window {
+namespace host::input {
 
 void key_feed::queue(const std::vector<script_event>& events) {
   queue_.insert(queue_.end(), events.begin(), events.end());
@@ -47,4 +47,4 @@ std::vector<script_event> key_feed::take_before_pass(uint32_t pass) {
   return due;
 }
 
-}  // namespace host::window
+}  // namespace host::input

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/window/scan_codes.h"
+#include "host/input/scan_codes.h"
 
-namespace host::window {
+namespace host::input {
 
 struct typematic_settings {
   uint64_t delay = 500'000'000;  // before the first repeat
@@ -36,4 +36,4 @@ class typematic {
   uint64_t next_ = 0;
 };
 
-}  // namespace host::window
+}  // namespace host::input

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace host::window {
+namespace host::input {
 
 struct pacing_settings {
   // Sleep only once the PC is this far ahead, so that sleeps are few.
@@ -49,4 +49,4 @@ class interval_timer {
   std::optional<uint64_t> next_;
 };
 
-}  // namespace host::window
+}  // namespace host::input

@@ -11,7 +11,7 @@
 
 #include "host/script/script.h"
 
-namespace host::window {
+namespace host::input {
 
 class key_feed {
  public:
@@ -33,4 +33,4 @@ class key_feed {
   uint64_t wait_until_ = 0;
 };
 
-}  // namespace host::window
+}  // namespace host::input

@@ -10,7 +10,7 @@
 
 #include "host/script/script.h"
 
-namespace host::window {
+namespace host::input {
 
 class recording_writer {
  public:
@@ -28,4 +28,4 @@ class recording_writer {
   std::ofstream out_;
 };
 
-}  // namespace host::window
+}  // namespace host::input

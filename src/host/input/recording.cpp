@@ -1,10 +1,10 @@
-#include "host/window/recording.h"
+#include "host/input/recording.h"
 
 #include <stdexcept>
 
 #include "host/script/script_writer.h"
 
-namespace host::window {
+namespace host::input {
 
 recording_writer::recording_writer(const std::filesystem::path& file)
     : name_(file.filename().string()), out_(file, std::ios::binary | std::ios::trunc) {
@@ -30,4 +30,4 @@ void recording_writer::write_stop(uint32_t pass) {
   out_.flush();
 }
 
-}  // namespace host::window
+}  // namespace host::input

@@ -3,15 +3,14 @@
 #include <string>
 #include <vector>
 
-#include <SDL_keyboard.h>
-
+#include "host/input/key_feed.h"
+#include "host/input/scan_codes.h"
+#include "host/input/typematic.h"
 #include "host/script/script.h"
 #include "host/script/script_writer.h"
-#include "host/window/key_feed.h"
-#include "host/window/scan_codes.h"
-#include "host/window/typematic.h"
+#include "usb_usages.h"
 
-namespace host::window {
+namespace host::input {
 namespace {
 
 std::vector<std::string> lines(const std::vector<script_event>& events) {
@@ -22,51 +21,51 @@ std::vector<std::string> lines(const std::vector<script_event>& events) {
 
 using list = std::vector<std::string>;
 
-TEST(scan_codes, host_keys_send_set_1_codes_with_the_grey_prefix) {
+TEST(scan_codes, HostKeysSendSet1CodesWithTheGreyPrefix) {
   struct row {
-    SDL_Scancode host;
+    uint16_t host;
     list press;
     list release;
   };
   const std::vector<row> rows = {
-      {SDL_SCANCODE_ESCAPE, {"0 esc down"}, {"0 esc up"}},
-      {SDL_SCANCODE_LEFT, {"0 byte 0xE0", "0 left down"}, {"0 byte 0xE0", "0 left up"}},
-      {SDL_SCANCODE_RIGHT, {"0 byte 0xE0", "0 right down"}, {"0 byte 0xE0", "0 right up"}},
-      {SDL_SCANCODE_UP, {"0 byte 0xE0", "0 up down"}, {"0 byte 0xE0", "0 up up"}},
-      {SDL_SCANCODE_DOWN, {"0 byte 0xE0", "0 down down"}, {"0 byte 0xE0", "0 down up"}},
+      {usb::escape, {"0 esc down"}, {"0 esc up"}},
+      {usb::left, {"0 byte 0xE0", "0 left down"}, {"0 byte 0xE0", "0 left up"}},
+      {usb::right, {"0 byte 0xE0", "0 right down"}, {"0 byte 0xE0", "0 right up"}},
+      {usb::up, {"0 byte 0xE0", "0 up down"}, {"0 byte 0xE0", "0 up up"}},
+      {usb::down, {"0 byte 0xE0", "0 down down"}, {"0 byte 0xE0", "0 down up"}},
       // The numeric pad's arrows are the same keys without the prefix.
-      {SDL_SCANCODE_KP_4, {"0 left down"}, {"0 left up"}},
-      {SDL_SCANCODE_KP_8, {"0 up down"}, {"0 up up"}},
-      {SDL_SCANCODE_SPACE, {"0 space down"}, {"0 space up"}},
-      {SDL_SCANCODE_RETURN, {"0 enter down"}, {"0 enter up"}},
-      {SDL_SCANCODE_KP_ENTER, {"0 byte 0xE0", "0 enter down"}, {"0 byte 0xE0", "0 enter up"}},
-      {SDL_SCANCODE_A, {"0 0x1E down"}, {"0 0x1E up"}},
-      {SDL_SCANCODE_F12, {"0 0x58 down"}, {"0 0x58 up"}},
-      {SDL_SCANCODE_DELETE, {"0 byte 0xE0", "0 0x53 down"}, {"0 byte 0xE0", "0 0x53 up"}},
+      {usb::keypad_4, {"0 left down"}, {"0 left up"}},
+      {usb::keypad_8, {"0 up down"}, {"0 up up"}},
+      {usb::space, {"0 space down"}, {"0 space up"}},
+      {usb::enter, {"0 enter down"}, {"0 enter up"}},
+      {usb::keypad_enter, {"0 byte 0xE0", "0 enter down"}, {"0 byte 0xE0", "0 enter up"}},
+      {usb::a, {"0 0x1E down"}, {"0 0x1E up"}},
+      {usb::f12, {"0 0x58 down"}, {"0 0x58 up"}},
+      {usb::delete_key, {"0 byte 0xE0", "0 0x53 down"}, {"0 byte 0xE0", "0 0x53 up"}},
       // Shift keys leave no keystroke in the BIOS buffer: bytes on the port only.
-      {SDL_SCANCODE_LSHIFT, {"0 byte 0x2A"}, {"0 byte 0xAA"}},
-      {SDL_SCANCODE_LALT, {"0 byte 0x38"}, {"0 byte 0xB8"}},
-      {SDL_SCANCODE_RCTRL, {"0 byte 0xE0", "0 byte 0x1D"}, {"0 byte 0xE0", "0 byte 0x9D"}},
-      {SDL_SCANCODE_CAPSLOCK, {"0 byte 0x3A"}, {"0 byte 0xBA"}},
+      {usb::left_shift, {"0 byte 0x2A"}, {"0 byte 0xAA"}},
+      {usb::left_alt, {"0 byte 0x38"}, {"0 byte 0xB8"}},
+      {usb::right_control, {"0 byte 0xE0", "0 byte 0x1D"}, {"0 byte 0xE0", "0 byte 0x9D"}},
+      {usb::caps_lock, {"0 byte 0x3A"}, {"0 byte 0xBA"}},
   };
   for (const row& r : rows) {
-    SCOPED_TRACE(SDL_GetScancodeName(r.host));
-    const auto key = pc_key_for(r.host);
+    SCOPED_TRACE(r.host);
+    const auto key = pc_key_for_usage(r.host);
     ASSERT_TRUE(key);
     EXPECT_EQ(lines(key_events(*key, true)), r.press);
     EXPECT_EQ(lines(key_events(*key, false)), r.release);
   }
 }
 
-TEST(scan_codes, keys_a_pc_keyboard_lacks_send_nothing) {
-  for (const SDL_Scancode host : {SDL_SCANCODE_F13, SDL_SCANCODE_MUTE, SDL_SCANCODE_AC_BACK}) {
-    EXPECT_FALSE(pc_key_for(host)) << SDL_GetScancodeName(host);
+TEST(scan_codes, KeysAPcKeyboardLacksSendNothing) {
+  for (const uint16_t host : {usb::f13, usb::mute, usb::left_gui}) {
+    EXPECT_FALSE(pc_key_for_usage(host)) << host;
   }
 }
 
 constexpr uint64_t ms = 1'000'000;
-const pc_key left = *pc_key_for(SDL_SCANCODE_LEFT);
-const pc_key up = *pc_key_for(SDL_SCANCODE_UP);
+const pc_key left = *pc_key_for_usage(usb::left);
+const pc_key up = *pc_key_for_usage(usb::up);
 
 // The repeats a typematic sends when asked every millisecond up to `until`.
 std::vector<std::pair<uint64_t, uint8_t>> repeats(typematic& keyboard, uint64_t from,
@@ -78,7 +77,7 @@ std::vector<std::pair<uint64_t, uint8_t>> repeats(typematic& keyboard, uint64_t 
   return sent;
 }
 
-TEST(typematic, a_held_key_repeats_after_the_delay_at_the_rate) {
+TEST(typematic, AHeldKeyRepeatsAfterTheDelayAtTheRate) {
   typematic keyboard({500 * ms, 100 * ms});
   keyboard.press(left, 0);
   EXPECT_EQ(repeats(keyboard, 0, 799 * ms),
@@ -87,7 +86,7 @@ TEST(typematic, a_held_key_repeats_after_the_delay_at_the_rate) {
   EXPECT_TRUE(repeats(keyboard, 800 * ms, 2000 * ms).empty());
 }
 
-TEST(typematic, only_the_key_pressed_last_repeats) {
+TEST(typematic, OnlyTheKeyPressedLastRepeats) {
   typematic keyboard({500 * ms, 100 * ms});
   keyboard.press(left, 0);
   keyboard.press(up, 300 * ms);  // the new key takes over, with a fresh delay
@@ -101,7 +100,7 @@ TEST(typematic, only_the_key_pressed_last_repeats) {
   EXPECT_TRUE(repeats(keyboard, 1000 * ms, 3000 * ms).empty());
 }
 
-TEST(typematic, repeats_missed_in_a_stall_are_not_made_up) {
+TEST(typematic, RepeatsMissedInAStallAreNotMadeUp) {
   typematic keyboard({500 * ms, 100 * ms});
   keyboard.press(left, 0);
   EXPECT_TRUE(keyboard.repeat_due(2000 * ms));
@@ -112,10 +111,10 @@ TEST(typematic, repeats_missed_in_a_stall_are_not_made_up) {
   EXPECT_FALSE(keyboard.repeat_due(5000 * ms));
 }
 
-const std::vector<script_event> space_down = key_events(*pc_key_for(SDL_SCANCODE_SPACE), true);
-const std::vector<script_event> space_up = key_events(*pc_key_for(SDL_SCANCODE_SPACE), false);
+const std::vector<script_event> space_down = key_events(*pc_key_for_usage(usb::space), true);
+const std::vector<script_event> space_up = key_events(*pc_key_for_usage(usb::space), false);
 
-TEST(key_feed, events_reach_the_game_with_the_pass_that_follows_them) {
+TEST(key_feed, EventsReachTheGameWithThePassThatFollowsThem) {
   key_feed feed;
   EXPECT_TRUE(feed.take_before_pass(1).empty());
   feed.queue(key_events(left, true));
@@ -125,11 +124,11 @@ TEST(key_feed, events_reach_the_game_with_the_pass_that_follows_them) {
   EXPECT_TRUE(feed.take_before_pass(8).empty());
 }
 
-TEST(key_feed, the_title_gets_keys_after_the_waits_a_replay_makes) {
+TEST(key_feed, TheTitleGetsKeysAfterTheWaitsAReplayMakes) {
   key_feed feed;
   const uint64_t first_poll = 3'000 * ms;
   EXPECT_TRUE(feed.take_at_title_poll(first_poll).empty());
-  feed.queue(key_events(*pc_key_for(SDL_SCANCODE_LSHIFT), true));
+  feed.queue(key_events(*pc_key_for_usage(usb::left_shift), true));
   // 1234.5 ms after the first poll: held back to a whole millisecond.
   const uint64_t arrival = first_poll + 1'234'500'000;
   EXPECT_TRUE(feed.take_at_title_poll(arrival).empty());
@@ -144,11 +143,11 @@ TEST(key_feed, the_title_gets_keys_after_the_waits_a_replay_makes) {
             (list{"0 wait 0.500", "0 space down", "0 space up"}));
 }
 
-TEST(key_feed, a_key_before_the_first_poll_ends_the_title_unwaited) {
+TEST(key_feed, AKeyBeforeTheFirstPollEndsTheTitleUnwaited) {
   key_feed feed;
   feed.queue(space_down);
   EXPECT_EQ(lines(feed.take_at_title_poll(5 * ms)), (list{"0 space down"}));
 }
 
 }  // namespace
-}  // namespace host::window
+}  // namespace host::input

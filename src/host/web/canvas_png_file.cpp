@@ -1,0 +1,22 @@
+// PNG captures in the web build: the picture is drawn on the page's canvas
+// and the browser's own encoder writes the file, so a capture is exactly
+// what the canvas shows at that pass.
+#include <stdexcept>
+#include <vector>
+
+#include "host/png_file.h"
+#include "host/web/page_bridge.h"
+#include "host/web/rgba_picture.h"
+
+namespace host {
+
+void write_indexed_png(const std::filesystem::path& file,
+                       const pc::model::indexed_picture& picture) {
+  std::vector<uint32_t> rgba;
+  web::to_rgba(picture, rgba);
+  if (!web::page::write_png(file.string(), picture.width, picture.height, rgba.data())) {
+    throw std::runtime_error("cannot write " + file.string());
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,38 @@
+// The calls between the web host and its page (page/torma-page.js). The
+// page keeps its own state; these carry pictures, sound, text and events
+// across. `pause` hands control to the browser for a while: the build's
+// Asyncify turns it into an await, so the game's loop stays as it is.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace host::web::page {
+
+// A pass of the game's main loop begins (0: the title waits for a key).
+void pass_begun(uint32_t pass);
+// Shows a picture of RGBA pixels on the canvas.
+void show(int width, int height, const uint32_t* rgba);
+// The PC left graphics for text mode (false) or entered it (true).
+void graphics_mode(bool on);
+// The speaker starts a tone (hertz > 0) or falls silent, at a virtual time.
+void speaker(uint16_t hertz, double virtual_seconds);
+// Text of the game's console (`errors` false) or torma's own messages.
+void text(const char* bytes, std::size_t count, bool errors);
+// Writes the canvas's picture of `rgba` as a PNG file in the virtual file
+// system; false if it could not.
+bool write_png(const std::string& path, int width, int height, const uint32_t* rgba);
+// Gives the browser control back for about this long (0: just long enough
+// to handle its events).
+void pause(double milliseconds);
+// The next event the page has queued, or none (-1): a key (its USB HID
+// usage, and key_pressed if pressed), or one of the events below.
+int next_event();
+inline constexpr int key_pressed = 0x10000;
+inline constexpr int stop_requested = 0x20000;
+inline constexpr int focus_lost = 0x40000;
+// Wall time in milliseconds.
+double now();
+
+}  // namespace host::web::page
