@@ -34,6 +34,9 @@ void console_writer::write(const char* bytes, std::size_t count) {
   if (encoding_ == console_encoding::cp866) {
     std::fwrite(bytes, 1, count, sink_);
     std::fflush(sink_);
+    if (count > 0) {
+      at_line_start_ = bytes[count - 1] == '\n';
+    }
     return;
   }
   std::string text;
@@ -60,6 +63,19 @@ void console_writer::screen_cleared() {
     std::fflush(sink_);
     at_line_start_ = true;
   }
+}
+
+void console_writer::end_line() {
+  if (pending_carriage_return_) {
+    std::fputc('\r', sink_);
+    pending_carriage_return_ = false;
+    at_line_start_ = false;
+  }
+  if (!at_line_start_) {
+    std::fputc('\n', sink_);
+    at_line_start_ = true;
+  }
+  std::fflush(sink_);
 }
 
 void console_writer::finish() {

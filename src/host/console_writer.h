@@ -22,6 +22,10 @@ class console_writer {
   // The PC cleared its text screen (a mode set): on a terminal, text that
   // follows starts on a line of its own, as it would on the cleared screen.
   void screen_cleared();
+  // A message of torma's own is about to be shown: the game's text so far
+  // ends its line first, if it has not.
+  void end_line();
+  bool at_line_start() const { return at_line_start_ && !pending_carriage_return_; }
   // The game's output is over: writes a CR still held back and, as UTF-8,
   // ends a last line the game left open, so that what follows (torma's own
   // messages, the shell's prompt) starts on a line of its own. Code page 866

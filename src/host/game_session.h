@@ -68,6 +68,8 @@ class game_session : public pc::model::machine_observer {
   // Why the run stopped early on an error (empty otherwise).
   const std::string& stop_reason() const { return stop_reason_; }
 
+  // Where the game's text is shown.
+  console_writer& console() { return console_; }
   // Called once the run has ended, whatever ended it. A capture that fails
   // now leaves a stop reason.
   void finish();

@@ -73,15 +73,18 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
   app.add_option("--capture-dir", o.capture_directory, "Where to save captured pictures");
   app.add_option("--gif", o.gif_file, "Write the pictures shown as an animated GIF");
   add_value_option(app, "--start-time", o.start_seconds, parse_time_of_day,
-                   "Time of day at start, HH:MM:SS");
+                   "Time of day at start, HH:MM:SS")
+      ->type_name("HH:MM:SS");
   app.add_option("--data", o.data_directory, "Directory holding the data files (see below)")
       ->check(CLI::ExistingDirectory);
   app.add_option("--console", console, "How to show the game's text: utf8 or cp866")
       ->check(CLI::IsMember({"utf8", "cp866"}));
   add_value_option(app, "--max-passes", o.max_passes, parse_pass_count,
-                   "Stop after this many passes, with no report");
+                   "Stop after this many passes, with no report")
+      ->type_name("N");
   add_value_option(app, "--speed", o.speed, parse_speed,
-                   "Speed of the modelled machine (1: about 10 passes a second)");
+                   "Speed of the modelled machine (1: about 10 passes a second)")
+      ->type_name("X");
   app.add_option("--record", o.record_file, "Record the session's keys as a script");
   app.add_option("--scale", o.scale, "Window size as a multiple of 320x240")
       ->check(CLI::Range(1, 16));

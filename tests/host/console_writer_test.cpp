@@ -56,4 +56,33 @@ TEST(console_writer, TheLastLineIsEndedAsUtf8Only) {
   }
 }
 
+// A message of torma's own during the run starts on a new line, and the
+// line it ended is not ended again when the run is over.
+TEST(console_writer, AMessageEndsTheOpenLineOnce) {
+  struct {
+    host::console_encoding encoding;
+    std::string before;
+    std::string expected;
+  } cases[] = {
+      {host::console_encoding::utf8, "mode: .", "mode: .\n"},
+      {host::console_encoding::utf8, "done.\r\n", "done.\n"},
+      {host::console_encoding::utf8, "a\r", "a\r\n"},
+      {host::console_encoding::cp866, "mode: .", "mode: .\n"},
+      {host::console_encoding::cp866, "done.\r\n", "done.\r\n"},
+  };
+  for (const auto& c : cases) {
+    std::FILE* sink = std::tmpfile();
+    host::console_writer writer(sink, c.encoding);
+    writer.write(c.before.data(), c.before.size());
+    writer.end_line();
+    EXPECT_TRUE(writer.at_line_start());
+    writer.finish();
+    std::rewind(sink);
+    std::string text;
+    for (int ch; (ch = std::fgetc(sink)) != EOF;) text += static_cast<char>(ch);
+    std::fclose(sink);
+    EXPECT_EQ(text, c.expected) << c.before;
+  }
+}
+
 }  // namespace

@@ -82,7 +82,6 @@ window_frontend::window_frontend(const options& options, std::FILE* errors)
       keys_from_person_(!options.script_file),
       paced_(!options.turbo),
       screenshot_directory_(options.screenshot_directory),
-      console_ends_lines_(options.console == console_encoding::utf8),
       devices_(std::make_unique<devices>(options.scale, options.fullscreen, options.integer_scale)),
       redraw_timer_(nanoseconds_per_second / 60),
       event_timer_(event_period) {
@@ -123,12 +122,14 @@ window_frontend::~window_frontend() {
 }
 
 void window_frontend::say(const std::string& text) {
-  if (devices_->window.is_open() && !line_broken_) {
-    // The game's last line, the mode switch, has no line end yet.
+  // The message starts on a line of its own, below the game's text.
+  if (session_ && !run_over_) {
+    session_->console().end_line();
+  } else if (console_mid_line_) {
     std::fflush(stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
-    line_broken_ = true;
+    console_mid_line_ = false;
   }
   std::fprintf(errors_, "torma: %s\n", text.c_str());
 }
@@ -143,7 +144,6 @@ void window_frontend::video_mode_set(uint8_t /*mode*/) {
   }
   try {
     devices_->window.open();
-    line_broken_ = false;
   } catch (const std::exception& error) {
     // Nothing may be thrown through the game's frames.
     say(error.what());
@@ -152,7 +152,10 @@ void window_frontend::video_mode_set(uint8_t /*mode*/) {
 }
 
 void window_frontend::finished() {
-  line_broken_ = line_broken_ || console_ends_lines_;
+  // The session and its console go when the run is over; what they leave
+  // on the terminal is kept for the messages after it.
+  console_mid_line_ = !session_->console().at_line_start();
+  run_over_ = true;
 }
 
 void window_frontend::speaker_changed(uint16_t hertz) {
@@ -220,7 +223,7 @@ void window_frontend::handle_events() {
       case SDL_CONTROLLERAXISMOTION:
         if (devices_->pads) {
           // A pad's keys are the keyboard's: SDL's scancodes are their usages.
-          for (const key_change& change : devices_->pads->handle(event)) {
+          for (const input::key_change& change : devices_->pads->handle(event)) {
             handle_key({change.usage, change.down, false, false});
           }
         }

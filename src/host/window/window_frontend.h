@@ -67,7 +67,6 @@ class window_frontend : public input::live_keys {
   bool keys_from_person_;
   bool paced_;
   std::filesystem::path screenshot_directory_;
-  bool console_ends_lines_;  // the console ends the game's last line when the run is over
   std::unique_ptr<devices> devices_;
   input::pacer pacer_;
   input::interval_timer redraw_timer_;
@@ -75,7 +74,8 @@ class window_frontend : public input::live_keys {
   // Host keys whose press was a hotkey: their release stays with the host.
   std::unordered_set<int> hotkeys_down_;
   ending ending_ = ending::none;
-  bool line_broken_ = false;
+  bool run_over_ = false;
+  bool console_mid_line_ = false;  // the game's last line has no line end, after the run
 };
 
 }  // namespace host::window
