@@ -259,6 +259,14 @@
     location.search = settings.toString();
   });
   $("again").addEventListener("click", () => location.reload());
+  // A clicked control gives the keyboard back to the game.
+  for (const control of document.querySelectorAll("#bar button, #bar select")) {
+    control.addEventListener(control.tagName === "SELECT" ? "change" : "click", () => control.blur());
+  }
+  if (location.protocol === "file:") {
+    messages.textContent = "The page needs a web server to load the game: scripts/play-web " +
+      "serves it, as does any static file server in this folder.\n";
+  }
 
   let finish;
   let runMilliseconds = 0;
