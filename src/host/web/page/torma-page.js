@@ -80,8 +80,10 @@
       release(event.code);
     }
   });
+  // Keys held when the page loses the keyboard come up, as they would on a
+  // PC keyboard whose keys are let go; their keyup never reaches the page.
   addEventListener("blur", () => {
-    held.clear();
+    for (const code of [...held]) release(code);
     events.push(focusLost);
   });
 
