@@ -68,7 +68,9 @@
       hotkeysDown.add(event.code);
       return;
     }
-    if (event.ctrlKey || event.metaKey || browserKeys.has(event.code)) return;
+    // Shortcuts with Ctrl or Meta stay the browser's; those keys alone are the PC's.
+    const shortcut = (event.ctrlKey || event.metaKey) && !/^(Control|Meta)/.test(event.code);
+    if (shortcut || browserKeys.has(event.code)) return;
     if (!(event.code in usages)) return;
     event.preventDefault();
     if (!event.repeat) press(event.code);  // the modelled keyboard makes its own repeats
