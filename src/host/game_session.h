@@ -47,6 +47,8 @@ class session_listener {
   virtual void title_polled() {}
   // A pass is about to begin (pass 0: the title is waiting for a key).
   virtual void before_pass(uint32_t /*pass*/) {}
+  // The BIOS is about to set a video mode: the screen still shows the old one.
+  virtual void video_mode_setting(uint8_t /*mode*/) {}
   virtual void video_mode_set(uint8_t /*mode*/) {}
   virtual void speaker_changed(uint16_t /*hertz*/) {}
   virtual void clock_slice() {}
@@ -100,6 +102,10 @@ class game_session : public pc::model::machine_observer {
   // The monitor may show another picture from now on.
   void show_on_gif();
   void finish_gif();
+  // Ends the run with an error status at the next chance, keeping the first
+  // reason given.
+  void stop_on_failure(const std::string& why);
+  void check_console();
 
   session_options options_;
   host::console_writer& console_;
@@ -117,6 +123,7 @@ class game_session : public pc::model::machine_observer {
   uint32_t pass_clock_ = 0;
   std::vector<uint16_t> pass_beeps_;
   std::string stop_reason_;
+  bool console_failed_ = false;
 };
 
 }  // namespace host

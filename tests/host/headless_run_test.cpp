@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
@@ -162,6 +163,22 @@ TEST_F(headless_run, AMissingDataFileEndsTheRunWithStatusOne) {
     EXPECT_EQ(result.out, expected) << names[i];
     EXPECT_NE(result.err.find(names[i]), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("No such file"), std::string::npos) << result.err;
+  }
+}
+
+TEST_F(headless_run, ADataFileThatIsNotARegularFileIsRefusedAtOnce) {
+  // A FIFO would hold the open until something wrote to it.
+  for (const char* name : {"torm.pic", "palette"}) {
+    temp_directory odd;
+    test_support::write_fixture_data(odd);
+    std::filesystem::remove(odd.path() / name);
+    ASSERT_EQ(mkfifo((odd.path() / name).c_str(), 0600), 0);
+    options_.data_directory = odd.path();
+    script("0 space down\n1 esc down\n");
+    const run_result result = run();
+    EXPECT_EQ(result.status, host::exit_status::data_file) << name;
+    EXPECT_EQ(result.err, "torma: cannot open data file " + (odd.path() / name).string() +
+                              ": not a regular file\n");
   }
 }
 
@@ -501,6 +518,34 @@ TEST_F(headless_run, AMalformedScriptIsNamedWithItsLine) {
   EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.err.find("keys.txt:2:"), std::string::npos) << result.err;
   EXPECT_EQ(result.out, "");
+}
+
+// The timing line comes after the report, which stays as it was; its passes
+// are the trace's, its virtual seconds the machine's.
+TEST_F(headless_run, ATimedemoAddsOneLineOfPassesAndSecondsAfterTheReport) {
+  script("0 space down\n5 esc down\n");
+  const run_result plain = run();
+  options_.timedemo = true;
+  options_.trace_file = work_.path() / "trace.jsonl";
+  const run_result timed = run();
+  EXPECT_EQ(timed.status, plain.status);
+  ASSERT_TRUE(timed.out.starts_with(plain.out)) << timed.out;
+  const std::string line = timed.out.substr(plain.out.size());
+  unsigned passes = 0;
+  double real = -1, per_second = -1, virtual_seconds = -1;
+  char end = 0;
+  ASSERT_EQ(std::sscanf(line.c_str(),
+                        "timedemo: %u passes, %lf s real, %lf passes a second, %lf s virtual%c",
+                        &passes, &real, &per_second, &virtual_seconds, &end),
+            5)
+      << line;
+  EXPECT_EQ(end, '\n');
+  EXPECT_EQ(passes, trace().size());
+  EXPECT_GE(real, 0);
+  EXPECT_GE(per_second, 0);
+  // Five passes, the title and the start-up at about a tenth of a second each.
+  EXPECT_GT(virtual_seconds, 0.3);
+  EXPECT_LT(virtual_seconds, 3.0);
 }
 
 TEST_F(headless_run, ASpeedTheMachineRefusesEndsTheRunWithAMessage) {
