@@ -89,6 +89,8 @@ TEST(options, RefusesBadCommandLinesWithOneShortMessage) {
       {{"--capture", "1,2"}, "--capture needs --capture-dir"},
       {{"--script", script, "--trace", same_script},
        "--trace: " + same_script + " is the script; writing the trace would overwrite it"},
+      {{"--script", script, "--gif", same_script},
+       "--gif: " + same_script + " is the script; writing the replay would overwrite it"},
       {{"--speed", std::string(5000, '9')},
        R"(--speed: expected a speed from 0.01 to 1000 (1 is the standard machine), not ")" +
            std::string(60, '9') + "\"..."},
