@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "pc/model/machine.h"
+#include "pc/model/rare_path.h"
 #include "pc/pc.h"
 
 namespace pc {
@@ -26,12 +27,17 @@ machine& current() {
   return *m;
 }
 
-// Tells the observer of each slice of virtual time passed; a stop it asks for
+// Tells the observer of the slices of virtual time passed; a stop it asks for
 // is honoured at once.
+TORMA_RARE void hear_slices(machine& m) {
+  m.clock().start_next_slice();
+  m.observer().clock_slice();
+  m.honour_stop_request();
+}
+
 inline void pass_slices(machine& m) {
-  if (m.clock().slice_due()) {
-    m.observer().clock_slice();
-    m.honour_stop_request();
+  if (m.clock().slice_passed()) [[unlikely]] {
+    hear_slices(m);
   }
 }
 

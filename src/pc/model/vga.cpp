@@ -89,6 +89,12 @@ vga::vga() {
 
 void vga::out_other_byte(uint16_t port, uint8_t value) {
   switch (port) {
+    case sequencer_data_port:
+      if (sequencer_index_ < sequencer_.size()) {
+        sequencer_[sequencer_index_] = value;
+        update_window();
+      }
+      break;
     case misc_output_write_port:
       misc_output_ = value;
       break;
@@ -139,17 +145,18 @@ void vga::out_other_byte(uint16_t port, uint8_t value) {
       }
       break;
     default:
-      break;  // the attribute controller and the rest are not modelled; the
-              // sequencer pair is handled inline
+      break;  // the attribute controller and the rest are not modelled
   }
 }
 
 uint8_t vga::in_byte(uint16_t port) const {
   switch (port) {
     case sequencer_index_port:
-      return sequencer_index_;
+      return static_cast<uint8_t>(sequencer_index_);
     case sequencer_data_port:
-      return sequencer_index_ < sequencer_.size() ? sequencer_[sequencer_index_] : 0xFF;
+      return sequencer_index_ < sequencer_.size()
+                 ? static_cast<uint8_t>(sequencer_[sequencer_index_])
+                 : 0xFF;
     case graphics_index_port:
       return graphics_index_;
     case graphics_data_port:
@@ -184,16 +191,29 @@ void vga::update_window() {
   window_planes_ = window_mapped_ ? sequencer_[seq_map_mask] & 0x0F : 0;
   chain_4_ = sequencer_[seq_memory_mode] & chain_4_bit;
   single_plane_ = chain_4_ ? -1 : single_plane_of_mask[window_planes_];
+  planar_window_ = window_mapped_ && !chain_4_;
+}
+
+void vga::write_window_planes(uint16_t offset, uint8_t value) {
+  if (chain_4_) {
+    const unsigned p = offset & 3u;
+    if (window_planes_ >> p & 1u) planes_[p][offset & 0xFFFCu] = value;
+    return;
+  }
+  for (unsigned p = 0; p < plane_count; ++p) {
+    if (window_planes_ >> p & 1u) planes_[p][offset] = value;
+  }
 }
 
 void vga::set_bios_mode(uint8_t mode) {
   const bool graphics_256 = mode == 0x13;  // every other mode is taken as 0x03
   const register_set& set = graphics_256 ? mode_13h : mode_03h;
-  sequencer_ = set.sequencer;
+  std::copy(set.sequencer.begin(), set.sequencer.end(), sequencer_.begin());
   crtc_ = set.crtc;
   graphics_ = set.graphics;
   misc_output_ = set.misc_output;
-  sequencer_index_ = crtc_index_ = graphics_index_ = 0;
+  sequencer_index_ = 0;
+  crtc_index_ = graphics_index_ = 0;
   if (graphics_256) {
     for (auto& plane : planes_) plane.fill(0);
     dac_ = default_256_colour_palette();

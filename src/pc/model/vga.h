@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "pc/model/rare_path.h"
+
 namespace pc::model {
 
 class machine_observer;
@@ -45,18 +47,14 @@ class vga {
   // Port writes and reads in the adapter's range (0x3C0 to 0x3DF); other
   // ports are ignored. A 16-bit write is two byte writes, low byte first.
   void out_byte(uint16_t port, uint8_t value) {
-    // The sequencer pair carries the Map Mask switches between planes, the
-    // commonest port writes: kept inline.
+    // Map Mask switches between planes in the planar window, the commonest
+    // port writes, are kept inline; the rest are not.
     if (port == 0x3C4) {
       sequencer_index_ = value;
-    } else if (port == 0x3C5 && sequencer_index_ < sequencer_.size()) {
-      sequencer_[sequencer_index_] = value;
-      if (sequencer_index_ == 0x02 && window_mapped_ && !chain_4_) {
-        window_planes_ = value & 0x0F;
-        single_plane_ = single_plane_of_mask[window_planes_];
-      } else {
-        update_window();
-      }
+    } else if (port == 0x3C5 && sequencer_index_ == 0x02 && planar_window_) {
+      sequencer_[0x02] = value;
+      window_planes_ = value & 0x0F;
+      single_plane_ = single_plane_of_mask[window_planes_];
     } else {
       out_other_byte(port, value);
     }
@@ -66,15 +64,8 @@ class vga {
   void write_window(uint16_t offset, uint8_t value) {
     if (single_plane_ >= 0) {  // the per-pixel case: one plane enabled
       planes_[static_cast<std::size_t>(single_plane_)][offset] = value;
-      return;
-    }
-    if (chain_4_) {
-      const unsigned p = offset & 3u;
-      if (window_planes_ >> p & 1u) planes_[p][offset & 0xFFFCu] = value;
-      return;
-    }
-    for (unsigned p = 0; p < plane_count; ++p) {
-      if (window_planes_ >> p & 1u) planes_[p][offset] = value;
+    } else {
+      write_window_planes(offset, value);
     }
   }
   // The BIOS video mode set (interrupt 10h, function 00h). Mode 0x03 fills
@@ -87,7 +78,9 @@ class vga {
   uint8_t text_memory(uint16_t offset) const;
   void write_text_memory(uint16_t offset, uint8_t value);
 
-  uint8_t sequencer(uint8_t index) const { return sequencer_[index % sequencer_.size()]; }
+  uint8_t sequencer(uint8_t index) const {
+    return static_cast<uint8_t>(sequencer_[index % sequencer_.size()]);
+  }
   uint8_t crtc(uint8_t index) const { return crtc_[index % crtc_.size()]; }
   uint8_t graphics(uint8_t index) const { return graphics_[index % graphics_.size()]; }
   uint8_t misc_output() const { return misc_output_; }
@@ -123,10 +116,14 @@ class vga {
 
  private:
   std::array<std::array<uint8_t, plane_bytes>, plane_count> planes_{};
-  std::array<uint8_t, 5> sequencer_{};
+  // The registers written for every pixel (the sequencer's, and what the
+  // window does) are bytes held in wider types: a store of a byte may alias
+  // anything, so after one the compiler must reload what it knew of the
+  // machine; a store of these may not.
+  std::array<uint16_t, 5> sequencer_{};
+  uint16_t sequencer_index_ = 0;
   std::array<uint8_t, 25> crtc_{};
   std::array<uint8_t, 9> graphics_{};
-  uint8_t sequencer_index_ = 0;
   uint8_t crtc_index_ = 0;
   uint8_t graphics_index_ = 0;
   uint8_t misc_output_ = 0;
@@ -141,15 +138,18 @@ class vga {
   uint8_t bios_mode_ = 0x03;
   machine_observer* observer_ = nullptr;
   // What a window write does, from Map Mask, Memory Mode and the memory map.
-  uint8_t window_planes_ = 0;
+  unsigned window_planes_ = 0;
   bool chain_4_ = false;
-  bool window_mapped_ = true;  // the window at 0xA000 reaches the planes
+  bool window_mapped_ = true;   // the window at 0xA000 reaches the planes
+  bool planar_window_ = false;  // mapped and not chain 4: Map Mask picks the planes
   // The plane that planar writes go to while Map Mask enables just one, or -1.
-  int8_t single_plane_ = -1;
-  static constexpr int8_t single_plane_of_mask[16] = {-1, 0,  1,  -1, 2,  -1, -1, -1,
-                                                      3,  -1, -1, -1, -1, -1, -1, -1};
+  int single_plane_ = -1;
+  static constexpr int single_plane_of_mask[16] = {-1, 0,  1,  -1, 2,  -1, -1, -1,
+                                                   3,  -1, -1, -1, -1, -1, -1, -1};
 
-  void out_other_byte(uint16_t port, uint8_t value);
+  TORMA_RARE void out_other_byte(uint16_t port, uint8_t value);
+  // A window write with chain 4, or with other than one plane enabled.
+  TORMA_RARE void write_window_planes(uint16_t offset, uint8_t value);
   // The picture of the displayed rows from a start in memory address units.
   indexed_picture scan_out_from(unsigned start) const;
   void update_window();

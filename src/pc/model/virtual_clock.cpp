@@ -51,7 +51,7 @@ virtual_clock::virtual_clock(double speed, uint64_t slice_nanoseconds)
 }
 
 // Moves the next slice past now, over every slice that has gone by.
-void virtual_clock::skip_passed_slices() {
+void virtual_clock::start_next_slice() {
   const uint64_t now = now_picoseconds();
   next_slice_ += (now - next_slice_) / slice_ * slice_ + slice_;
   until_slice_ = static_cast<int64_t>(next_slice_ - now);

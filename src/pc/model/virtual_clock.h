@@ -47,17 +47,19 @@ class virtual_clock {
   // True once per slice of virtual time that has been passed since the
   // previous true answer.
   bool slice_due() {
-    if (until_slice_ > 0) return false;
-    skip_passed_slices();
+    if (!slice_passed()) return false;
+    start_next_slice();
     return true;
   }
+  // The same in two steps, for the hot paths: whether the current slice has
+  // been passed, and moving on past every slice gone by.
+  bool slice_passed() const { return until_slice_ <= 0; }
+  void start_next_slice();
 
   // What an operation costs on this machine, in picoseconds.
   uint64_t cost_picoseconds(operation what) const { return cost_[static_cast<std::size_t>(what)]; }
 
  private:
-  void skip_passed_slices();
-
   std::array<int64_t, 5> cost_{};
   // The clock counts down to the next slice: now is next_slice_ less
   // until_slice_, and a slice is due once until_slice_ is no longer positive.
