@@ -5,9 +5,9 @@
 #include <exception>
 
 #include "host/exit_status.h"
+#include "host/script/key_file_writer.h"
 #include "host/script/script_reader.h"
 #include "host/script/setting_values.h"
-#include "key_file_writer.h"
 
 int main(int argc, char** argv) {
   if (argc < 3 || argc > 4) {
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
       }
       max_passes = limit.value;
     }
-    torma_dos::write_key_file(argv[2], script.events, max_passes);
+    host::write_key_file(argv[2], script.events, max_passes);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "torma-dos-keys: %s\n", error.what());
     return host::exit_status::error;

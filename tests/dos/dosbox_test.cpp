@@ -13,8 +13,8 @@
 #include "captured_output.h"
 #include "fixture_data.h"
 #include "host/game_run.h"
+#include "host/script/key_file_writer.h"
 #include "host/script/script_reader.h"
-#include "key_file_writer.h"
 #include "model_state.h"
 #include "read_file.h"
 #include "temp_directory.h"
@@ -157,7 +157,7 @@ TEST_P(dosbox_check, LeavesTheVgaAsTheModelDoes) {
   EXPECT_EQ(model.raks_eaten, c.raks_eaten);
   EXPECT_EQ(model.caught_in_net, c.caught_in_net);
 
-  torma_dos::write_key_file(folder.path() / "KEYS.DAT", script, c.passes);
+  host::write_key_file(folder.path() / "KEYS.DAT", script, c.passes);
   ASSERT_EQ(folder.run("TORMCHK.COM"), 0) << folder.output();
   const std::string differences =
       dos_test::differences(dos_test::read_video_state(folder.path()), model.video);

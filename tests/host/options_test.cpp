@@ -80,6 +80,8 @@ TEST(options, RefusesBadCommandLinesWithOneShortMessage) {
   test_support::temp_directory work;
   const std::string script = work.write("keys.txt", {'\n'}).string();
   const std::string same_script = (work.path() / "." / "keys.txt").string();
+  const std::string link = (work.path() / "link.txt").string();
+  std::filesystem::create_symlink(script, link);
   const struct {
     std::vector<std::string> arguments;
     std::string message;
@@ -89,6 +91,8 @@ TEST(options, RefusesBadCommandLinesWithOneShortMessage) {
       {{"--capture", "1,2"}, "--capture needs --capture-dir"},
       {{"--script", script, "--trace", same_script},
        "--trace: " + same_script + " is the script; writing the trace would overwrite it"},
+      {{"--script", link, "--trace", script},
+       "--trace: " + script + " is the script; writing the trace would overwrite it"},
       {{"--speed", std::string(5000, '9')},
        R"(--speed: expected a speed from 0.01 to 1000 (1 is the standard machine), not ")" +
            std::string(60, '9') + "\"..."},

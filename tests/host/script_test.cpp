@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
+
+#include "host/script/key_file_writer.h"
 #include "host/script/quoted_text.h"
 #include "host/script/script_reader.h"
 #include "host/script/script_writer.h"
 #include "host/script/title_wait.h"
+#include "pc/dos/key_file.h"
 #include "temp_directory.h"
 
 namespace {
@@ -132,6 +136,40 @@ TEST(title_wait, TimeWaitedBecomesWholeMillisecondsThatPlayBackAtLeastAsLong) {
     EXPECT_GE(host::title_wait_nanoseconds(seconds) + 1, c.waited) << c.waited;
     EXPECT_EQ(host::title_wait_milliseconds(seconds),
               static_cast<uint32_t>(c.seconds * 1000 + 0.5));
+  }
+}
+
+// The DOS check program's key file: a header, then one fixed record an event.
+TEST(key_file, HoldsEachEventAsARecordAfterItsHeader) {
+  namespace key_file = pc::dos::key_file;
+  const std::vector<script_event> events = {{0, kind::title_wait, 0, 1.5},
+                                            {0, kind::key_down, 0x39, 0},
+                                            {3, kind::raw_byte, 0xE0, 0},
+                                            {4, kind::key_up, 0x4B, 0}};
+  const struct {
+    uint32_t pass, milliseconds;
+    uint8_t what, code, character;
+  } expected[] = {{0, 1500, key_file::title_wait, 0, 0},
+                  {0, 0, key_file::key_down, 0x39, ' '},
+                  {3, 0, key_file::raw_byte, 0xE0, 0},
+                  {4, 0, key_file::key_up, 0x4B, 0}};
+  for (const std::optional<uint32_t> limit :
+       {std::optional<uint32_t>(7), std::optional<uint32_t>()}) {
+    const std::vector<uint8_t> bytes = host::key_file_bytes(events, limit);
+    ASSERT_EQ(bytes.size(), sizeof(key_file::header) + 4 * sizeof(key_file::record));
+    key_file::header header;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    EXPECT_EQ(std::string(header.magic, 4), "TKEY");
+    EXPECT_EQ(header.max_passes, limit.value_or(key_file::no_pass_limit));
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      key_file::record record;
+      std::memcpy(&record, bytes.data() + sizeof header + i * sizeof record, sizeof record);
+      EXPECT_EQ(record.pass, expected[i].pass) << i;
+      EXPECT_EQ(record.milliseconds, expected[i].milliseconds) << i;
+      EXPECT_EQ(record.what, expected[i].what) << i;
+      EXPECT_EQ(record.code, expected[i].code) << i;
+      EXPECT_EQ(record.character, expected[i].character) << i;
+    }
   }
 }
 

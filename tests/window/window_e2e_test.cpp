@@ -204,4 +204,50 @@ TEST(window_under_xvfb, PlaysAScriptAsHeadlessAndShowsTheGame) {
   }
 }
 
+TEST(window_under_xvfb, ItsGifIsTheHeadlessOnesAndF12SavesWhereItIsTold) {
+  const auto xvfb = find_program("Xvfb");
+  const auto xdotool = find_program("xdotool");
+  if (!xvfb || !xdotool) GTEST_SKIP() << "needs Xvfb and xdotool";
+
+  test_support::temp_directory data, work;
+  test_support::write_fixture_data(data);
+  const std::string script_text = "0 wait 0.5\n0 space down\n1 space up\n3 up down\n";
+  const fs::path script = work.write("keys.txt", {script_text.begin(), script_text.end()});
+  const auto run_args = [&](const std::string& kind) {
+    return std::vector<std::string>{TORMA_BINARY,
+                                    "--script",
+                                    script.string(),
+                                    "--gif",
+                                    (work.path() / (kind + ".gif")).string(),
+                                    "--data",
+                                    data.path().string(),
+                                    "--max-passes",
+                                    "40"};
+  };
+  auto headless = run_args("headless");
+  headless.insert(headless.begin() + 1, "--headless");
+  ASSERT_EQ(finish(start(headless, {}, work.path() / "headless.out")), 0);
+
+  virtual_display display(*xvfb);
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  const fs::path shots = work.path() / "shots" / "of the pond";
+  auto windowed = run_args("window");
+  windowed.insert(windowed.end(), {"--integer-scale", "--screenshot-dir", shots.string()});
+  const pid_t game = start(windowed, {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"},
+                           work.path() / "window.out");
+  ASSERT_GT(game, 0);
+  // F12 until a picture is saved: the key reaches the window once it is open.
+  const fs::path saved = shots / "torma-0001.png";
+  while (!fs::exists(saved) && still_running(game)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    finish(start({xdotool->string(), "key", "F12"}, {"DISPLAY=" + display.name()},
+                 work.path() / "xdotool.out"));
+  }
+  ASSERT_EQ(finish(game), 0) << test_support::read_file(work.path() / "window.out");
+  EXPECT_TRUE(fs::exists(saved)) << test_support::read_file(work.path() / "window.out");
+  const std::string gif = test_support::read_file(work.path() / "window.gif");
+  EXPECT_GT(gif.size(), 1000u);
+  EXPECT_TRUE(gif == test_support::read_file(work.path() / "headless.gif"));
+}
+
 }  // namespace

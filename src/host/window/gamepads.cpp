@@ -4,6 +4,9 @@ namespace host::window {
 
 namespace {
 
+using input::pad_axis;
+using input::pad_button;
+
 pad_button button_of(uint8_t button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
@@ -42,7 +45,7 @@ gamepads::~gamepads() {
   for (const auto& [id, controller] : open_) SDL_GameControllerClose(controller);
 }
 
-std::vector<key_change> gamepads::handle(const SDL_Event& event) {
+std::vector<input::key_change> gamepads::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED: {
       SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which);

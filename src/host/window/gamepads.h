@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "host/window/gamepad_keys.h"
+#include "host/input/gamepad_keys.h"
 
 namespace host::window {
 
@@ -21,11 +21,11 @@ class gamepads {
 
   // The key changes an event of SDL's game controller support makes; none
   // for other events.
-  std::vector<key_change> handle(const SDL_Event& event);
+  std::vector<input::key_change> handle(const SDL_Event& event);
 
  private:
   std::map<SDL_JoystickID, SDL_GameController*> open_;
-  gamepad_keys keys_;
+  input::gamepad_keys keys_;
 };
 
 }  // namespace host::window

@@ -223,7 +223,7 @@ void window_frontend::handle_events() {
       case SDL_CONTROLLERAXISMOTION:
         if (devices_->pads) {
           // A pad's keys are the keyboard's: SDL's scancodes are their usages.
-          for (const key_change& change : devices_->pads->handle(event)) {
+          for (const input::key_change& change : devices_->pads->handle(event)) {
             handle_key({change.usage, change.down, false, false});
           }
         }

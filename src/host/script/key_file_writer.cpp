@@ -1,4 +1,4 @@
-#include "key_file_writer.h"
+#include "host/script/key_file_writer.h"
 
 #include <cstring>
 #include <fstream>
@@ -7,7 +7,7 @@
 #include "host/script/title_wait.h"
 #include "pc/dos/key_file.h"
 
-namespace torma_dos {
+namespace host {
 
 namespace {
 
@@ -19,15 +19,15 @@ void append(std::vector<uint8_t>& bytes, const T& value) {
   bytes.insert(bytes.end(), first, first + sizeof value);
 }
 
-uint8_t kind_of(host::script_event::kind what) {
+uint8_t kind_of(script_event::kind what) {
   switch (what) {
-    case host::script_event::kind::key_down:
+    case script_event::kind::key_down:
       return key_file::key_down;
-    case host::script_event::kind::key_up:
+    case script_event::kind::key_up:
       return key_file::key_up;
-    case host::script_event::kind::raw_byte:
+    case script_event::kind::raw_byte:
       return key_file::raw_byte;
-    case host::script_event::kind::title_wait:
+    case script_event::kind::title_wait:
       break;
   }
   return key_file::title_wait;
@@ -35,31 +35,30 @@ uint8_t kind_of(host::script_event::kind what) {
 
 }  // namespace
 
-std::vector<uint8_t> key_file_bytes(const std::vector<host::script_event>& script,
+std::vector<uint8_t> key_file_bytes(const std::vector<script_event>& script,
                                     std::optional<uint32_t> max_passes) {
   std::vector<uint8_t> bytes;
   key_file::header header{};
   std::memcpy(header.magic, key_file::magic, sizeof header.magic);
   header.max_passes = max_passes.value_or(key_file::no_pass_limit);
   append(bytes, header);
-  for (const host::script_event& event : script) {
+  for (const script_event& event : script) {
     key_file::record record{};
     record.pass = event.pass;
     record.what = kind_of(event.what);
     record.code = event.code;
-    if (event.what == host::script_event::kind::key_down) {
-      record.character = host::character_for(event.code);
+    if (event.what == script_event::kind::key_down) {
+      record.character = character_for(event.code);
     }
-    if (event.what == host::script_event::kind::title_wait) {
-      record.milliseconds = host::title_wait_milliseconds(event.seconds);
+    if (event.what == script_event::kind::title_wait) {
+      record.milliseconds = title_wait_milliseconds(event.seconds);
     }
     append(bytes, record);
   }
   return bytes;
 }
 
-void write_key_file(const std::filesystem::path& file,
-                    const std::vector<host::script_event>& script,
+void write_key_file(const std::filesystem::path& file, const std::vector<script_event>& script,
                     std::optional<uint32_t> max_passes) {
   const std::vector<uint8_t> bytes = key_file_bytes(script, max_passes);
   std::ofstream out(file, std::ios::binary);
@@ -70,4 +69,4 @@ void write_key_file(const std::filesystem::path& file,
   }
 }
 
-}  // namespace torma_dos
+}  // namespace host

@@ -9,16 +9,15 @@
 
 #include "host/script/script.h"
 
-namespace torma_dos {
+namespace host {
 
 // The key file's bytes for a script and a pass limit (none: run until the
 // game ends).
-std::vector<uint8_t> key_file_bytes(const std::vector<host::script_event>& script,
+std::vector<uint8_t> key_file_bytes(const std::vector<script_event>& script,
                                     std::optional<uint32_t> max_passes);
 
 // Writes them; throws std::runtime_error when the file cannot be written.
-void write_key_file(const std::filesystem::path& file,
-                    const std::vector<host::script_event>& script,
+void write_key_file(const std::filesystem::path& file, const std::vector<script_event>& script,
                     std::optional<uint32_t> max_passes);
 
-}  // namespace torma_dos
+}  // namespace host

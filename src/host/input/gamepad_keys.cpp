@@ -1,9 +1,9 @@
-#include "host/window/gamepad_keys.h"
+#include "host/input/gamepad_keys.h"
 
 #include <cstdlib>
 #include <optional>
 
-namespace host::window {
+namespace host::input {
 
 namespace {
 
@@ -95,4 +95,4 @@ std::vector<key_change> gamepad_keys::removed(int32_t pad) {
   return changes;
 }
 
-}  // namespace host::window
+}  // namespace host::input

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace host::window {
+namespace host::input {
 
 enum class pad_button { a, back, start, dpad_up, dpad_down, dpad_left, dpad_right, other };
 enum class pad_axis { left_x, left_y, other };
@@ -47,4 +47,4 @@ class gamepad_keys {
   std::map<std::pair<int32_t, pad_axis>, int> stick_;
 };
 
-}  // namespace host::window
+}  // namespace host::input
