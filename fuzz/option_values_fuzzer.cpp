@@ -1,7 +1,7 @@
 // The command line as a user might type it: words separated by NUL bytes
 // after `torma --headless`. Every command line is refused with a message or
 // gives options that a machine can be built from; the value parsers alone
-// never fail any other way.
+// give a value or say why not.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -19,14 +19,21 @@ bool reads_a_file(const std::string& word) {
   return word.find("script") != std::string::npos;
 }
 
+template <typename T>
+void expect_value_or_reason(const host::parsed_value<T>& parsed) {
+  if (parsed.value.has_value() == !parsed.error.empty()) {
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  host::parse_time_of_day(text);
-  host::parse_pass_list(text);
-  host::parse_speed(text);
-  host::parse_pass_count(text);
+  expect_value_or_reason(host::parse_time_of_day(text));
+  expect_value_or_reason(host::parse_speed(text));
+  expect_value_or_reason(host::parse_pass_count(text));
+  expect_value_or_reason(host::parse_pass_list(text));
 
   std::vector<std::string> words = {"torma", "--headless"};
   std::size_t start = 0;

@@ -69,11 +69,13 @@ class dosbox_folder {
   }
   const fs::path& path() const { return folder_.path(); }
   // Runs a command there in DOSBox without a window; its standard output
-  // goes to OUT.TXT. Gives the ERRORLEVEL (124: timed out).
-  int run(const std::string& command) const {
-    return exit_status(std::system((quoted(TORMA_DOSBOX_RUN) + " --timeout 150 --stdout OUT.TXT " +
-                                    quoted(path()) + " " + command)
-                                       .c_str()));
+  // goes to OUT.TXT, or with `on_screen` to the screen. Gives the ERRORLEVEL
+  // (124: timed out).
+  int run(const std::string& command, bool on_screen = false, int timeout_seconds = 150) const {
+    return exit_status(
+        std::system((quoted(TORMA_DOSBOX_RUN) + " --timeout " + std::to_string(timeout_seconds) +
+                     (on_screen ? " " : " --stdout OUT.TXT ") + quoted(path()) + " " + command)
+                        .c_str()));
   }
   std::string output() const { return test_support::read_file(path() / "OUT.TXT"); }
   // Keeps the folder's files for a look after a failure.
@@ -170,6 +172,63 @@ TEST_P(dosbox_check, LeavesTheVgaAsTheModelDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(scripts, dosbox_check, ::testing::ValuesIn(check_cases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// --- Games that end by themselves ------------------------------------------
+
+// The check program plays to the game's end and the report, written to the
+// screen; text memory, the DAC and the registers must then be the model's.
+struct ending_case {
+  const char* name;
+  std::string script;
+  int worms_eaten;
+  int raks_eaten;
+  bool caught_in_net;
+  int timeout_seconds;
+};
+
+const ending_case ending_cases[] = {
+    {"esc", "0 space down\n0 space up\n2 up down\n9 esc down\n", 0, 0, false, 150},
+    {"time_limit",  // the title waits out the 180 seconds: one pass, then the report
+     "0 wait 181\n0 space down\n0 space up\n1 up down\n", 0, 0, false, 150},
+    // 800 passes: about two minutes in DOSBox.
+    {"all_eaten", test_support::read_file(fs::path(TORMA_DOS_TEST_SOURCE) / "eats_everything.txt"),
+     5, 20, false, 330},
+};
+
+void PrintTo(const ending_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class dosbox_ending : public dosbox_test, public ::testing::WithParamInterface<ending_case> {};
+
+TEST_P(dosbox_ending, LeavesTheTextScreenAsTheModelDoes) {
+  const ending_case& c = GetParam();
+  const dosbox_folder folder(TORMA_DOS_CHECK_COM);
+  const auto script = host::parse_script(c.script, c.name).events;
+
+  const model_run model = dos_test::run_on_model(script, std::nullopt, folder.path());
+  ASSERT_EQ(model.status, 0) << model.console;
+  EXPECT_EQ(model.worms_eaten, c.worms_eaten);
+  EXPECT_EQ(model.raks_eaten, c.raks_eaten);
+  EXPECT_EQ(model.caught_in_net, c.caught_in_net);
+  ASSERT_EQ(model.video.text.size(), 0x8000u) << "the model ended in graphics";
+  // The report stands at the top of the screen: "Все!" first.
+  EXPECT_EQ(std::string(model.video.text.begin(), model.video.text.begin() + 8),
+            "\x82\x07\xE1\x07\xA5\x07!\x07");
+
+  torma_dos::write_key_file(folder.path() / "KEYS.DAT", script, std::nullopt);
+  ASSERT_EQ(folder.run("TORMCHK.COM", true, c.timeout_seconds), 0);
+  const std::string differences =
+      dos_test::differences(dos_test::read_video_state(folder.path()), model.video);
+  EXPECT_EQ(differences, "");
+  if (HasFailure()) {
+    dos_test::write_video_state(model.video, folder.path() / "model");
+    folder.keep(std::string("ending_") + c.name);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(endings, dosbox_ending, ::testing::ValuesIn(ending_cases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // --- TORMA.COM itself -------------------------------------------------------

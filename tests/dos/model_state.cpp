@@ -37,6 +37,8 @@ std::string hex(unsigned value) {
 }
 
 constexpr std::size_t sequencer_reset = 0x19;
+constexpr std::size_t sequencer_memory_mode = 0x19 + 0x04;
+constexpr std::size_t graphics_colour_dont_care = 0x1E + 0x07;
 
 std::string register_name(std::size_t i) {
   if (i < 0x19) return "CRTC " + hex(static_cast<unsigned>(i)) + "h";
@@ -89,8 +91,14 @@ model_run run_on_model(const std::vector<host::script_event>& script,
     session.finish();
 
     const pc::model::vga& vga = machine.video();
-    for (int p = 0; p < 4; ++p) {
-      run.video.planes[p].assign(vga.plane(p).begin(), vga.plane(p).end());
+    if (vga.graphics_mode()) {
+      for (int p = 0; p < 4; ++p) {
+        run.video.planes[p].assign(vga.plane(p).begin(), vga.plane(p).end());
+      }
+    } else {
+      for (unsigned offset = 0; offset < 0x8000; ++offset) {
+        run.video.text.push_back(vga.text_memory(static_cast<uint16_t>(offset)));
+      }
     }
     for (int i = 0; i < 256; ++i) {
       run.video.dac.insert(run.video.dac.end(), vga.dac(i).begin(), vga.dac(i).end());
@@ -111,7 +119,12 @@ model_run run_on_model(const std::vector<host::script_event>& script,
 
 video_state read_video_state(const std::filesystem::path& folder) {
   video_state state;
-  for (int p = 0; p < 4; ++p) state.planes[p] = read_bytes(folder / plane_file_names[p]);
+  // The planes in graphics, the text memory in text: only one of the two.
+  const auto read_if_there = [](const std::filesystem::path& file) {
+    return std::filesystem::exists(file) ? read_bytes(file) : std::vector<uint8_t>{};
+  };
+  for (int p = 0; p < 4; ++p) state.planes[p] = read_if_there(folder / plane_file_names[p]);
+  state.text = read_if_there(folder / text_file_name);
   state.dac = read_bytes(folder / dac_file_name);
   state.registers = read_bytes(folder / registers_file_name);
   return state;
@@ -119,7 +132,10 @@ video_state read_video_state(const std::filesystem::path& folder) {
 
 void write_video_state(const video_state& state, const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
-  for (int p = 0; p < 4; ++p) write_bytes(folder / plane_file_names[p], state.planes[p]);
+  for (int p = 0; p < 4; ++p) {
+    if (!state.planes[p].empty()) write_bytes(folder / plane_file_names[p], state.planes[p]);
+  }
+  if (!state.text.empty()) write_bytes(folder / text_file_name, state.text);
   write_bytes(folder / dac_file_name, state.dac);
   write_bytes(folder / registers_file_name, state.registers);
 }
@@ -136,6 +152,12 @@ std::string differences(const video_state& dos, const video_state& model) {
       return at.str();
     });
   }
+  compare(out, text_file_name, dos.text, model.text, [](std::size_t o) {
+    std::ostringstream at;
+    at << (o % 2 ? "attribute" : "character") << " of row " << o / 160 << ", column "
+       << o % 160 / 2;
+    return at.str();
+  });
   compare(out, dac_file_name, dos.dac, model.dac, [](std::size_t i) {
     static const char* const components[] = {"red", "green", "blue"};
     return "entry " + std::to_string(i / 3) + " " + components[i % 3];
@@ -146,6 +168,15 @@ std::string differences(const video_state& dos, const video_state& model) {
   std::vector<uint8_t> dos_registers = dos.registers;
   if (dos_registers.size() == model.registers.size() && dos_registers.size() > sequencer_reset) {
     dos_registers[sequencer_reset] = model.registers[sequencer_reset];
+    // In text mode DOSBox's BIOS sets Memory Mode to 07h, which on a VGA
+    // would turn odd/even addressing off and break text memory at 0xB800,
+    // and Colour Don't Care to 0Fh; a VGA BIOS sets 02h and 00h, as the
+    // model does. DOSBox ignores both for text, so they are not compared.
+    if (!model.text.empty()) {
+      for (std::size_t i : {sequencer_memory_mode, graphics_colour_dont_care}) {
+        dos_registers[i] = model.registers[i];
+      }
+    }
   }
   compare(out, registers_file_name, dos_registers, model.registers, register_name);
   return out.str();

@@ -40,6 +40,33 @@ inline uint8_t video_load(uint16_t offset) {
   return value;
 }
 
+// A byte of another segment, through GS.
+inline uint8_t far_load(uint16_t segment, uint16_t offset) {
+  uint8_t value;
+  asm volatile("movw %w1, %%gs\n\tmovb %%gs:(%2), %0"
+               : "=q"(value)
+               : "r"(segment), "r"(uint32_t{offset}));
+  return value;
+}
+
+// Interrupt 1Ah, functions 00h and 01h: the BIOS tick count since midnight
+// (about 18.2 a second), which the DOS time of day is read from.
+inline uint32_t int1a_ticks() {
+  uint16_t ax = 0x0000;
+  uint16_t cx;
+  uint16_t dx;
+  asm volatile("int $0x1A" : "+a"(ax), "=c"(cx), "=d"(dx) : : "cc");
+  return uint32_t{cx} << 16 | dx;
+}
+
+inline void int1a_set_ticks(uint32_t ticks) {
+  uint16_t ax = 0x0100;
+  asm volatile("int $0x1A"
+               : "+a"(ax)
+               : "c"(static_cast<uint16_t>(ticks >> 16)), "d"(static_cast<uint16_t>(ticks))
+               : "cc");
+}
+
 // Interrupt 10h, function 00h. Some BIOSes change more than AX, BP among
 // them, so everything but the segment registers is given up.
 inline void int10_set_mode(uint8_t mode) {

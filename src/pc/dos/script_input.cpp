@@ -90,12 +90,20 @@ void deliver(const record& event) {
   }
 }
 
+// A title wait passes the PC's time at once: the BIOS tick count that DOS
+// reads the time of day from moves on by the wait (1193182 / 65536 ticks a
+// second, rounded), as the model's clock moves on while the title waits,
+// without waiting as long in DOSBox.
 void wait_milliseconds(uint32_t milliseconds) {
+  constexpr uint32_t ticks_per_day = 0x1800B0;
+  uint32_t ticks = 0;
   while (milliseconds > 0) {
-    const uint16_t slice = milliseconds > 60000 ? 60000 : static_cast<uint16_t>(milliseconds);
-    pc::delay_ms(slice);
+    // In tenths of a second, up to 35,000 at a time, so the product fits.
+    const uint32_t slice = milliseconds > 3500000 ? 3500000 : milliseconds;
+    ticks += (slice / 100 * 119318 + 32768) / 65536;
     milliseconds -= slice;
   }
+  int1a_set_ticks((int1a_ticks() + ticks) % ticks_per_day);
 }
 
 void begin_pass() {

@@ -13,6 +13,9 @@ constexpr uint16_t misc_output_read_port = 0x3CC;
 constexpr uint16_t graphics_index_port = 0x3CE;
 constexpr uint16_t crtc_index_port = 0x3D4;
 constexpr uint8_t read_map_select = 0x04;
+constexpr uint8_t graphics_miscellaneous = 0x06;
+constexpr uint16_t text_segment = 0xB800;
+constexpr uint16_t text_bytes = 0x8000;
 
 constexpr uint16_t chunk_bytes = 4096;
 uint8_t chunk[chunk_bytes];
@@ -62,6 +65,18 @@ bool write_plane(uint8_t plane) {
   return true;
 }
 
+bool write_text_memory() {
+  output_file file("TEXT.DAT");
+  for (uint16_t offset = 0; offset < text_bytes;
+       offset = static_cast<uint16_t>(offset + chunk_bytes)) {
+    for (uint16_t i = 0; i < chunk_bytes; ++i) {
+      chunk[i] = far_load(text_segment, static_cast<uint16_t>(offset + i));
+    }
+    if (!file.write(chunk, chunk_bytes)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool write_video_state() {
@@ -69,6 +84,8 @@ bool write_video_state() {
   out = read_registers(out, sequencer_index_port, 0x05);
   out = read_registers(out, graphics_index_port, 0x09);
   *out++ = port_in8(misc_output_read_port);
+  // Graphics controller register 06h, bit 0: graphics, or text.
+  const bool text = (chunk[0x19 + 0x05 + graphics_miscellaneous] & 0x01) == 0;
   if (!write_whole("REGS.DAT", chunk, static_cast<uint16_t>(out - chunk))) return false;
 
   port_out8(dac_read_index_port, 0);
@@ -77,6 +94,7 @@ bool write_video_state() {
   }
   if (!write_whole("DAC.DAT", chunk, 768)) return false;
 
+  if (text) return write_text_memory();
   for (uint8_t plane = 0; plane < 4; ++plane) {
     if (!write_plane(plane)) return false;
   }

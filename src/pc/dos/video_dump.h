@@ -5,9 +5,10 @@
 
 namespace pc::dos {
 
-// PLANE0.DAT to PLANE3.DAT: each plane's 65,536 bytes, read through Read
-// Map Select. DAC.DAT: the 256 DAC entries as 6-bit levels, red, green,
-// blue. REGS.DAT: CRT controller 00h-18h, sequencer 00h-04h, graphics
+// In graphics, PLANE0.DAT to PLANE3.DAT: each plane's 65,536 bytes, read
+// through Read Map Select. In text, TEXT.DAT: the 32 KiB of text memory at
+// segment 0xB800, characters and attributes as the CPU sees them. DAC.DAT: the 256 DAC entries as
+// 6-bit levels, red, green, blue. REGS.DAT: CRT controller 00h-18h, sequencer 00h-04h, graphics
 // controller 00h-08h, Miscellaneous Output: 40 bytes. Registers are read
 // before the planes, since reading planes changes Read Map Select.
 // False if a file could not be written.
