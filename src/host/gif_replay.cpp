@@ -249,6 +249,12 @@ void gif_replay::write_image(const canvas& picture, int left, int top, int right
     }
     if (EGifPutLine(gif_, line.data(), columns) != GIF_OK) fail(gif_->Error);
   }
+  // giflib keeps its own copy of a local colour map after the image, and
+  // 5.2.1 never frees the last one: free it once the image is written.
+  if (gif_->Image.ColorMap != nullptr) {
+    GifFreeMapObject(gif_->Image.ColorMap);
+    gif_->Image.ColorMap = nullptr;
+  }
 }
 
 }  // namespace host
