@@ -217,7 +217,7 @@ TEST_P(dosbox_ending, LeavesTheTextScreenAsTheModelDoes) {
   EXPECT_EQ(std::string(model.video.text.begin(), model.video.text.begin() + 8),
             "\x82\x07\xE1\x07\xA5\x07!\x07");
 
-  torma_dos::write_key_file(folder.path() / "KEYS.DAT", script, std::nullopt);
+  host::write_key_file(folder.path() / "KEYS.DAT", script, std::nullopt);
   ASSERT_EQ(folder.run("TORMCHK.COM", true, c.timeout_seconds), 0);
   const std::string differences =
       dos_test::differences(dos_test::read_video_state(folder.path()), model.video);
