@@ -187,16 +187,22 @@
   // message for just a turn (timers are clamped to some milliseconds).
   const channel = new MessageChannel();
   let wakeUp = null;
+  let turnMilliseconds = 0;  // the browser's turns, all told
   channel.port1.onmessage = () => {
     const resume = wakeUp;
     wakeUp = null;
     resume();
   };
   function resumeAfter(milliseconds, resume) {
+    const began = performance.now();
+    const timed = () => {
+      turnMilliseconds += performance.now() - began;
+      resume();
+    };
     if (milliseconds > 0) {
-      setTimeout(resume, milliseconds);
+      setTimeout(timed, milliseconds);
     } else {
-      wakeUp = resume;
+      wakeUp = timed;
       channel.port2.postMessage(0);
     }
   }
@@ -313,6 +319,7 @@
     done,
     passes: () => passes,
     runMilliseconds: () => runMilliseconds,
+    turnMilliseconds: () => turnMilliseconds,
     stop: () => events.push(stopRequested),
     trace: () => Module.FS.readFile("/out/trace.jsonl", { encoding: "utf8" }),
     recording,
