@@ -1,7 +1,9 @@
 // The game's data files damaged: one of the ten (chosen by the first byte)
-// is replaced by the rest of the input, or is missing, or is a folder, and
+// is replaced by the rest of the input, or is missing, a folder or a FIFO, and
 // the game runs through start-up and two passes on the model's DOS. Any
 // damage ends in a run or in the one-line refusal; nothing else.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +37,7 @@ struct fixture {
   std::FILE* sink = nullptr;
 };
 
-enum class damage { replaced, missing, folder };
+enum class damage { replaced, missing, folder, fifo };
 
 }  // namespace
 
@@ -46,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const auto& names = test_support::data_file_names();
   const std::size_t which = data[0] % names.size();
-  const auto how = static_cast<damage>(data[1] % 3);
+  const auto how = static_cast<damage>(data[1] % 4);
   const std::filesystem::path file = f.data.path() / names[which];
   std::filesystem::remove(file);
   switch (how) {
@@ -57,6 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case damage::folder:
       std::filesystem::create_directory(file);
+      break;
+    case damage::fifo:
+      mkfifo(file.c_str(), 0600);
       break;
   }
   const int status = host::run_game(f.options, {f.sink, f.sink}, nullptr, false);

@@ -1,6 +1,7 @@
 #include "host/console_writer.h"
 
 #include <array>
+#include <cerrno>
 
 namespace host {
 
@@ -30,10 +31,17 @@ const char* cp866_to_utf8(unsigned char byte) {
   return byte < 0x80 ? lower_half[byte].data() : upper_half[byte - 0x80];
 }
 
+void console_writer::flush() {
+  errno = 0;
+  if ((std::fflush(sink_) != 0 || std::ferror(sink_)) && error_ == 0) {
+    error_ = errno != 0 ? errno : EIO;
+  }
+}
+
 void console_writer::write(const char* bytes, std::size_t count) {
   if (encoding_ == console_encoding::cp866) {
     std::fwrite(bytes, 1, count, sink_);
-    std::fflush(sink_);
+    flush();
     if (count > 0) {
       at_line_start_ = bytes[count - 1] == '\n';
     }
@@ -54,13 +62,13 @@ void console_writer::write(const char* bytes, std::size_t count) {
     at_line_start_ = text.back() == '\n';
   }
   std::fwrite(text.data(), 1, text.size(), sink_);
-  std::fflush(sink_);
+  flush();
 }
 
 void console_writer::screen_cleared() {
   if (encoding_ == console_encoding::utf8 && !at_line_start_) {
     std::fputc('\n', sink_);
-    std::fflush(sink_);
+    flush();
     at_line_start_ = true;
   }
 }
@@ -75,7 +83,7 @@ void console_writer::end_line() {
     std::fputc('\n', sink_);
     at_line_start_ = true;
   }
-  std::fflush(sink_);
+  flush();
 }
 
 void console_writer::finish() {
@@ -88,7 +96,7 @@ void console_writer::finish() {
     std::fputc('\n', sink_);
     at_line_start_ = true;
   }
-  std::fflush(sink_);
+  flush();
 }
 
 }  // namespace host

@@ -31,12 +31,17 @@ class console_writer {
   // messages, the shell's prompt) starts on a line of its own. Code page 866
   // bytes stay exactly as the game wrote them.
   void finish();
+  // The errno of the first write that failed (0: none has).
+  int write_error() const { return error_; }
 
  private:
+  void flush();
+
   std::FILE* sink_;
   console_encoding encoding_;
   bool pending_carriage_return_ = false;
   bool at_line_start_ = true;
+  int error_ = 0;
 };
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "host/game_session.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "game/program_image.h"
 #include "host/exit_status.h"
@@ -88,7 +89,25 @@ void game_session::begin_pass() {
 void game_session::end_pass() {
   pass_open_ = false;
   if (trace_) {
-    trace_->write({pass_, pass_clock_, pass_beeps_}, game::current_play_state());
+    try {
+      trace_->write({pass_, pass_clock_, pass_beeps_}, game::current_play_state());
+    } catch (const std::exception& error) {
+      trace_.reset();  // a trace cut short is not kept
+      stop_on_failure(error.what());
+    }
+  }
+}
+
+void game_session::stop_on_failure(const std::string& why) {
+  if (stop_reason_.empty()) stop_reason_ = why;
+  machine_->request_stop(exit_status::error);
+}
+
+void game_session::check_console() {
+  if (console_.write_error() != 0 && !console_failed_) {
+    console_failed_ = true;
+    stop_on_failure(std::string("cannot write the game's output: ") +
+                    std::strerror(console_.write_error()));
   }
 }
 
@@ -202,6 +221,7 @@ void game_session::speaker_changed(uint16_t hertz) {
 
 void game_session::console_output(const char* bytes, std::size_t count) {
   console_.write(bytes, count);
+  check_console();
 }
 
 void game_session::clock_slice() {
@@ -218,6 +238,15 @@ void game_session::finish() {
   console_.finish();
   if (options_.capture_end_screen) {
     capture_file("end.png", machine_->video().scan_out());
+  }
+  check_console();
+  if (trace_) {
+    try {
+      trace_->commit();
+    } catch (const std::exception& error) {
+      stop_on_failure(error.what());
+    }
+    trace_.reset();
   }
   if (listener_) {
     listener_->finished();

@@ -100,6 +100,10 @@ class game_session : public pc::model::machine_observer {
   // The monitor may show another picture from now on.
   void show_on_gif();
   void finish_gif();
+  // Ends the run with an error status at the next chance, keeping the first
+  // reason given.
+  void stop_on_failure(const std::string& why);
+  void check_console();
 
   session_options options_;
   host::console_writer& console_;
@@ -117,6 +121,7 @@ class game_session : public pc::model::machine_observer {
   uint32_t pass_clock_ = 0;
   std::vector<uint16_t> pass_beeps_;
   std::string stop_reason_;
+  bool console_failed_ = false;
 };
 
 }  // namespace host

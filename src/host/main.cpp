@@ -1,11 +1,14 @@
 // torma: the launcher. Reads the command line and runs the game headless or
 // in a window.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "host/data_search.h"
 #include "host/exit_status.h"
 #include "host/game_run.h"
 #include "host/options.h"
+#include "host/stop_signals.h"
 #include "host/window/play_in_window.h"
 
 int main(int argc, char** argv) {
@@ -16,8 +19,12 @@ int main(int argc, char** argv) {
     if (command.exit_status != host::exit_status::ok) {
       std::fputs("torma: ", stderr);
     }
-    std::fputs(command.message.c_str(),
-               command.exit_status == host::exit_status::ok ? stdout : stderr);
+    std::FILE* out = command.exit_status == host::exit_status::ok ? stdout : stderr;
+    std::fputs(command.message.c_str(), out);
+    if (std::fflush(out) != 0 && out == stdout) {
+      std::fprintf(stderr, "torma: cannot write to standard output: %s\n", std::strerror(errno));
+      return host::exit_status::error;
+    }
     return command.exit_status;
   }
   host::options options = *command.run;
@@ -36,7 +43,13 @@ int main(int argc, char** argv) {
                  stderr);
       return host::exit_status::error;
     }
-    return host::run_game(options, {}, nullptr, false);
+    host::stop_signals signals;
+    const int status = host::run_game(options, {}, &signals, false);
+    if (signals.caught() != 0) {
+      std::fprintf(stderr, "torma: %s\n", signals.message());
+      return signals.exit_status();
+    }
+    return status;
   }
   return host::window::play_in_window(options, stderr);
 }

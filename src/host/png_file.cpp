@@ -5,16 +5,20 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <stdexcept>
+
+#include "host/output_file.h"
 
 namespace host {
 
 namespace {
 
-struct file_closer {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
+// libpng's failures reach the user as torma's own message, not as its own
+// lines on standard error.
+void quiet_error(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+void quiet_warning(png_structp, png_const_charp) {}
 
 // libpng reports errors by jumping back here, so only plain C data is live
 // across the setjmp; gives false when libpng failed.
@@ -40,24 +44,24 @@ bool write_png(png_structp png, png_infop info, std::FILE* out,
 
 void write_indexed_png(const std::filesystem::path& file,
                        const pc::model::indexed_picture& picture) {
-  const std::unique_ptr<std::FILE, file_closer> out(std::fopen(file.c_str(), "wb"));
-  if (!out) {
-    throw std::runtime_error("cannot write " + file.string() + ": " + std::strerror(errno));
-  }
+  output_file out(file, "");
   png_color palette[256];
   for (std::size_t i = 0; i < 256; ++i) {
     palette[i] = {picture.palette[i].red, picture.palette[i].green, picture.palette[i].blue};
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   errno = 0;
-  const bool written = info != nullptr && write_png(png, info, out.get(), picture, palette);
+  const bool written = info != nullptr && write_png(png, info, out.stream(), picture, palette);
   png_destroy_write_struct(&png, &info);
-  if (!written || std::fflush(out.get()) != 0 || std::ferror(out.get())) {
-    const int error = errno;
-    throw std::runtime_error("cannot write " + file.string() + ": " +
-                             (error != 0 ? std::strerror(error) : "the PNG library failed"));
+  if (!written) {
+    if (errno == 0) {
+      throw std::runtime_error("cannot write " + file.string() + ": the PNG library failed");
+    }
+    out.fail(errno);
   }
+  out.commit();
 }
 
 }  // namespace host

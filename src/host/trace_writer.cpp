@@ -22,15 +22,10 @@ std::string json_list(const T* values, std::size_t count) {
 
 }  // namespace
 
-trace_writer::trace_writer(const std::filesystem::path& file) : out_(file, std::ios::binary) {
-  if (!out_) {
-    throw std::runtime_error("cannot write trace " + file.string());
-  }
-}
+trace_writer::trace_writer(const std::filesystem::path& file) : out_(file, "trace") {}
 
 void trace_writer::write(const pass_record& record, const game::play_state& state) {
-  out_ << trace_line(record, state) << '\n';
-  out_.flush();
+  out_.write(trace_line(record, state) + '\n');
 }
 
 std::string trace_line(const pass_record& record, const game::play_state& state) {

@@ -3,11 +3,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "game/program_image.h"
+#include "host/output_file.h"
 
 namespace host {
 
@@ -17,14 +17,18 @@ struct pass_record {
   std::vector<uint16_t> beeps;
 };
 
+// The trace appears under its name once the run is over (see output_file);
+// every failure to write it throws std::runtime_error saying why.
 class trace_writer {
  public:
   explicit trace_writer(const std::filesystem::path& file);
   // Writes the pass with the game's state as it stands at its end.
   void write(const pass_record& record, const game::play_state& state);
+  // The trace is complete.
+  void commit() { out_.commit(); }
 
  private:
-  std::ofstream out_;
+  output_file out_;
 };
 
 // One trace line for a pass and the game's state, without its line end.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
@@ -162,6 +163,22 @@ TEST_F(headless_run, AMissingDataFileEndsTheRunWithStatusOne) {
     EXPECT_EQ(result.out, expected) << names[i];
     EXPECT_NE(result.err.find(names[i]), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("No such file"), std::string::npos) << result.err;
+  }
+}
+
+TEST_F(headless_run, ADataFileThatIsNotARegularFileIsRefusedAtOnce) {
+  // A FIFO would hold the open until something wrote to it.
+  for (const char* name : {"torm.pic", "palette"}) {
+    temp_directory odd;
+    test_support::write_fixture_data(odd);
+    std::filesystem::remove(odd.path() / name);
+    ASSERT_EQ(mkfifo((odd.path() / name).c_str(), 0600), 0);
+    options_.data_directory = odd.path();
+    script("0 space down\n1 esc down\n");
+    const run_result result = run();
+    EXPECT_EQ(result.status, host::exit_status::data_file) << name;
+    EXPECT_EQ(result.err, "torma: cannot open data file " + (odd.path() / name).string() +
+                              ": not a regular file\n");
   }
 }
 

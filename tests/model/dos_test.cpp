@@ -1,6 +1,7 @@
 #include "pc/model/dos.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cerrno>
@@ -66,19 +67,29 @@ TEST_F(dos_test, RefusesNamesThatAreNotPlainFileNames) {
 }
 
 TEST_F(dos_test, AFailedOpenSaysWhatWasLookedForAndWhy) {
+  // Neither a FIFO nor a device may hold up the open: both are refused.
+  ASSERT_EQ(mkfifo((data_ / "PIPE.DAT").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", data_ / "NULL.DAT");
+  fs::create_symlink(data_ / "PIPE.DAT", data_ / "LINK.DAT");
   struct failure_case {
     const char* name;
-    int error;
+    std::string reason;
   };
-  const failure_case cases[] = {{"NOFILE.DAT", ENOENT}, {"sub", EISDIR}};
+  const failure_case cases[] = {{"NOFILE.DAT", std::strerror(ENOENT)},
+                                {"sub", std::strerror(EISDIR)},
+                                {"PIPE.DAT", "not a regular file"},
+                                {"LINK.DAT", "not a regular file"},
+                                {"NULL.DAT", "not a regular file"}};
   dos d(data_);
   for (const auto& c : cases) {
     EXPECT_EQ(d.open(c.name), -1) << c.name;
     const auto& failure = d.last_open_failure();
     EXPECT_EQ(failure.file_name, c.name);
     EXPECT_EQ(failure.path, data_ / c.name);
-    EXPECT_EQ(failure.reason, std::strerror(c.error));
+    EXPECT_EQ(failure.reason, c.reason) << c.name;
   }
+  // Nothing was left open: the first good open still gets the first handle.
+  EXPECT_EQ(d.open("FISH.DAT"), 5);
 }
 
 TEST_F(dos_test, HandlesAreReusedAfterClose) {

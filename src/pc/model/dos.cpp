@@ -1,5 +1,9 @@
 #include "pc/model/dos.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -42,17 +46,33 @@ int16_t dos::open(const char* file_name) {
   if (!plain_file_name(file_name)) return fail({}, "not a file name in the current directory");
 
   std::filesystem::path path = directory_ / file_name;
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error))
-    return fail(std::move(path), std::strerror(EISDIR));
-
   std::size_t slot = 0;
   while (slot < files_.size() && files_[slot] != nullptr) ++slot;
   if (slot == max_open_files) return fail(std::move(path), std::strerror(EMFILE));
 
-  errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return fail(std::move(path), std::strerror(errno));
+  // Opened without blocking and checked before use, so that a FIFO or a
+  // device in the directory is refused instead of waiting for a writer.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return fail(std::move(path), std::strerror(errno));
+  struct stat status {};
+  const char* refusal = nullptr;
+  if (::fstat(descriptor, &status) != 0) {
+    refusal = std::strerror(errno);
+  } else if (S_ISDIR(status.st_mode)) {
+    refusal = std::strerror(EISDIR);
+  } else if (!S_ISREG(status.st_mode)) {
+    refusal = "not a regular file";
+  }
+  std::FILE* file = nullptr;
+  if (refusal == nullptr) {
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    file = ::fdopen(descriptor, "rb");
+    if (file == nullptr) refusal = std::strerror(errno);
+  }
+  if (file == nullptr) {
+    ::close(descriptor);
+    return fail(std::move(path), refusal);
+  }
   if (slot == files_.size()) {
     files_.push_back(file);
   } else {

@@ -1,0 +1,185 @@
+// torma started as a user starts it, where writing fails or a signal comes:
+// it says what went wrong, exits with the status for it, and leaves no
+// half-written file behind.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "read_file.h"
+#include "temp_directory.h"
+
+namespace {
+
+using test_support::read_file;
+using test_support::temp_directory;
+
+struct launch {
+  std::vector<std::string> arguments;         // after the program's name
+  std::string standard_output = "/dev/null";  // a file to write it to
+  long largest_file = -1;                     // bytes any file may reach (-1: no limit)
+};
+
+pid_t start(const launch& how, const std::filesystem::path& errors, int output_pipe = -1) {
+  const pid_t child = fork();
+  if (child != 0) return child;
+  const int in = open("/dev/null", O_RDONLY);
+  const int out =
+      output_pipe >= 0 ? output_pipe : open(how.standard_output.c_str(), O_WRONLY | O_CREAT, 0644);
+  const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (in < 0 || out < 0 || err < 0) _exit(99);
+  dup2(in, 0);
+  dup2(out, 1);
+  dup2(err, 2);
+  if (how.largest_file >= 0) {
+    // A full disk, as far as torma can tell: writes past the limit fail.
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(how.largest_file),
+                       static_cast<rlim_t>(how.largest_file)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  std::vector<char*> argv{const_cast<char*>(TORMA_BINARY)};
+  for (const std::string& argument : how.arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  execv(TORMA_BINARY, argv.data());
+  _exit(98);
+}
+
+int status_of(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The names in a folder, hidden ones too.
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class launcher : public ::testing::Test {
+ protected:
+  launcher() {
+    const std::string keys = "0 space down\n1 up down\n300 esc down\n";
+    script_ = logs_.write("keys.txt", {keys.begin(), keys.end()});
+  }
+  std::vector<std::string> play(std::vector<std::string> more) {
+    std::vector<std::string> arguments = {"--headless", "--script", script_.string()};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+  }
+
+  temp_directory logs_;
+  temp_directory out_;
+  std::filesystem::path script_;
+};
+
+TEST_F(launcher, AWriteThatFailsIsReportedAndLeavesNoFile) {
+  struct failure_case {
+    const char* what;
+    launch how;
+    std::string message;
+  };
+  const std::string trace = (out_.path() / "trace.jsonl").string();
+  const failure_case cases[] = {
+      {"trace to a full device",
+       {play({"--trace", "/dev/full"})},
+       "torma: cannot write trace /dev/full: No space left on device\n"},
+      {"output to a full device",
+       {play({}), "/dev/full"},
+       "torma: cannot write the game's output: No space left on device\n"},
+      {"help to a full device",
+       {{"--help"}, "/dev/full"},
+       "torma: cannot write to standard output: No space left on device\n"},
+      {"trace on a full disk",
+       {play({"--trace", trace}), "/dev/null", 20000},
+       "torma: cannot write trace " + trace + ": File too large\n"},
+      {"capture on a full disk",
+       {play({"--capture", "2", "--capture-dir", out_.path().string()}), "/dev/null", 300},
+       "torma: cannot write " + (out_.path() / "pass-00002.png").string() + ": File too large\n"},
+  };
+  for (const auto& c : cases) {
+    const auto errors = logs_.path() / "errors.txt";
+    EXPECT_EQ(status_of(start(c.how, errors)), 2) << c.what;
+    EXPECT_EQ(read_file(errors), c.message) << c.what;
+    EXPECT_EQ(names_in(out_.path()), std::vector<std::string>{}) << c.what;
+  }
+}
+
+TEST_F(launcher, AFailedTraceLeavesTheOldOneAsItWas) {
+  const std::string trace = out_.write("trace.jsonl", {'o', 'l', 'd'}).string();
+  const auto errors = logs_.path() / "errors.txt";
+  EXPECT_EQ(status_of(start({play({"--trace", trace}), "/dev/null", 20000}, errors)), 2);
+  EXPECT_EQ(read_file(trace), "old");
+  EXPECT_EQ(names_in(out_.path()), std::vector<std::string>{"trace.jsonl"});
+  // Written in full, it takes the old one's place.
+  EXPECT_EQ(status_of(start({play({"--trace", trace})}, errors)), 0) << read_file(errors);
+  EXPECT_EQ(read_file(trace).substr(0, 10), "{\"pass\":1,");
+  EXPECT_EQ(names_in(out_.path()), std::vector<std::string>{"trace.jsonl"});
+}
+
+TEST_F(launcher, ASignalEndsTheRunAfterItsPassAndSaysSo) {
+  struct signal_case {
+    int signal;
+    int status;
+    const char* message;
+  };
+  const signal_case cases[] = {{SIGINT, 130, "torma: interrupted; the game stopped\n"},
+                               {SIGTERM, 143, "torma: terminated; the game stopped\n"}};
+  // A machine so fast that its 180 seconds would take hours to play.
+  for (const char* title : {"0 wait 80000\n", "0 space down\n"}) {
+    const std::string keys = title;
+    const auto script = logs_.write("endless.txt", {keys.begin(), keys.end()});
+    for (const auto& c : cases) {
+      const auto trace = out_.path() / "trace.jsonl";
+      const auto errors = logs_.path() / "errors.txt";
+      int output[2];
+      ASSERT_EQ(pipe(output), 0);
+      const pid_t child =
+          start({{"--headless", "--script", script.string(), "--speed", "1000", "--trace",
+                  trace.string(), "--capture", "1,2,3", "--capture-dir", out_.path().string()}},
+                errors, output[1]);
+      close(output[1]);
+      // The game has started once its start-up lines are out.
+      std::string shown;
+      char buffer[256];
+      while (shown.find("Xmode") == std::string::npos) {
+        const ssize_t got = read(output[0], buffer, sizeof buffer);
+        ASSERT_GT(got, 0) << shown;
+        shown.append(buffer, static_cast<std::size_t>(got));
+      }
+      kill(child, c.signal);
+      for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;) {
+        shown.append(buffer, static_cast<std::size_t>(got));
+      }
+      close(output[0]);
+      EXPECT_EQ(status_of(child), c.status) << title;
+      EXPECT_EQ(read_file(errors), c.message) << title;
+      EXPECT_EQ(shown.find("Все!"), std::string::npos) << "no report after a signal";
+      // Every pass traced is whole, and every file is complete.
+      const std::string lines = read_file(trace);
+      EXPECT_TRUE(lines.empty() || lines.back() == '\n') << title;
+      for (const std::string& name : names_in(out_.path())) {
+        EXPECT_NE(name[0], '.') << name;
+      }
+      std::filesystem::remove_all(out_.path());
+      std::filesystem::create_directory(out_.path());
+    }
+  }
+}
+
+}  // namespace
