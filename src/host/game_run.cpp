@@ -1,5 +1,6 @@
 #include "host/game_run.h"
 
+#include <chrono>
 #include <ctime>
 
 #include "game/main.h"
@@ -79,8 +80,19 @@ int run_game(const options& command_line, const run_streams& streams, session_li
   }
 
   game::reset_program_image();
+  const auto began = std::chrono::steady_clock::now();
   int status = machine->run(&game::main);
+  const std::chrono::duration<double> real = std::chrono::steady_clock::now() - began;
   session->finish();
+  if (settled.timedemo) {
+    const double real_seconds = real.count();
+    const double passes = session->passes();
+    std::fprintf(streams.console,
+                 "timedemo: %u passes, %.3f s real, %.1f passes a second, %.3f s virtual\n",
+                 session->passes(), real_seconds, real_seconds > 0 ? passes / real_seconds : 0.0,
+                 static_cast<double>(machine->clock().now()) / 1e9);
+    std::fflush(streams.console);
+  }
 
   if (!session->stop_reason().empty()) {
     std::fprintf(streams.errors, "torma: %s\n", session->stop_reason().c_str());

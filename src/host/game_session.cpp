@@ -177,11 +177,14 @@ void game_session::time_read(uint32_t seconds_since_midnight) {
   pass_clock_ = seconds_since_midnight;
 }
 
-void game_session::video_mode_setting(uint8_t /*mode*/) {
+void game_session::video_mode_setting(uint8_t mode) {
   if (options_.capture_start_screen && !start_screen_captured_ &&
       !machine_->video().graphics_mode()) {
     start_screen_captured_ = true;
     capture_file("start.png", machine_->video().scan_out());
+  }
+  if (listener_) {
+    listener_->video_mode_setting(mode);
   }
 }
 

@@ -47,6 +47,8 @@ class session_listener {
   virtual void title_polled() {}
   // A pass is about to begin (pass 0: the title is waiting for a key).
   virtual void before_pass(uint32_t /*pass*/) {}
+  // The BIOS is about to set a video mode: the screen still shows the old one.
+  virtual void video_mode_setting(uint8_t /*mode*/) {}
   virtual void video_mode_set(uint8_t /*mode*/) {}
   virtual void speaker_changed(uint16_t /*hertz*/) {}
   virtual void clock_slice() {}

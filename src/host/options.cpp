@@ -85,6 +85,8 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
   add_value_option(app, "--speed", o.speed, parse_speed,
                    "Speed of the modelled machine (1: about 10 passes a second)")
       ->type_name("X");
+  app.add_flag("--timedemo", o.timedemo,
+               "Time the run, unpaced: passes and real and virtual seconds after the report");
   app.add_option("--record", o.record_file, "Record the session's keys as a script");
   app.add_option("--scale", o.scale, "Window size as a multiple of 320x240")
       ->check(CLI::Range(1, 16));
@@ -121,6 +123,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
                   " is the script; writing the trace would overwrite it");
   }
   o.console = console == "cp866" ? console_encoding::cp866 : console_encoding::utf8;
+  o.turbo = o.turbo || o.timedemo;  // a timing run in the window goes unpaced too
   result.run = std::move(o);
   return result;
 }

@@ -28,10 +28,13 @@ struct options {
   std::optional<std::filesystem::path> capture_directory;
   std::optional<std::filesystem::path> gif_file;
   std::optional<uint32_t> start_seconds;  // time of day at start, seconds since midnight
-  std::filesystem::path data_directory;  // empty: search for it (host/data_search.h)
+  std::filesystem::path data_directory;   // empty: search for it (host/data_search.h)
   console_encoding console = console_encoding::utf8;
   std::optional<uint32_t> max_passes;
   std::optional<double> speed;  // unset: the script's, else standard_speed
+  // After the report, one line of the run's passes and its real and virtual
+  // seconds; unpaced.
+  bool timedemo = false;
   // Window frontend
   std::optional<std::filesystem::path> record_file;
   int scale = 0;  // 0: fit the screen

@@ -520,6 +520,34 @@ TEST_F(headless_run, AMalformedScriptIsNamedWithItsLine) {
   EXPECT_EQ(result.out, "");
 }
 
+// The timing line comes after the report, which stays as it was; its passes
+// are the trace's, its virtual seconds the machine's.
+TEST_F(headless_run, ATimedemoAddsOneLineOfPassesAndSecondsAfterTheReport) {
+  script("0 space down\n5 esc down\n");
+  const run_result plain = run();
+  options_.timedemo = true;
+  options_.trace_file = work_.path() / "trace.jsonl";
+  const run_result timed = run();
+  EXPECT_EQ(timed.status, plain.status);
+  ASSERT_TRUE(timed.out.starts_with(plain.out)) << timed.out;
+  const std::string line = timed.out.substr(plain.out.size());
+  unsigned passes = 0;
+  double real = -1, per_second = -1, virtual_seconds = -1;
+  char end = 0;
+  ASSERT_EQ(std::sscanf(line.c_str(),
+                        "timedemo: %u passes, %lf s real, %lf passes a second, %lf s virtual%c",
+                        &passes, &real, &per_second, &virtual_seconds, &end),
+            5)
+      << line;
+  EXPECT_EQ(end, '\n');
+  EXPECT_EQ(passes, trace().size());
+  EXPECT_GE(real, 0);
+  EXPECT_GE(per_second, 0);
+  // Five passes, the title and the start-up at about a tenth of a second each.
+  EXPECT_GT(virtual_seconds, 0.3);
+  EXPECT_LT(virtual_seconds, 3.0);
+}
+
 TEST_F(headless_run, ASpeedTheMachineRefusesEndsTheRunWithAMessage) {
   const struct {
     const char* script;

@@ -36,6 +36,12 @@ int play_in_window(const options& options, std::FILE* errors) {
     return exit_status::error;
   }
   const int status = run_game(options, {stdout, errors}, &*frontend, !options.script_file);
+  // A person's game keeps its last screen, the report, up until they are
+  // done with it; a script, timing or pass-limited run closes at once.
+  if (status == exit_status::ok && frontend->ended_by() == window_frontend::ending::none &&
+      !options.script_file && !options.turbo && !options.max_passes) {
+    frontend->hold_final_screen();
+  }
   switch (frontend->ended_by()) {
     case window_frontend::ending::none:
       return status;

@@ -108,6 +108,7 @@ window_frontend::window_frontend(const options& options, std::FILE* errors)
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
     devices_->pads.emplace();
   }
+  devices_->window.open();
   redraw_timer_.set_period(nanoseconds_per_second /
                            static_cast<uint64_t>(devices_->window.refresh_rate()));
   catch_interrupts();
@@ -134,24 +135,27 @@ void window_frontend::say(const std::string& text) {
   std::fprintf(errors_, "torma: %s\n", text.c_str());
 }
 
-void window_frontend::video_mode_set(uint8_t /*mode*/) {
-  if (!machine_->video().graphics_mode()) {
-    devices_->window.close();
-    return;
-  }
-  if (devices_->window.is_open()) {
-    return;
-  }
-  try {
-    devices_->window.open();
-  } catch (const std::exception& error) {
-    // Nothing may be thrown through the game's frames.
-    say(error.what());
-    machine_->request_stop(exit_status::error);
+// The start-up lines take the modelled PC a moment, far less than a disk of
+// the time took to load the files: the window keeps them up for half a
+// second of wall time before the switch to graphics. The PC's own time does
+// not move meanwhile; pacing takes up again from the switch.
+void window_frontend::video_mode_setting(uint8_t /*mode*/) {
+  if (start_up_shown_ || machine_->video().graphics_mode()) return;
+  start_up_shown_ = true;
+  devices_->window.show(machine_->video().scan_out());
+  if (paced_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    pacer_ = input::pacer{};  // from here on, as from the start
   }
 }
 
+void window_frontend::video_mode_set(uint8_t /*mode*/) {
+  // The new mode is shown at once, before the program goes on.
+  devices_->window.show(machine_->video().scan_out());
+}
+
 void window_frontend::finished() {
+  final_screen_ = machine_->video().scan_out();
   // The session and its console go when the run is over; what they leave
   // on the terminal is kept for the messages after it.
   console_mid_line_ = !session_->console().at_line_start();
@@ -242,7 +246,7 @@ void window_frontend::handle_key(const host_key& key) {
     if (key.hotkey) {
       hotkeys_down_.insert(key.scancode);
       if (key.scancode == SDL_SCANCODE_F12) {
-        save_screenshot();
+        save_screenshot(machine_->video().scan_out());
       } else {
         devices_->window.toggle_fullscreen();
       }
@@ -272,11 +276,55 @@ void window_frontend::end(ending why) {
   stop();
 }
 
-void window_frontend::save_screenshot() {
+void window_frontend::hold_final_screen() {
+  devices_->window.redraw();
+  devices_->window.show(final_screen_);
+  for (;;) {
+    if (interrupted) {
+      interrupted = 0;
+      return;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
+    switch (event.type) {
+      case SDL_QUIT:
+        return;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+          return;
+        }
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED) {
+          devices_->window.redraw();
+          devices_->window.show(final_screen_);
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (event.key.repeat != 0) break;
+        if (is_hotkey(event.key)) {
+          if (event.key.keysym.scancode == SDL_SCANCODE_F12) {
+            save_screenshot(final_screen_);
+          } else {
+            devices_->window.toggle_fullscreen();
+            devices_->window.show(final_screen_);
+          }
+          break;
+        }
+        return;  // any other key: done, as the PC went back to its prompt
+      case SDL_CONTROLLERBUTTONDOWN:
+        return;
+      default:
+        break;
+    }
+  }
+}
+
+void window_frontend::save_screenshot(const pc::model::indexed_picture& picture) {
   try {
     std::filesystem::create_directories(screenshot_directory_);
     const auto file = next_screenshot(screenshot_directory_);
-    write_indexed_png(file, machine_->video().scan_out());
+    write_indexed_png(file, picture);
     say("saved " + (screenshot_directory_ == "." ? file.filename() : file).string());
   } catch (const std::exception& error) {
     say(std::string("the screenshot was not saved: ") + error.what());

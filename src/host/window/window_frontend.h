@@ -16,6 +16,7 @@
 #include "host/input/live_keys.h"
 #include "host/input/pacing.h"
 #include "host/options.h"
+#include "pc/model/vga.h"
 
 namespace host::window {
 
@@ -30,8 +31,8 @@ class window_frontend : public input::live_keys {
   enum class ending { none, window_closed, interrupted };
 
   // Connects to the display (throws no_display if there is none) and the
-  // sound device; the window itself opens when the game sets a graphics
-  // mode.
+  // sound device, and opens the window (throws std::runtime_error if it
+  // cannot): it shows the PC's screen from the start, text and graphics.
   window_frontend(const options& options, std::FILE* errors);
   ~window_frontend() override;
   window_frontend(const window_frontend&) = delete;
@@ -42,10 +43,16 @@ class window_frontend : public input::live_keys {
   // A line of torma's own on the terminal, below the game's text.
   void say(const std::string& text);
 
+  void video_mode_setting(uint8_t mode) override;
   void video_mode_set(uint8_t mode) override;
   void speaker_changed(uint16_t hertz) override;
   void clock_slice() override;
   void finished() override;
+
+  // After a run that ended by itself: keeps the screen the program left (its
+  // report) in the window until a key is pressed, the window is closed or
+  // Ctrl+C; F12 and Alt+Enter still work.
+  void hold_final_screen();
 
  private:
   // A key of the host's keyboard, as the window reported it.
@@ -61,7 +68,7 @@ class window_frontend : public input::live_keys {
   void handle_events();
   void handle_key(const host_key& key);
   void end(ending why);
-  void save_screenshot();
+  void save_screenshot(const pc::model::indexed_picture& picture);
 
   std::FILE* errors_;
   bool keys_from_person_;
@@ -74,7 +81,9 @@ class window_frontend : public input::live_keys {
   // Host keys whose press was a hotkey: their release stays with the host.
   std::unordered_set<int> hotkeys_down_;
   ending ending_ = ending::none;
+  pc::model::indexed_picture final_screen_;  // as the run left it
   bool run_over_ = false;
+  bool start_up_shown_ = false;
   bool console_mid_line_ = false;  // the game's last line has no line end, after the run
 };
 
