@@ -230,7 +230,14 @@ void gif_replay::write_image(const canvas& picture, int left, int top, int right
   const int columns = right - left + 1;
   const int rows = bottom - top + 1;
   std::optional<colour_map> local;
-  if (picture.palette != global_palette_) local.emplace(picture.palette);
+  if (picture.palette != global_palette_) {
+    local.emplace(picture.palette);
+  } else if (gif_->Image.ColorMap) {
+    // giflib keeps a copy of the last frame's own colour map and would drop
+    // it unfreed for a frame without one.
+    GifFreeMapObject(gif_->Image.ColorMap);
+    gif_->Image.ColorMap = nullptr;
+  }
   if (EGifPutImageDesc(gif_, left, top, columns, rows, false, local ? local->map : nullptr) !=
       GIF_OK) {
     fail(gif_->Error);

@@ -45,9 +45,11 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
   app.set_version_flag("--version", std::string("torma ") + version);
   app.footer(
       "Without --headless the game plays in a window. Its keys (the arrows, Esc; any key ends\n"
-      "the title) go to the modelled PC; Alt+Enter toggles full screen, F12 saves the picture\n"
-      "as torma-NNNN.png. A script's lines # start-time, # speed and # max-passes (as a\n"
-      "--record recording writes them) apply unless the command line gives them.\n\n" +
+      "the title) go to the modelled PC, and a gamepad's d-pad or left stick, A, Start and Back\n"
+      "act as the arrows, Space and Esc; Alt+Enter toggles full screen, F12 saves the picture\n"
+      "as torma-NNNN.png (in --screenshot-dir). A script's lines # start-time, # speed and\n"
+      "# max-passes (as a --record recording writes them) apply unless the command line gives\n"
+      "them.\n\n" +
       std::string(data_search_help) +
       "\nExit status: 0 after the report, --max-passes, --help or --version; 1 when the data\n"
       "files cannot be found or one cannot be opened; 2 for a bad command line, a script that\n"
@@ -121,6 +123,10 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
   if (o.script_file && o.trace_file && same_file(*o.script_file, *o.trace_file)) {
     return refuse("--trace: " + o.trace_file->string() +
                   " is the script; writing the trace would overwrite it");
+  }
+  if (o.script_file && o.gif_file && same_file(*o.script_file, *o.gif_file)) {
+    return refuse("--gif: " + o.gif_file->string() +
+                  " is the script; writing the replay would overwrite it");
   }
   o.console = console == "cp866" ? console_encoding::cp866 : console_encoding::utf8;
   o.turbo = o.turbo || o.timedemo;  // a timing run in the window goes unpaced too

@@ -68,6 +68,7 @@ TEST(gif_replay, EachPictureIsShownFromItsTimeToTheNext) {
       {start + 456 * ms, &brief},  // replaced within a hundredth: never seen
       {start + 461 * ms, &moved},
       {start + 700 * ms, &moved},  // the same picture again: no new frame
+      {start + 800 * ms, &page},   // back to the first palette
   };
   struct expected_frame {
     const indexed_picture* picture;
@@ -77,7 +78,7 @@ TEST(gif_replay, EachPictureIsShownFromItsTimeToTheNext) {
   const expected_frame expected[] = {
       {&title, 12, 0, 0, 320, 240},  {&page, 13, 0, 0, 320, 240},
       {&block, 15, 40, 100, 20, 10}, {&recoloured, 6, 40, 100, 20, 10},
-      {&moved, 54, 200, 30, 20, 10},
+      {&moved, 34, 200, 30, 20, 10}, {&page, 20, 40, 30, 180, 80},
   };
 
   temp_directory work;

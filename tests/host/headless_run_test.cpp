@@ -453,6 +453,7 @@ TEST_F(headless_run, TheGifShowsEachCapturedPageFromItsFlipToTheNext) {
     return static_cast<double>(time - *timing.title) / 1e7;
   };
   EXPECT_NEAR(frames[0].delay, hundredths(*timing.graphics_mode), 0.5);
+  EXPECT_GE(frames[0].delay, 150);  // the script holds the title for 1.5 s
   for (uint32_t pass = 1; pass < 30; ++pass) {
     SCOPED_TRACE(pass);
     const test_support::decoded_frame& frame = frames[pass + 1];

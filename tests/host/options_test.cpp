@@ -93,6 +93,8 @@ TEST(options, RefusesBadCommandLinesWithOneShortMessage) {
        "--trace: " + same_script + " is the script; writing the trace would overwrite it"},
       {{"--script", link, "--trace", script},
        "--trace: " + script + " is the script; writing the trace would overwrite it"},
+      {{"--script", script, "--gif", same_script},
+       "--gif: " + same_script + " is the script; writing the replay would overwrite it"},
       {{"--speed", std::string(5000, '9')},
        R"(--speed: expected a speed from 0.01 to 1000 (1 is the standard machine), not ")" +
            std::string(60, '9') + "\"..."},
