@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <map>
+#include <ostream>
 #include <set>
 
 #include "temp_directory.h"
@@ -29,6 +30,11 @@ struct search_case {
   bool xdg_home_set = true;
   const char* xdg_home = nullptr;  // overrides the folder when set
 };
+
+// Test names and failures show the case by what it is.
+void PrintTo(const search_case& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class data_search : public ::testing::TestWithParam<search_case> {
  protected:
