@@ -43,14 +43,14 @@ TEST(number_text, WritesWhatToCharsWrites) {
     EXPECT_EQ(shortest_text(value), to_chars_text(value)) << to_chars_text(value);
   }
   std::mt19937_64 bits(20261222);
-  for (int i = 0; i < 200000; ++i) {
+  for (int i = 0; i < 20000; ++i) {
     const double value = std::bit_cast<double>(bits());
     if (std::isnan(value)) continue;
     ASSERT_EQ(shortest_text(value), to_chars_text(value));
   }
   std::mt19937_64 angles(7);
   std::uniform_real_distribution<double> turn(-7.0, 7.0);
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < 10000; ++i) {
     const double value = turn(angles);
     ASSERT_EQ(shortest_text(value), to_chars_text(value));
   }

@@ -133,6 +133,20 @@ test("a live session's recording replays natively to the same trace", async () =
   await hold("ArrowUp", 8);  // long enough for the typematic to repeat
   await hold("ArrowLeft", 3);
   await hold("Numpad6", 2);
+  // Keys by KeyboardEvent.code, as the PC keyboard sends them.
+  const keys = [
+    ["KeyA", ["0x1E down"], ["0x1E up"]],
+    ["Digit1", ["0x02 down"], ["0x02 up"]],
+    ["Numpad8", ["up down"], ["up up"]],
+    ["NumpadEnter", ["byte 0xE0", "enter down"], ["byte 0xE0", "enter up"]],
+    ["ControlRight", ["byte 0xE0", "byte 0x1D"], ["byte 0xE0", "byte 0x9D"]],
+    ["ShiftLeft", ["byte 0x2A"], ["byte 0xAA"]],
+  ];
+  for (const [code] of keys) {
+    await page.keyboard.down(code);
+    await page.keyboard.up(code);
+  }
+  await waitForPass(page, (await page.evaluate(() => torma.passes())) + 2);
   await page.keyboard.down("Escape");  // held until a pass reads it
   assert.equal(await page.finished(), 0);
   await page.keyboard.up("Escape");
@@ -140,6 +154,10 @@ test("a live session's recording replays natively to the same trace", async () =
   const webTrace = await page.evaluate(() => torma.trace());
   assert.match(recording, /^0 space down$/m);
   assert.match(recording, /^\d+ up down$/m);
+  const events = recording.split("\n").filter((line) => /^\d/.test(line))
+    .map((line) => line.replace(/^\d+ /, "")).join("\n");
+  const sent = keys.flatMap(([, press, release]) => [...press, ...release]).join("\n");
+  assert.ok(events.includes(sent), `the keys reached the PC as\n${events}`);
   fixture("torma-recording.txt", recording);
   const trace = path.join(work, "replayed.jsonl");
   assert.equal(native(["--script", "torma-recording.txt", "--trace", trace]).status, 0);

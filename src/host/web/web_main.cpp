@@ -16,14 +16,16 @@
 
 namespace {
 
-// A stream whose bytes go to the page at once.
+// A stream whose bytes go to the page at once: the game's console, or
+// torma's own messages.
 std::FILE* page_stream(bool errors) {
+  static bool kinds[] = {false, true};
   cookie_io_functions_t functions{};
   functions.write = [](void* cookie, const char* bytes, std::size_t count) -> ssize_t {
-    host::web::page::text(bytes, count, cookie != nullptr);
+    host::web::page::text(bytes, count, *static_cast<bool*>(cookie));
     return static_cast<ssize_t>(count);
   };
-  std::FILE* stream = fopencookie(errors ? &functions : nullptr, "w", functions);
+  std::FILE* stream = fopencookie(&kinds[errors ? 1 : 0], "w", functions);
   std::setvbuf(stream, nullptr, _IONBF, 0);
   return stream;
 }

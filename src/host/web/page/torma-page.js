@@ -68,7 +68,9 @@
       hotkeysDown.add(event.code);
       return;
     }
-    if (event.ctrlKey || event.metaKey || browserKeys.has(event.code)) return;
+    // Shortcuts with Ctrl or Meta stay the browser's; those keys alone are the PC's.
+    const shortcut = (event.ctrlKey || event.metaKey) && !/^(Control|Meta)/.test(event.code);
+    if (shortcut || browserKeys.has(event.code)) return;
     if (!(event.code in usages)) return;
     event.preventDefault();
     if (!event.repeat) press(event.code);  // the modelled keyboard makes its own repeats
@@ -80,8 +82,10 @@
       release(event.code);
     }
   });
+  // Keys held when the page loses the keyboard come up, as they would on a
+  // PC keyboard whose keys are let go; their keyup never reaches the page.
   addEventListener("blur", () => {
-    held.clear();
+    for (const code of [...held]) release(code);
     events.push(focusLost);
   });
 
@@ -259,6 +263,14 @@
     location.search = settings.toString();
   });
   $("again").addEventListener("click", () => location.reload());
+  // A clicked control gives the keyboard back to the game.
+  for (const control of document.querySelectorAll("#bar button, #bar select")) {
+    control.addEventListener(control.tagName === "SELECT" ? "change" : "click", () => control.blur());
+  }
+  if (location.protocol === "file:") {
+    messages.textContent = "The page needs a web server to load the game: scripts/play-web " +
+      "serves it, as does any static file server in this folder.\n";
+  }
 
   let finish;
   let runMilliseconds = 0;
