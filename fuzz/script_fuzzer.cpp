@@ -2,7 +2,6 @@
 // or read as events and settings that write out as a script reading back the
 // same (waits are written to the millisecond), and that writes out again
 // byte for byte.
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -21,9 +20,11 @@ std::string written(const host::key_script& script) {
   return text;
 }
 
+// Waits are written to the millisecond: one read back is the same wait when
+// it writes the same line.
 bool same_event(const host::script_event& a, const host::script_event& b) {
   if (a.what == host::script_event::kind::title_wait && b.what == a.what) {
-    return a.pass == b.pass && std::abs(a.seconds - b.seconds) <= 0.0005;
+    return host::format_event(a) == host::format_event(b);
   }
   return a == b;
 }
