@@ -251,3 +251,83 @@ TEST(window_under_xvfb, ItsGifIsTheHeadlessOnesAndF12SavesWhereItIsTold) {
 }
 
 }  // namespace
+
+// A person's game: the window shows the report in text mode when the game
+// ends and keeps it until a key, then torma ends with the game's status.
+TEST(window_under_xvfb, KeepsTheReportAfterAPersonsGameUntilAKey) {
+  const auto xvfb = find_program("Xvfb");
+  const auto import = find_program("import");
+  const auto xdotool = find_program("xdotool");
+  if (!xvfb || !import || !xdotool) GTEST_SKIP() << "needs Xvfb, ImageMagick's import and xdotool";
+
+  test_support::temp_directory data, work;
+  test_support::write_fixture_data(data);
+  virtual_display display(*xvfb);
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  const std::vector<std::string> on_display = {"DISPLAY=" + display.name()};
+  const auto send = [&](const std::vector<std::string>& args) {
+    std::vector<std::string> command = {xdotool->string()};
+    command.insert(command.end(), args.begin(), args.end());
+    finish(start(command, on_display, work.path() / "xdotool.out"));
+  };
+  // Keys go to the window under the pointer (Xvfb has no window manager).
+  send({"mousemove", std::to_string(screen_width / 2), std::to_string(screen_height / 2)});
+  const pid_t game =
+      start({TORMA_BINARY, "--data", data.path().string(), "--scale", "2"},
+            {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, work.path() / "window.out");
+  ASSERT_GT(game, 0);
+  const auto hold = [&](const std::string& key) {
+    send({"keydown", key});
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    send({"keyup", key});
+  };
+  const auto reported = [&] {
+    return test_support::read_file(work.path() / "window.out").find("Съедено раков") !=
+           std::string::npos;
+  };
+  // Space ends the title, Esc the game; each is tried again until it takes.
+  for (int tries = 0; tries < 10 && !reported() && still_running(game); ++tries) {
+    hold("space");
+    hold("Escape");
+    for (int i = 0; i < 30 && !reported(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+  ASSERT_TRUE(reported()) << test_support::read_file(work.path() / "window.out");
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  ASSERT_TRUE(still_running(game)) << "the window closed with the game";
+  const fs::path shot = work.path() / "screen.ppm";
+  ASSERT_EQ(finish(start({import->string(), "-display", display.name(), "-window", "root", "-depth",
+                          "8", shot.string()},
+                         {}, work.path() / "import.out")),
+            0);
+  const auto screen = read_ppm(shot);
+  ASSERT_TRUE(screen);
+  // Grey text on black in the window's top left quarter, nothing else.
+  const std::array<uint8_t, 3> grey = {170, 170, 170}, black = {0, 0, 0};
+  int grey_pixels = 0, other_pixels = 0;
+  for (int y = screen_height / 2 - 240; y < screen_height / 2; ++y) {
+    for (int x = screen_width / 2 - 320; x < screen_width / 2; ++x) {
+      const auto pixel = screen->at(x, y);
+      grey_pixels += pixel == grey;
+      other_pixels += pixel != grey && pixel != black;
+    }
+  }
+  EXPECT_GT(grey_pixels, 500);
+  EXPECT_EQ(other_pixels, 0);
+
+  hold("a");
+  int status = -1;
+  for (int i = 0; i < 50 && status < 0; ++i) {
+    int raw = 0;
+    if (waitpid(game, &raw, WNOHANG) == game) {
+      status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+  if (status < 0) kill(game, SIGKILL);
+  ASSERT_GE(status, 0) << "a key did not close the window";
+  EXPECT_EQ(status, 0) << test_support::read_file(work.path() / "window.out");
+}
