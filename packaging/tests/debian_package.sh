@@ -28,7 +28,9 @@ if grep -q '^E:' "$work/lintian.txt"; then exit 1; fi
 dpkg-deb -x "$deb" "$work/root"
 mkdir "$work/elsewhere"
 cd "$work/elsewhere"
-"$build/torma" --headless --script "$here/keys.txt" --trace build.jsonl >/dev/null
-"$work/root/usr/games/torma" --headless --script "$here/keys.txt" --trace unpacked.jsonl >/dev/null
+"$build/torma" --headless --script "$here/keys.txt" --trace build.jsonl >build.out
+"$work/root/usr/games/torma" --headless --script "$here/keys.txt" --trace unpacked.jsonl \
+  >unpacked.out
 cmp build.jsonl unpacked.jsonl
+cmp build.out unpacked.out
 echo "the unpacked package plays with its own data"

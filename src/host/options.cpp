@@ -53,8 +53,8 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
       std::string(data_search_help) +
       "\nExit status: 0 after the report, --max-passes, --help or --version; 1 when the data\n"
       "files cannot be found or one cannot be opened; 2 for a bad command line, a script that\n"
-      "cannot be read, is malformed or runs out at the title, a picture that cannot be saved, or\n"
-      "no display; 130 after Ctrl+C.\n");
+      "cannot be read, is malformed or runs out at the title, a file that cannot be written, or\n"
+      "no display; 130 after Ctrl+C, 143 after SIGTERM.\n");
   options o;
   std::string console = "utf8";
 
