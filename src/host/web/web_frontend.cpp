@@ -11,6 +11,7 @@ namespace {
 // that it paints and takes events even while the PC runs unpaced.
 constexpr double longest_run = 16.0;
 constexpr uint64_t nanoseconds_per_millisecond = 1'000'000;
+constexpr uint32_t slices_between_clock_reads = 16;
 
 uint64_t wall_nanoseconds() {
   return static_cast<uint64_t>(page::now() * 1e6);
@@ -50,6 +51,11 @@ void web_frontend::show_picture() {
 
 void web_frontend::clock_slice() {
   repeat_keys();
+  // Unpaced, a slice passes in microseconds: the clock is read now and then.
+  if (!paced_ && ++unread_slices_ < slices_between_clock_reads) {
+    return;
+  }
+  unread_slices_ = 0;
   const uint64_t wall = wall_nanoseconds();
   if (paced_) {
     if (const uint64_t sleep = pacer_.sleep_needed(virtual_now(), wall); sleep > 0) {

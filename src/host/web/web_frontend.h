@@ -37,6 +37,7 @@ class web_frontend : public input::live_keys {
   input::pacer pacer_;
   input::interval_timer redraw_timer_;
   double last_turn_ = 0;  // wall milliseconds of the browser's last turn
+  uint32_t unread_slices_ = 0;
   std::vector<uint32_t> rgba_;
 };
 

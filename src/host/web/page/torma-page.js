@@ -158,8 +158,9 @@
       canvas.width = width;
       canvas.height = height;
     }
+    // A view of the module's memory: putImageData takes its own copy.
     const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, pointer, width * height * 4);
-    context.putImageData(new ImageData(pixels.slice(), width, height), 0, 0);
+    context.putImageData(new ImageData(pixels, width, height), 0, 0);
   }
   function graphicsMode(on) {
     document.body.classList.toggle("graphics", on);
