@@ -22,18 +22,24 @@ bool written_in_place(const std::filesystem::path& file) {
 }  // namespace
 
 output_file::output_file(std::filesystem::path file, std::string what)
-    : file_(std::move(file)), what_(std::move(what)) {
+    : file_(std::move(file)), what_(std::move(what)), renamed_to_(file_) {
   if (written_in_place(file_)) {
     stream_ = std::fopen(file_.c_str(), "wb");
     if (stream_ == nullptr) fail(errno);
     return;
   }
   // A fresh name beside the file, created with the file's usual permissions.
+  // A symbolic link keeps pointing where it did: what it names is replaced.
+  std::error_code link_error;
+  if (std::filesystem::is_symlink(file_, link_error)) {
+    const std::filesystem::path target = std::filesystem::weakly_canonical(file_, link_error);
+    if (!link_error) renamed_to_ = target;
+  }
   std::random_device entropy;
-  const std::filesystem::path folder = file_.parent_path();
+  const std::filesystem::path folder = renamed_to_.parent_path();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::filesystem::path candidate =
-        folder / ("." + file_.filename().string() + "." + std::to_string(entropy()) + ".part");
+    const std::filesystem::path candidate = folder / ("." + renamed_to_.filename().string() + "." +
+                                                      std::to_string(entropy()) + ".part");
     const int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0) {
       if (errno == EEXIST) continue;
@@ -74,7 +80,7 @@ void output_file::commit() {
   if (written && !closed) error = errno;
   if (!written || !closed) fail(error);
   if (!temporary_.empty()) {
-    if (::rename(temporary_.c_str(), file_.c_str()) != 0) fail(errno);
+    if (::rename(temporary_.c_str(), renamed_to_.c_str()) != 0) fail(errno);
     temporary_.clear();
   }
 }

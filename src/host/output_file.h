@@ -31,7 +31,8 @@ class output_file {
  private:
   std::filesystem::path file_;
   std::string what_;
-  std::filesystem::path temporary_;  // empty when writing to `file_` directly
+  std::filesystem::path renamed_to_;  // the file, or what its symbolic link names
+  std::filesystem::path temporary_;   // empty when writing to `file_` directly
   std::FILE* stream_ = nullptr;
 };
 

@@ -9,10 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "read_file.h"
@@ -130,6 +129,14 @@ TEST_F(launcher, AFailedTraceLeavesTheOldOneAsItWas) {
   EXPECT_EQ(status_of(start({play({"--trace", trace})}, errors)), 0) << read_file(errors);
   EXPECT_EQ(read_file(trace).substr(0, 10), "{\"pass\":1,");
   EXPECT_EQ(names_in(out_.path()), std::vector<std::string>{"trace.jsonl"});
+  // Through a symbolic link, the file it names is replaced and the link kept.
+  const auto link = out_.path() / "link.jsonl";
+  std::filesystem::create_symlink(trace, link);
+  out_.write("trace.jsonl", {'o', 'l', 'd'});
+  EXPECT_EQ(status_of(start({play({"--trace", link.string()})}, errors)), 0) << read_file(errors);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(read_file(trace).substr(0, 10), "{\"pass\":1,");
+  EXPECT_EQ(names_in(out_.path()), (std::vector<std::string>{"link.jsonl", "trace.jsonl"}));
 }
 
 TEST_F(launcher, ASignalEndsTheRunAfterItsPassAndSaysSo) {
