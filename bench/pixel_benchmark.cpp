@@ -36,6 +36,7 @@ void BM_RawStores(benchmark::State& state) {
   for (auto _ : state) {
     store_pixels(planes, stores, page, 9);
     page ^= 19'200;  // the other page, as the game draws
+    benchmark::DoNotOptimize(planes.data());  // the stores are kept: the planes escape
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * stores);

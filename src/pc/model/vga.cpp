@@ -188,20 +188,24 @@ void vga::update_window() {
   // Memory maps 2 and 3 put the adapter at segment 0xB000 or 0xB800: the
   // window at 0xA000 then reaches nothing.
   window_mapped_ = (graphics_[gc_miscellaneous] & 0x08) == 0;
-  window_planes_ = window_mapped_ ? sequencer_[seq_map_mask] & 0x0F : 0;
   chain_4_ = sequencer_[seq_memory_mode] & chain_4_bit;
-  single_plane_ = chain_4_ ? -1 : single_plane_of_mask[window_planes_];
+  single_plane_ = chain_4_ ? -1 : single_plane_of_mask[window_planes()];
   planar_window_ = window_mapped_ && !chain_4_;
 }
 
+unsigned vga::window_planes() const {
+  return window_mapped_ ? sequencer_[seq_map_mask] & 0x0Fu : 0u;
+}
+
 void vga::write_window_planes(uint16_t offset, uint8_t value) {
+  const unsigned planes = window_planes();
   if (chain_4_) {
     const unsigned p = offset & 3u;
-    if (window_planes_ >> p & 1u) planes_[p][offset & 0xFFFCu] = value;
+    if (planes >> p & 1u) writable_plane(static_cast<int>(p))[offset & 0xFFFCu] = value;
     return;
   }
   for (unsigned p = 0; p < plane_count; ++p) {
-    if (window_planes_ >> p & 1u) planes_[p][offset] = value;
+    if (planes >> p & 1u) writable_plane(static_cast<int>(p))[offset] = value;
   }
 }
 
@@ -215,14 +219,15 @@ void vga::set_bios_mode(uint8_t mode) {
   sequencer_index_ = 0;
   crtc_index_ = graphics_index_ = 0;
   if (graphics_256) {
-    for (auto& plane : planes_) plane.fill(0);
+    for (int p = 0; p < plane_count; ++p) std::ranges::fill(writable_plane(p), uint8_t{0});
     dac_ = default_256_colour_palette();
   } else {
     // A screen of blanks in the default attribute, and the font in plane 2.
-    planes_[0].fill(0x20);
-    planes_[1].fill(0x07);
+    std::ranges::fill(writable_plane(0), uint8_t{0x20});
+    std::ranges::fill(writable_plane(1), uint8_t{0x07});
     for (std::size_t c = 0; c < text_font.size(); ++c) {
-      auto glyph = planes_[2].begin() + static_cast<std::ptrdiff_t>(c * font_bytes_per_character);
+      auto glyph =
+          writable_plane(2).begin() + static_cast<std::ptrdiff_t>(c * font_bytes_per_character);
       std::fill_n(std::copy(text_font[c].begin(), text_font[c].end(), glyph),
                   font_bytes_per_character - glyph_rows, 0);
     }
@@ -239,12 +244,12 @@ void vga::set_bios_mode(uint8_t mode) {
 
 uint8_t vga::text_memory(uint16_t offset) const {
   offset = static_cast<uint16_t>(offset % text_window_bytes);
-  return planes_[offset & 1u][offset & ~1u];
+  return plane(offset & 1u)[offset & ~1u];
 }
 
 void vga::write_text_memory(uint16_t offset, uint8_t value) {
   offset = static_cast<uint16_t>(offset % text_window_bytes);
-  planes_[offset & 1u][offset & ~1u] = value;
+  writable_plane(offset & 1u)[offset & ~1u] = value;
 }
 
 uint16_t vga::start_address() const {
@@ -316,7 +321,7 @@ indexed_picture vga::scan_out_from(unsigned start) const {
   for (unsigned r = 0; r < static_cast<unsigned>(rows); ++r) {
     const unsigned row_start = start + r * stride;
     for (unsigned x = 0; x < picture_width; ++x) {
-      *out++ = planes_[x & 3u][(row_start + (x >> 2) * step) & 0xFFFFu];
+      *out++ = plane(static_cast<int>(x & 3u))[(row_start + (x >> 2) * step) & 0xFFFFu];
     }
   }
   return picture;
@@ -352,8 +357,8 @@ indexed_picture vga::scan_out_text() const {
       const unsigned address =
           start_address() + static_cast<unsigned>(r) * cells_per_row + static_cast<unsigned>(c);
       const unsigned offset = (address * step) & 0xFFFFu;
-      const uint8_t character = planes_[0][offset];
-      const uint8_t attribute = planes_[1][offset];
+      const uint8_t character = plane(0)[offset];
+      const uint8_t attribute = plane(1)[offset];
       const uint8_t foreground = text_colour_entries[attribute & 0x0Fu];
       const uint8_t background = text_colour_entries[(attribute >> 4) & 0x07u];
       const bool line_drawing = character >= 0xC0 && character <= 0xDF;
@@ -361,7 +366,7 @@ indexed_picture vga::scan_out_text() const {
       for (int y = 0; y < char_height; ++y) {
         const bool lit = cursor_here && y >= cursor_first && y <= cursor_last;
         const unsigned glyph_row =
-            planes_[2][character * font_bytes_per_character + static_cast<unsigned>(y)];
+            plane(2)[character * font_bytes_per_character + static_cast<unsigned>(y)];
         const unsigned ninth_dot = line_drawing ? glyph_row & 1u : 0u;
         const unsigned bits = lit ? 0x1FFu : glyph_row << 1 | ninth_dot;
         uint8_t* out = &picture.indices[static_cast<std::size_t>(r * char_height + y) *
@@ -386,7 +391,7 @@ indexed_picture vga::read_unchained(uint16_t start, int rows) const {
   for (unsigned r = 0; r < static_cast<unsigned>(rows); ++r) {
     const unsigned row_start = start + r * (picture_width / 4u);
     for (unsigned x = 0; x < picture_width; ++x) {
-      *out++ = planes_[x & 3u][(row_start + (x >> 2)) & 0xFFFFu];
+      *out++ = plane(static_cast<int>(x & 3u))[(row_start + (x >> 2)) & 0xFFFFu];
     }
   }
   return picture;

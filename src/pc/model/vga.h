@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "pc/model/rare_path.h"
@@ -53,8 +54,7 @@ class vga {
       sequencer_index_ = value;
     } else if (port == 0x3C5 && sequencer_index_ == 0x02 && planar_window_) {
       sequencer_[0x02] = value;
-      window_planes_ = value & 0x0F;
-      single_plane_ = single_plane_of_mask[window_planes_];
+      single_plane_ = single_plane_of_mask[value & 0x0F];
     } else {
       out_other_byte(port, value);
     }
@@ -63,7 +63,7 @@ class vga {
   // A CPU write into the 64 KiB window at segment 0xA000.
   void write_window(uint16_t offset, uint8_t value) {
     if (single_plane_ >= 0) {  // the per-pixel case: one plane enabled
-      planes_[static_cast<std::size_t>(single_plane_)][offset] = value;
+      planes_[static_cast<std::size_t>(single_plane_)][offset] = plane_byte{value};
     } else {
       write_window_planes(offset, value);
     }
@@ -90,8 +90,10 @@ class vga {
     return dac_[static_cast<std::size_t>(index) & 0xFF];
   }
   std::array<rgb, 256> palette() const;
-  const std::array<uint8_t, plane_bytes>& plane(int p) const {
-    return planes_[static_cast<std::size_t>(p) & 3];
+  std::span<const uint8_t, plane_bytes> plane(int p) const {
+    return std::span<const uint8_t, plane_bytes>(
+        reinterpret_cast<const uint8_t*>(planes_[static_cast<std::size_t>(p) & 3].data()),
+        plane_bytes);
   }
   uint8_t bios_mode() const { return bios_mode_; }
 
@@ -115,7 +117,16 @@ class vga {
   indexed_picture read_unchained(uint16_t start, int rows) const;
 
  private:
-  std::array<std::array<uint8_t, plane_bytes>, plane_count> planes_{};
+  // Video memory, in bytes of a type of their own: a store of one may not
+  // alias the machine's other state (a plain byte may alias anything), so the
+  // compiler keeps what it knows of the registers and the clock across the
+  // per-pixel writes. Read and written elsewhere as plain bytes.
+  enum class plane_byte : uint8_t {};
+  std::array<std::array<plane_byte, plane_bytes>, plane_count> planes_{};
+  std::span<uint8_t, plane_bytes> writable_plane(int p) {
+    return std::span<uint8_t, plane_bytes>(
+        reinterpret_cast<uint8_t*>(planes_[static_cast<std::size_t>(p) & 3].data()), plane_bytes);
+  }
   // The registers written for every pixel (the sequencer's, and what the
   // window does) are bytes held in wider types: a store of a byte may alias
   // anything, so after one the compiler must reload what it knew of the
@@ -137,8 +148,8 @@ class vga {
   bool dac_reading_ = false;  // which of 0x3C7 and 0x3C8 was written last
   uint8_t bios_mode_ = 0x03;
   machine_observer* observer_ = nullptr;
-  // What a window write does, from Map Mask, Memory Mode and the memory map.
-  unsigned window_planes_ = 0;
+  // What a window write does, from Map Mask, Memory Mode and the memory map
+  // (the planes it reaches: window_planes()).
   bool chain_4_ = false;
   bool window_mapped_ = true;   // the window at 0xA000 reaches the planes
   bool planar_window_ = false;  // mapped and not chain 4: Map Mask picks the planes
@@ -150,6 +161,8 @@ class vga {
   TORMA_RARE void out_other_byte(uint16_t port, uint8_t value);
   // A window write with chain 4, or with other than one plane enabled.
   TORMA_RARE void write_window_planes(uint16_t offset, uint8_t value);
+  // The planes that a window write reaches, as a mask.
+  unsigned window_planes() const;
   // The picture of the displayed rows from a start in memory address units.
   indexed_picture scan_out_from(unsigned start) const;
   void update_window();
