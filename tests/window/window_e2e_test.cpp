@@ -331,3 +331,41 @@ TEST(window_under_xvfb, KeepsTheReportAfterAPersonsGameUntilAKey) {
   ASSERT_GE(status, 0) << "a key did not close the window";
   EXPECT_EQ(status, 0) << test_support::read_file(work.path() / "window.out");
 }
+
+// Ctrl+C and a polite kill end a window's game after the pass under way, and
+// torma says which it was, with the status a shell expects.
+TEST(window_under_xvfb, ASignalStopsTheGameWithItsOwnStatus) {
+  const auto xvfb = find_program("Xvfb");
+  if (!xvfb) GTEST_SKIP() << "needs Xvfb";
+  struct signal_case {
+    int signal;
+    int status;
+    const char* message;
+  };
+  const signal_case cases[] = {{SIGINT, 130, "torma: interrupted; the game stopped"},
+                               {SIGTERM, 143, "torma: terminated; the game stopped"}};
+  test_support::temp_directory data, work;
+  test_support::write_fixture_data(data);
+  virtual_display display(*xvfb);
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  // The title waits long enough for the signal to come during the run.
+  const std::string script_text = "0 wait 600\n0 space down\n";
+  const fs::path script = work.write("keys.txt", {script_text.begin(), script_text.end()});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const fs::path out = work.path() / "window.out";
+    const pid_t game =
+        start({TORMA_BINARY, "--script", script.string(), "--data", data.path().string()},
+              {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, out);
+    ASSERT_GT(game, 0);
+    const auto said = [&out] { return fs::exists(out) ? test_support::read_file(out) : ""; };
+    // The start-up lines come once the window's frontend is listening.
+    for (int i = 0; i < 100 && said().find("Loading") == std::string::npos; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(game, c.signal);
+    EXPECT_EQ(finish(game), c.status);
+    EXPECT_NE(said().find(c.message), std::string::npos) << said();
+  }
+}

@@ -51,6 +51,9 @@ int play_in_window(const options& options, std::FILE* errors) {
     case window_frontend::ending::interrupted:
       frontend->say("interrupted; the game stopped");
       return exit_status::interrupted;
+    case window_frontend::ending::terminated:
+      frontend->say("terminated; the game stopped");
+      return exit_status::terminated;
   }
   return status;
 }

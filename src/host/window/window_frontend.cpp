@@ -25,13 +25,13 @@ static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_ESCAPE == 0x29 && SDL_SCANC
 // How often the window's events are taken and the sound is topped up.
 constexpr uint64_t event_period = 5'000'000;
 
-// Ctrl+C (or a polite kill) only raises a flag; the next slice acts on it.
+// Ctrl+C (or a polite kill) only notes the signal; the next slice acts on it.
 volatile std::sig_atomic_t interrupted = 0;
 struct sigaction previous_interrupt {};
 struct sigaction previous_termination {};
 
-void note_interrupt(int) {
-  interrupted = 1;
+void note_interrupt(int signal) {
+  interrupted = signal;
 }
 
 void catch_interrupts() {
@@ -170,8 +170,9 @@ void window_frontend::speaker_changed(uint16_t hertz) {
 
 void window_frontend::clock_slice() {
   if (interrupted) {
+    const bool terminated = interrupted == SIGTERM;
     interrupted = 0;
-    end(ending::interrupted);
+    end(terminated ? ending::terminated : ending::interrupted);
   }
   repeat_keys();
   const uint64_t wall = wall_now();

@@ -28,7 +28,7 @@ class no_display : public std::runtime_error {
 
 class window_frontend : public input::live_keys {
  public:
-  enum class ending { none, window_closed, interrupted };
+  enum class ending { none, window_closed, interrupted, terminated };
 
   // Connects to the display (throws no_display if there is none) and the
   // sound device, and opens the window (throws std::runtime_error if it
