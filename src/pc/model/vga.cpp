@@ -10,6 +10,12 @@ namespace pc::model {
 
 namespace {
 
+// Every byte of a plane set to one value. (std::ranges::fill is not in the
+// web build's C++ library.)
+void fill(std::span<uint8_t, vga::plane_bytes> plane, uint8_t value) {
+  std::fill(plane.begin(), plane.end(), value);
+}
+
 enum : uint16_t {
   attribute_port = 0x3C0,
   misc_output_write_port = 0x3C2,
@@ -219,12 +225,12 @@ void vga::set_bios_mode(uint8_t mode) {
   sequencer_index_ = 0;
   crtc_index_ = graphics_index_ = 0;
   if (graphics_256) {
-    for (int p = 0; p < plane_count; ++p) std::ranges::fill(writable_plane(p), uint8_t{0});
+    for (int p = 0; p < plane_count; ++p) fill(writable_plane(p), 0);
     dac_ = default_256_colour_palette();
   } else {
     // A screen of blanks in the default attribute, and the font in plane 2.
-    std::ranges::fill(writable_plane(0), uint8_t{0x20});
-    std::ranges::fill(writable_plane(1), uint8_t{0x07});
+    fill(writable_plane(0), 0x20);
+    fill(writable_plane(1), 0x07);
     for (std::size_t c = 0; c < text_font.size(); ++c) {
       auto glyph =
           writable_plane(2).begin() + static_cast<std::ptrdiff_t>(c * font_bytes_per_character);
