@@ -340,6 +340,31 @@ TEST_F(machine_test, EachCallChargesItsCostAndADelayIsNotScaled) {
                                          cost(operation::dos_call) + 2'000'000'000u);
 }
 
+// The thread's running clock passes to a machine run inside another's
+// program and back: each machine's calls move only its own clock.
+machine* inner_machine = nullptr;
+
+TEST_F(machine_test, AMachineRunInsideAnotherKeepsItsOwnTime) {
+  machine_config config;
+  machine outer(config);
+  machine inner(config);
+  inner_machine = &inner;
+  outer.run([] {
+    pc::write_video(0, 1);
+    inner_machine->run([] {
+      pc::out_byte(0x61, 0);
+      pc::out_byte(0x61, 0);
+      return 0;
+    });
+    pc::write_video(1, 1);
+    return 0;
+  });
+  EXPECT_EQ(outer.clock().now_picoseconds(),
+            2 * outer.clock().cost_picoseconds(operation::video_write));
+  EXPECT_EQ(inner.clock().now_picoseconds(),
+            2 * inner.clock().cost_picoseconds(operation::port_write));
+}
+
 TEST_F(machine_test, TheObserverHearsEachSliceAtTheNextCall) {
   machine& machine = make(0, 1'000'000);
   machine.run([] {

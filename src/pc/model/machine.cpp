@@ -39,9 +39,14 @@ int machine::run(int (*program)()) {
     ~run_scope() {
       m.running_ = false;
       m.stop_requested_ = false;
+      m.clock_.stop_running();
+      if (previous != nullptr) previous->clock_.start_running();
       current_ = previous;
     }
   } scope{*this, current_};
+  // The thread's running clock is this machine's until the run ends.
+  if (current_ != nullptr) current_->clock_.stop_running();
+  clock_.start_running();
   current_ = this;
   running_ = true;
 

@@ -36,7 +36,7 @@ TORMA_RARE void hear_slices(machine& m) {
 }
 
 inline void pass_slices(machine& m) {
-  if (m.clock().slice_passed()) [[unlikely]] {
+  if (m.clock().running_slice_passed()) [[unlikely]] {
     hear_slices(m);
   }
 }
@@ -65,7 +65,7 @@ template <call_kind kind, typename Cost, typename Work>
 inline machine& pc_call(Cost cost, Work work) {
   machine& m = current();
   if constexpr (std::is_same_v<Cost, operation>) {
-    m.clock().charge(cost);
+    m.clock().charge_running(cost);
   } else {
     cost(m.clock());  // a cost of its own
   }

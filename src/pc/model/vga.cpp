@@ -84,6 +84,7 @@ constexpr register_set mode_03h = {
 }  // namespace
 
 vga::vga() {
+  for (unsigned p = 0; p < plane_count; ++p) plane_of_mask_[1u << p] = planes_[p].data();
   set_bios_mode(0x03);
 }
 
@@ -189,7 +190,7 @@ void vga::update_window() {
   // window at 0xA000 then reaches nothing.
   window_mapped_ = (graphics_[gc_miscellaneous] & 0x08) == 0;
   chain_4_ = sequencer_[seq_memory_mode] & chain_4_bit;
-  single_plane_ = chain_4_ ? -1 : single_plane_of_mask[window_planes()];
+  single_plane_ = chain_4_ ? nullptr : plane_of_mask_[window_planes()];
   planar_window_ = window_mapped_ && !chain_4_;
 }
 

@@ -40,6 +40,9 @@ class vga {
   static constexpr int plane_count = 4;
 
   vga();
+  // It keeps pointers into its own planes.
+  vga(const vga&) = delete;
+  vga& operator=(const vga&) = delete;
 
   // Hears when the CRT controller's start address changes.
   void set_observer(machine_observer* observer) { observer_ = observer; }
@@ -53,7 +56,7 @@ class vga {
       sequencer_index_ = value;
     } else if (port == 0x3C5 && sequencer_index_ == 0x02 && planar_window_) {
       sequencer_[0x02] = value;
-      single_plane_ = single_plane_of_mask[value & 0x0F];
+      single_plane_ = plane_of_mask_[value & 0x0F];
     } else {
       out_other_byte(port, value);
     }
@@ -61,8 +64,8 @@ class vga {
   uint8_t in_byte(uint16_t port) const;
   // A CPU write into the 64 KiB window at segment 0xA000.
   void write_window(uint16_t offset, uint8_t value) {
-    if (single_plane_ >= 0) {  // the per-pixel case: one plane enabled
-      planes_[static_cast<std::size_t>(single_plane_)][offset] = value;
+    if (single_plane_ != nullptr) {  // the per-pixel case: one plane enabled
+      single_plane_[offset] = value;
     } else {
       write_window_planes(offset, value);
     }
@@ -141,10 +144,10 @@ class vga {
   bool chain_4_ = false;
   bool window_mapped_ = true;   // the window at 0xA000 reaches the planes
   bool planar_window_ = false;  // mapped and not chain 4: Map Mask picks the planes
-  // The plane that planar writes go to while Map Mask enables just one, or -1.
-  int single_plane_ = -1;
-  static constexpr int single_plane_of_mask[16] = {-1, 0,  1,  -1, 2,  -1, -1, -1,
-                                                   3,  -1, -1, -1, -1, -1, -1, -1};
+  // The plane that planar writes go to while Map Mask enables just one, or
+  // null; and that plane for each Map Mask, so that a write is one store.
+  uint8_t* single_plane_ = nullptr;
+  std::array<uint8_t*, 16> plane_of_mask_{};
 
   TORMA_RARE void out_other_byte(uint16_t port, uint8_t value);
   // A window write with chain 4, or with other than one plane enabled.

@@ -32,6 +32,9 @@ int64_t scaled(uint32_t cost, double speed) {
 // that the count down to the next one cannot overflow.
 constexpr uint64_t longest_slice_nanoseconds = 1'000'000'000'000'000;
 
+// The count down of the clock running on this thread (see start_running).
+constinit thread_local int64_t running_until_slice = 0;
+
 }  // namespace
 
 virtual_clock::virtual_clock(double speed, uint64_t slice_nanoseconds)
@@ -50,11 +53,43 @@ virtual_clock::virtual_clock(double speed, uint64_t slice_nanoseconds)
   until_slice_ = static_cast<int64_t>(slice_);
 }
 
+void virtual_clock::start_running() {
+  if (running_) return;
+  running_until_slice = until_slice_;
+  running_ = true;
+}
+
+void virtual_clock::stop_running() {
+  if (!running_) return;
+  until_slice_ = running_until_slice;
+  running_ = false;
+}
+
+void virtual_clock::charge_running(operation what) {
+  running_until_slice -= cost_[index(what)];
+}
+
+bool virtual_clock::running_slice_passed() const {
+  return running_until_slice <= 0;
+}
+
+int64_t virtual_clock::until_slice() const {
+  return running_ ? running_until_slice : until_slice_;
+}
+
+void virtual_clock::set_until_slice(int64_t value) {
+  if (running_) {
+    running_until_slice = value;
+  } else {
+    until_slice_ = value;
+  }
+}
+
 // Moves the next slice past now, over every slice that has gone by.
 void virtual_clock::start_next_slice() {
   const uint64_t now = now_picoseconds();
   next_slice_ += (now - next_slice_) / slice_ * slice_ + slice_;
-  until_slice_ = static_cast<int64_t>(next_slice_ - now);
+  set_until_slice(static_cast<int64_t>(next_slice_ - now));
 }
 
 }  // namespace pc::model

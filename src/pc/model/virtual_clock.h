@@ -35,14 +35,16 @@ class virtual_clock {
 
   // Virtual time since the start, in nanoseconds and in picoseconds.
   uint64_t now() const { return now_picoseconds() / 1000; }
-  uint64_t now_picoseconds() const { return next_slice_ - static_cast<uint64_t>(until_slice_); }
+  uint64_t now_picoseconds() const { return next_slice_ - static_cast<uint64_t>(until_slice()); }
 
   // Advances by the cost of one operation, scaled by the machine speed: a
   // single subtraction, which also tells whether a slice is due.
-  void charge(operation what) { until_slice_ -= cost_[static_cast<std::size_t>(what)]; }
+  void charge(operation what) { set_until_slice(until_slice() - cost_[index(what)]); }
   // Advances by a duration that the machine speed does not scale (a timed
   // wait).
-  void advance(uint64_t nanoseconds) { until_slice_ -= static_cast<int64_t>(nanoseconds * 1000); }
+  void advance(uint64_t nanoseconds) {
+    set_until_slice(until_slice() - static_cast<int64_t>(nanoseconds * 1000));
+  }
 
   // True once per slice of virtual time that has been passed since the
   // previous true answer.
@@ -53,17 +55,33 @@ class virtual_clock {
   }
   // The same in two steps, for the hot paths: whether the current slice has
   // been passed, and moving on past every slice gone by.
-  bool slice_passed() const { return until_slice_ <= 0; }
+  bool slice_passed() const { return until_slice() <= 0; }
   void start_next_slice();
 
   // What an operation costs on this machine, in picoseconds.
-  uint64_t cost_picoseconds(operation what) const { return cost_[static_cast<std::size_t>(what)]; }
+  uint64_t cost_picoseconds(operation what) const { return cost_[index(what)]; }
+
+  // The clock of the machine that runs on this thread keeps its count down
+  // in a variable of the thread while it runs (from `start_running` to
+  // `stop_running`, which nest), not in the object: a variable whose address
+  // is never taken cannot be changed by a store of video memory, so the
+  // compiler can keep it in a register through the game's pixel loops.
+  void start_running();
+  void stop_running();
+  // `charge` and `slice_passed` for the running clock, for the PC calls.
+  void charge_running(operation what);
+  bool running_slice_passed() const;
 
  private:
+  static std::size_t index(operation what) { return static_cast<std::size_t>(what); }
+  int64_t until_slice() const;
+  void set_until_slice(int64_t value);
+
   std::array<int64_t, 5> cost_{};
   // The clock counts down to the next slice: now is next_slice_ less
   // until_slice_, and a slice is due once until_slice_ is no longer positive.
   int64_t until_slice_ = 0;
+  bool running_ = false;
   uint64_t next_slice_ = 0;
   uint64_t slice_ = 0;
 };
