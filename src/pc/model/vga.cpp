@@ -10,12 +10,6 @@ namespace pc::model {
 
 namespace {
 
-// Every byte of a plane set to one value. (std::ranges::fill is not in the
-// web build's C++ library.)
-void fill(std::span<uint8_t, vga::plane_bytes> plane, uint8_t value) {
-  std::fill(plane.begin(), plane.end(), value);
-}
-
 enum : uint16_t {
   attribute_port = 0x3C0,
   misc_output_write_port = 0x3C2,
@@ -207,11 +201,11 @@ void vga::write_window_planes(uint16_t offset, uint8_t value) {
   const unsigned planes = window_planes();
   if (chain_4_) {
     const unsigned p = offset & 3u;
-    if (planes >> p & 1u) writable_plane(static_cast<int>(p))[offset & 0xFFFCu] = value;
+    if (planes >> p & 1u) planes_[p][offset & 0xFFFCu] = value;
     return;
   }
   for (unsigned p = 0; p < plane_count; ++p) {
-    if (planes >> p & 1u) writable_plane(static_cast<int>(p))[offset] = value;
+    if (planes >> p & 1u) planes_[p][offset] = value;
   }
 }
 
@@ -225,15 +219,14 @@ void vga::set_bios_mode(uint8_t mode) {
   sequencer_index_ = 0;
   crtc_index_ = graphics_index_ = 0;
   if (graphics_256) {
-    for (int p = 0; p < plane_count; ++p) fill(writable_plane(p), 0);
+    for (auto& plane : planes_) plane.fill(0);
     dac_ = default_256_colour_palette();
   } else {
     // A screen of blanks in the default attribute, and the font in plane 2.
-    fill(writable_plane(0), 0x20);
-    fill(writable_plane(1), 0x07);
+    planes_[0].fill(0x20);
+    planes_[1].fill(0x07);
     for (std::size_t c = 0; c < text_font.size(); ++c) {
-      auto glyph =
-          writable_plane(2).begin() + static_cast<std::ptrdiff_t>(c * font_bytes_per_character);
+      auto glyph = planes_[2].begin() + static_cast<std::ptrdiff_t>(c * font_bytes_per_character);
       std::fill_n(std::copy(text_font[c].begin(), text_font[c].end(), glyph),
                   font_bytes_per_character - glyph_rows, 0);
     }
@@ -250,12 +243,12 @@ void vga::set_bios_mode(uint8_t mode) {
 
 uint8_t vga::text_memory(uint16_t offset) const {
   offset = static_cast<uint16_t>(offset % text_window_bytes);
-  return plane(offset & 1u)[offset & ~1u];
+  return planes_[offset & 1u][offset & ~1u];
 }
 
 void vga::write_text_memory(uint16_t offset, uint8_t value) {
   offset = static_cast<uint16_t>(offset % text_window_bytes);
-  writable_plane(offset & 1u)[offset & ~1u] = value;
+  planes_[offset & 1u][offset & ~1u] = value;
 }
 
 uint16_t vga::start_address() const {
@@ -327,7 +320,7 @@ indexed_picture vga::scan_out_from(unsigned start) const {
   for (unsigned r = 0; r < static_cast<unsigned>(rows); ++r) {
     const unsigned row_start = start + r * stride;
     for (unsigned x = 0; x < picture_width; ++x) {
-      *out++ = plane(static_cast<int>(x & 3u))[(row_start + (x >> 2) * step) & 0xFFFFu];
+      *out++ = planes_[x & 3u][(row_start + (x >> 2) * step) & 0xFFFFu];
     }
   }
   return picture;
@@ -363,8 +356,8 @@ indexed_picture vga::scan_out_text() const {
       const unsigned address =
           start_address() + static_cast<unsigned>(r) * cells_per_row + static_cast<unsigned>(c);
       const unsigned offset = (address * step) & 0xFFFFu;
-      const uint8_t character = plane(0)[offset];
-      const uint8_t attribute = plane(1)[offset];
+      const uint8_t character = planes_[0][offset];
+      const uint8_t attribute = planes_[1][offset];
       const uint8_t foreground = text_colour_entries[attribute & 0x0Fu];
       const uint8_t background = text_colour_entries[(attribute >> 4) & 0x07u];
       const bool line_drawing = character >= 0xC0 && character <= 0xDF;
@@ -372,7 +365,7 @@ indexed_picture vga::scan_out_text() const {
       for (int y = 0; y < char_height; ++y) {
         const bool lit = cursor_here && y >= cursor_first && y <= cursor_last;
         const unsigned glyph_row =
-            plane(2)[character * font_bytes_per_character + static_cast<unsigned>(y)];
+            planes_[2][character * font_bytes_per_character + static_cast<unsigned>(y)];
         const unsigned ninth_dot = line_drawing ? glyph_row & 1u : 0u;
         const unsigned bits = lit ? 0x1FFu : glyph_row << 1 | ninth_dot;
         uint8_t* out = &picture.indices[static_cast<std::size_t>(r * char_height + y) *
@@ -397,7 +390,7 @@ indexed_picture vga::read_unchained(uint16_t start, int rows) const {
   for (unsigned r = 0; r < static_cast<unsigned>(rows); ++r) {
     const unsigned row_start = start + r * (picture_width / 4u);
     for (unsigned x = 0; x < picture_width; ++x) {
-      *out++ = plane(static_cast<int>(x & 3u))[(row_start + (x >> 2)) & 0xFFFFu];
+      *out++ = planes_[x & 3u][(row_start + (x >> 2)) & 0xFFFFu];
     }
   }
   return picture;

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "pc/model/rare_path.h"
@@ -63,7 +62,7 @@ class vga {
   // A CPU write into the 64 KiB window at segment 0xA000.
   void write_window(uint16_t offset, uint8_t value) {
     if (single_plane_ >= 0) {  // the per-pixel case: one plane enabled
-      planes_[static_cast<std::size_t>(single_plane_)][offset] = plane_byte{value};
+      planes_[static_cast<std::size_t>(single_plane_)][offset] = value;
     } else {
       write_window_planes(offset, value);
     }
@@ -90,10 +89,8 @@ class vga {
     return dac_[static_cast<std::size_t>(index) & 0xFF];
   }
   std::array<rgb, 256> palette() const;
-  std::span<const uint8_t, plane_bytes> plane(int p) const {
-    return std::span<const uint8_t, plane_bytes>(
-        reinterpret_cast<const uint8_t*>(planes_[static_cast<std::size_t>(p) & 3].data()),
-        plane_bytes);
+  const std::array<uint8_t, plane_bytes>& plane(int p) const {
+    return planes_[static_cast<std::size_t>(p) & 3];
   }
   uint8_t bios_mode() const { return bios_mode_; }
 
@@ -117,16 +114,7 @@ class vga {
   indexed_picture read_unchained(uint16_t start, int rows) const;
 
  private:
-  // Video memory, in bytes of a type of their own: a store of one may not
-  // alias the machine's other state (a plain byte may alias anything), so the
-  // compiler keeps what it knows of the registers and the clock across the
-  // per-pixel writes. Read and written elsewhere as plain bytes.
-  enum class plane_byte : uint8_t {};
-  std::array<std::array<plane_byte, plane_bytes>, plane_count> planes_{};
-  std::span<uint8_t, plane_bytes> writable_plane(int p) {
-    return std::span<uint8_t, plane_bytes>(
-        reinterpret_cast<uint8_t*>(planes_[static_cast<std::size_t>(p) & 3].data()), plane_bytes);
-  }
+  std::array<std::array<uint8_t, plane_bytes>, plane_count> planes_{};
   // The registers written for every pixel (the sequencer's, and what the
   // window does) are bytes held in wider types: a store of a byte may alias
   // anything, so after one the compiler must reload what it knew of the
