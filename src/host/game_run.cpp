@@ -55,6 +55,7 @@ int run_game(const options& command_line, const run_streams& streams, session_li
   settings.max_passes = settled.max_passes;
   settings.gif_file = settled.gif_file;
   settings.live_input = live_input;
+  settings.script_given = command_line.script_file.has_value();
 
   console_writer console(streams.console, settled.console);
   std::optional<game_session> session;

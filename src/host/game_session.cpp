@@ -159,7 +159,10 @@ void game_session::input_status_polled() {
     return;
   }
   if (!options_.live_input) {
-    stop_reason_ = "the script ran out while the game waits for a key at the title";
+    stop_reason_ = options_.script_given
+                       ? "the script ran out while the game waits for a key at the title"
+                       : "no keys to play: a headless run takes them from --script FILE, and "
+                         "the game waits for a key at the title";
     machine_->request_stop(exit_status::error);
   }
 }

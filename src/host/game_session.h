@@ -33,6 +33,8 @@ struct session_options {
   // Keys come from a person as well as from the script: running out of
   // script events while the title waits is then no error.
   bool live_input = false;
+  // A script was given; without one a stalled title is told as such.
+  bool script_given = false;
 };
 
 class game_session;

@@ -59,28 +59,35 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
   std::string console = "utf8";
 
   app.add_flag("--headless", o.headless, "Run without a window, driven by a script");
-  app.add_option("--script", o.script_file, "Key events to play: lines of PASS KEY ACTION");
-  app.add_option("--trace", o.trace_file, "Write the state after every pass as JSON Lines");
+  app.add_option("--script", o.script_file, "Key events to play: lines of PASS KEY ACTION")
+      ->type_name("FILE");
+  app.add_option("--trace", o.trace_file, "Write the state after every pass as JSON Lines")
+      ->type_name("FILE");
   app.add_option_function<std::string>(
-      "--capture",
-      [&o](const std::string& text) {
-        if (!parse_capture_list(text, o)) {
-          throw CLI::ValidationError("--capture",
-                                     "expected a list of passes such as 0,1,250, "
-                                     "and start or end for the text screens, not " +
-                                         host::quoted(text));
-        }
-      },
-      "Passes whose pictures to save, as 0,1,250; start and end: the text screens");
-  app.add_option("--capture-dir", o.capture_directory, "Where to save captured pictures");
-  app.add_option("--gif", o.gif_file, "Write the pictures shown as an animated GIF");
+         "--capture",
+         [&o](const std::string& text) {
+           if (!parse_capture_list(text, o)) {
+             throw CLI::ValidationError("--capture",
+                                        "expected a list of passes such as 0,1,250, "
+                                        "and start or end for the text screens, not " +
+                                            host::quoted(text));
+           }
+         },
+         "Passes whose pictures to save, as 0,1,250; start and end: the text screens")
+      ->type_name("LIST");
+  app.add_option("--capture-dir", o.capture_directory, "Where to save captured pictures")
+      ->type_name("DIR");
+  app.add_option("--gif", o.gif_file, "Write the pictures shown as an animated GIF")
+      ->type_name("FILE");
   add_value_option(app, "--start-time", o.start_seconds, parse_time_of_day,
                    "Time of day at start, HH:MM:SS")
       ->type_name("HH:MM:SS");
   app.add_option("--data", o.data_directory, "Directory holding the data files (see below)")
-      ->check(CLI::ExistingDirectory);
+      ->check(CLI::ExistingDirectory.description(""))
+      ->type_name("DIR");
   app.add_option("--console", console, "How to show the game's text: utf8 or cp866")
-      ->check(CLI::IsMember({"utf8", "cp866"}));
+      ->check(CLI::IsMember({"utf8", "cp866"}).description(""))
+      ->type_name("utf8|cp866");
   add_value_option(app, "--max-passes", o.max_passes, parse_pass_count,
                    "Stop after this many passes, with no report")
       ->type_name("N");
@@ -89,18 +96,22 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
       ->type_name("X");
   app.add_flag("--timedemo", o.timedemo,
                "Time the run, unpaced: passes and real and virtual seconds after the report");
-  app.add_option("--record", o.record_file, "Record the session's keys as a script");
-  app.add_option("--scale", o.scale, "Window size as a multiple of 320x240")
-      ->check(CLI::Range(1, 16));
+  app.add_option("--record", o.record_file, "Record the session's keys as a script")
+      ->type_name("FILE");
+  app.add_option("--scale", o.scale, "Window size as a multiple of 320x240, 1 to 16")
+      ->check(CLI::Range(1, 16).description(""))
+      ->type_name("N");
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
   app.add_flag("--turbo", o.turbo, "Run as fast as the host can, unpaced");
   app.add_flag("--integer-scale", o.integer_scale,
                "Show the picture only at whole multiples of its pixels, with black borders");
   app.add_option("--screenshot-dir", o.screenshot_directory,
-                 "Where F12 saves pictures (default: the current folder)");
+                 "Where F12 saves pictures (default: the current folder)")
+      ->type_name("DIR");
   app.add_flag("--mute", o.mute, "Play without sound");
   app.add_option("--volume", o.volume, "Loudness of the speaker, 0 to 100 (default 100)")
-      ->check(CLI::Range(0, 100));
+      ->check(CLI::Range(0, 100).description(""))
+      ->type_name("N");
 
   parsed_command_line result;
   const auto refuse = [&result](const std::string& message) {

@@ -26,17 +26,25 @@ void note_signal(int signal) {
 
 stop_signals::stop_signals() {
   caught_signal = 0;
+}
+
+// Caught from the run's start only: while the script is still being read (a
+// pipe may hold it back) a signal ends torma at once, as it would any reader.
+void stop_signals::catch_signals() {
   struct sigaction action {};
   action.sa_handler = note_signal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, &previous_interrupt);
   sigaction(SIGTERM, &action, &previous_termination);
+  catching_ = true;
 }
 
 stop_signals::~stop_signals() {
-  sigaction(SIGINT, &previous_interrupt, nullptr);
-  sigaction(SIGTERM, &previous_termination, nullptr);
+  if (catching_) {
+    sigaction(SIGINT, &previous_interrupt, nullptr);
+    sigaction(SIGTERM, &previous_termination, nullptr);
+  }
 }
 
 int stop_signals::caught() const {
@@ -54,6 +62,7 @@ int stop_signals::exit_status() const {
 
 void stop_signals::attached(game_session& session, pc::model::machine&) {
   session_ = &session;
+  catch_signals();
 }
 
 void stop_signals::check() {

@@ -9,7 +9,7 @@ namespace host {
 
 class stop_signals : public session_listener {
  public:
-  stop_signals();  // catches the signals while this lives
+  stop_signals();  // catches the signals from the run's start while this lives
   ~stop_signals() override;
   stop_signals(const stop_signals&) = delete;
   stop_signals& operator=(const stop_signals&) = delete;
@@ -25,7 +25,9 @@ class stop_signals : public session_listener {
   void clock_slice() override { check(); }
 
  private:
+  void catch_signals();
   void check();
+  bool catching_ = false;
   game_session* session_ = nullptr;
   bool stopping_ = false;
 };

@@ -511,6 +511,10 @@ TEST_F(headless_run, ARunThatWouldNeverEndIsRefused) {
     EXPECT_EQ(result.status, 2) << text;
     EXPECT_NE(result.err.find("waits for a key"), std::string::npos) << result.err;
   }
+  options_.script_file.reset();
+  const run_result result = run();
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("--script FILE"), std::string::npos) << result.err;
 }
 
 TEST_F(headless_run, AMalformedScriptIsNamedWithItsLine) {

@@ -4,14 +4,17 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "read_file.h"
@@ -187,6 +190,36 @@ TEST_F(launcher, ASignalEndsTheRunAfterItsPassAndSaysSo) {
       std::filesystem::create_directory(out_.path());
     }
   }
+}
+
+TEST_F(launcher, ASignalWhileTheScriptIsStillComingEndsTorma) {
+  // A pipe that holds the script back: the game has not begun, so there is
+  // no pass to finish and nothing to say.
+  const auto pipe_file = logs_.path() / "keys.fifo";
+  ASSERT_EQ(mkfifo(pipe_file.c_str(), 0600), 0);
+  const int held_open = open(pipe_file.c_str(), O_RDWR);
+  ASSERT_GE(held_open, 0);
+  const auto errors = logs_.path() / "errors.txt";
+  const auto output = logs_.path() / "output.txt";
+  launch how{{"--headless", "--script", pipe_file.string()}};
+  how.standard_output = output.string();
+  const pid_t child = start(how, errors);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  kill(child, SIGTERM);
+  int raw = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 50 && (ended = waitpid(child, &raw, WNOHANG)) == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (ended == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &raw, 0);
+  }
+  close(held_open);
+  EXPECT_NE(ended, 0) << "torma went on waiting for its script after the signal";
+  EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGTERM);
+  EXPECT_EQ(read_file(errors), "");
+  EXPECT_EQ(read_file(output), "");
 }
 
 }  // namespace

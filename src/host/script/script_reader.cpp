@@ -165,7 +165,7 @@ class script_parser {
     }
     const auto pass = parse_pass(words[0]);
     if (!pass) {
-      throw fail("the pass must be a whole number");
+      throw fail("the pass must be a whole number from 0 to 4294967295");
     }
     if (*pass < last_pass_) {
       throw fail("the pass is smaller than the line before");
