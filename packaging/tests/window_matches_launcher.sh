@@ -20,8 +20,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Only the abstract socket: a display closing under the same number removes
+# its socket file, which may by then be this one's.
 exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd "$display_fd" -screen 0 800x600x24 -nolisten tcp -nolisten unix >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break

@@ -100,8 +100,10 @@ class virtual_display {
   explicit virtual_display(const fs::path& xvfb) {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) return;
-    pid_ = start({xvfb.string(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-displayfd",
-                  std::to_string(pipe_ends[1])});
+    // Only the abstract socket: a display closing under the same number
+    // removes its socket file, which may by then be this display's.
+    pid_ = start({xvfb.string(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-nolisten",
+                  "unix", "-displayfd", std::to_string(pipe_ends[1])});
     close(pipe_ends[1]);
     std::string number;
     char c;
