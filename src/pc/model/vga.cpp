@@ -84,7 +84,6 @@ constexpr register_set mode_03h = {
 }  // namespace
 
 vga::vga() {
-  for (unsigned p = 0; p < plane_count; ++p) plane_of_mask_[1u << p] = planes_[p].data();
   set_bios_mode(0x03);
 }
 
@@ -190,8 +189,13 @@ void vga::update_window() {
   // window at 0xA000 then reaches nothing.
   window_mapped_ = (graphics_[gc_miscellaneous] & 0x08) == 0;
   chain_4_ = sequencer_[seq_memory_mode] & chain_4_bit;
-  single_plane_ = chain_4_ ? nullptr : plane_of_mask_[window_planes()];
-  planar_window_ = window_mapped_ && !chain_4_;
+  // Mapped and not chain 4: Map Mask picks the planes.
+  const bool planar_window = window_mapped_ && !chain_4_;
+  plane_of_mask_.fill(nullptr);
+  if (planar_window) {
+    for (unsigned p = 0; p < plane_count; ++p) plane_of_mask_[1u << p] = planes_[p].data();
+  }
+  single_plane_ = plane_of_mask_[sequencer_[seq_map_mask] & 0x0Fu];
 }
 
 unsigned vga::window_planes() const {

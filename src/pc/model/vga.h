@@ -50,11 +50,11 @@ class vga {
   // Port writes and reads in the adapter's range (0x3C0 to 0x3DF); other
   // ports are ignored. A 16-bit write is two byte writes, low byte first.
   void out_byte(uint16_t port, uint8_t value) {
-    // Map Mask switches between planes in the planar window, the commonest
-    // port writes, are kept inline; the rest are not.
+    // Map Mask writes, the commonest port writes, are kept inline; the rest
+    // are not.
     if (port == 0x3C4) {
       sequencer_index_ = value;
-    } else if (port == 0x3C5 && sequencer_index_ == 0x02 && planar_window_) {
+    } else if (port == 0x3C5 && sequencer_index_ == 0x02) {
       sequencer_[0x02] = value;
       single_plane_ = plane_of_mask_[value & 0x0F];
     } else {
@@ -142,10 +142,11 @@ class vga {
   // What a window write does, from Map Mask, Memory Mode and the memory map
   // (the planes it reaches: window_planes()).
   bool chain_4_ = false;
-  bool window_mapped_ = true;   // the window at 0xA000 reaches the planes
-  bool planar_window_ = false;  // mapped and not chain 4: Map Mask picks the planes
-  // The plane that planar writes go to while Map Mask enables just one, or
-  // null; and that plane for each Map Mask, so that a write is one store.
+  bool window_mapped_ = true;  // the window at 0xA000 reaches the planes
+  // The plane that window writes go to while they reach just one, or null;
+  // and that plane for each Map Mask as the window stands (none unless it is
+  // mapped and not chain 4), so that a Map Mask write is two stores and a
+  // window write one.
   uint8_t* single_plane_ = nullptr;
   std::array<uint8_t*, 16> plane_of_mask_{};
 
