@@ -154,6 +154,34 @@ TEST_F(vga_test, Chain4PutsEachByteInThePlaneOfItsLowAddressBits) {
   EXPECT_EQ(v.plane(2)[4], 0x66);
 }
 
+// A Map Mask of one plane set in chain 4 or with the window unmapped, and
+// kept when the window becomes planar: the window's state decides.
+TEST_F(vga_test, ASinglePlaneMapMaskWritesAsTheWindowStands) {
+  set_map_mask(v, 0x02);  // chain 4: plane 1 at the address rounded down
+  v.write_window(5, 0x77);
+  v.write_window(6, 0x66);
+  EXPECT_EQ(v.plane(1)[4], 0x77);
+  EXPECT_EQ(v.plane(1)[5], 0);
+  EXPECT_EQ(v.plane(1)[6], 0);
+  EXPECT_EQ(v.plane(2)[4], 0);
+
+  write_register(v, 0x3CE, 0x06, 0x0D);  // memory map 3: segment 0xB800
+  unchain(v);
+  set_map_mask(v, 0x04);
+  v.write_window(0x10, 0x41);
+  EXPECT_EQ(v.plane(2)[0x10], 0);
+
+  write_register(v, 0x3CE, 0x06, 0x05);  // memory map 1: 0xA000, 64 KiB
+  v.write_window(0x10, 0x42);
+  EXPECT_EQ(v.plane(2)[0x10], 0x42);
+  write_register(v, 0x3C4, 0x04, 0x0E);  // chain 4 again
+  v.write_window(0x13, 0x43);            // plane 3, masked off
+  EXPECT_EQ(v.plane(3)[0x10], 0);
+  v.write_window(0x12, 0x44);
+  EXPECT_EQ(v.plane(2)[0x10], 0x44);
+  EXPECT_EQ(v.plane(2)[0x12], 0);
+}
+
 TEST_F(vga_test, TheWindowReachesMemoryOnlyWhileMappedAtSegmentA000) {
   write_register(v, 0x3CE, 0x06, 0x0D);  // memory map 3: segment 0xB800
   v.write_window(0x10, 0x41);
