@@ -178,6 +178,15 @@ test("a bad script gives its message on the page, as torma does", async () => {
   await page.closeAll();
 });
 
+test("a script the server does not have is named with the reason, and the game can start again", async () => {
+  const page = await open("script=fixtures/missing.txt");
+  assert.equal(await page.finished(), 2);
+  const shown = await page.$eval("#messages", (element) => element.textContent);
+  assert.match(shown, /^torma: cannot read script fixtures\/missing\.txt: 404/);
+  assert.equal(await page.$eval("#again", (element) => element.hidden), false);
+  await page.closeAll();
+});
+
 test("a worm eaten beeps through WebAudio", async () => {
   const name = fixture("beep.txt", "0 wait 2\n" + scripts["worm.txt"]);
   const page = await open(`script=fixtures/${name}&speed=2`);

@@ -284,10 +284,19 @@
     let scriptFile = "";
     const scriptUrl = settings.get("script");
     if (scriptUrl) {
-      const response = await fetch(scriptUrl);
-      if (!response.ok) {
-        messages.textContent = "torma: cannot read script " + scriptUrl + "\n";
-        status.textContent = "Stopped";
+      let response;
+      let reason = "";
+      try {
+        response = await fetch(scriptUrl);
+        if (!response.ok) reason = response.status + " " + response.statusText;
+      } catch (error) {
+        reason = String(error.message || error);
+      }
+      if (reason) {
+        // As the command line says it, with the status a bad script gets.
+        messages.textContent = "torma: cannot read script " + scriptUrl + ": " + reason + "\n";
+        status.textContent = "Stopped (status 2)";
+        $("again").hidden = false;
         finish(2);
         return;
       }
