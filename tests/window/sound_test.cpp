@@ -66,9 +66,12 @@ TEST(square_wave, ABeepIsASquareWaveForItsFiveMilliseconds) {
   }
 }
 
-TEST(square_wave, SoundMadeSliceBySliceEqualsSoundMadeAtOnce) {
-  square_wave whole(rate, loud);
-  square_wave sliced(rate, loud);
+// A wave made in slices of a third of a millisecond equals the same wave
+// made at once.
+template <typename Wave>
+void expect_slices_to_make_the_whole() {
+  Wave whole(rate, loud);
+  Wave sliced(rate, loud);
   const std::pair<uint64_t, uint16_t> changes[] = {
       {1'234'567, 600}, {6'234'567, 0}, {6'300'001, 700}, {11'300'001, 0}, {20'000'000, 1000}};
   for (const auto& [time, hertz] : changes) whole.change(time, hertz);
@@ -86,6 +89,10 @@ TEST(square_wave, SoundMadeSliceBySliceEqualsSoundMadeAtOnce) {
   }
   sliced.render_until(25 * ms, got);
   EXPECT_EQ(got, expected);
+}
+
+TEST(square_wave, SoundMadeSliceBySliceEqualsSoundMadeAtOnce) {
+  expect_slices_to_make_the_whole<square_wave>();
 }
 
 // How far a steady tone's spectrum below `audible` hertz lies from the ideal
@@ -180,25 +187,7 @@ TEST(band_limited_wave, ABeepSoundsForItsFiveMillisecondsAndThenIsSilent) {
 }
 
 TEST(band_limited_wave, SoundMadeSliceBySliceEqualsSoundMadeAtOnce) {
-  band_limited_wave whole(rate, loud);
-  band_limited_wave sliced(rate, loud);
-  const std::pair<uint64_t, uint16_t> changes[] = {
-      {1'234'567, 600}, {6'234'567, 0}, {6'300'001, 700}, {11'300'001, 0}, {20'000'000, 1000}};
-  for (const auto& [time, hertz] : changes) whole.change(time, hertz);
-  std::vector<int16_t> expected;
-  whole.render_until(25 * ms, expected);
-
-  std::vector<int16_t> got;
-  std::size_t next = 0;
-  for (uint64_t now = 0; now <= 25 * ms; now += 333'333) {
-    while (next < std::size(changes) && changes[next].first <= now) {
-      sliced.change(changes[next].first, changes[next].second);
-      ++next;
-    }
-    sliced.render_until(now, got);
-  }
-  sliced.render_until(25 * ms, got);
-  EXPECT_EQ(got, expected);
+  expect_slices_to_make_the_whole<band_limited_wave>();
 }
 
 }  // namespace

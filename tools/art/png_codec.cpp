@@ -170,13 +170,12 @@ IndexedPng decode_indexed_png(const std::vector<uint8_t>& bytes, const std::stri
   return result;
 }
 
-std::vector<uint8_t> encode_indexed_png(const Picture& picture,
-                                        const std::array<Rgb, palette_entries>& plte,
-                                        bool transparent_zero) {
-  if (picture.width <= 0 || picture.height <= 0 ||
-      picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
-    throw Error("cannot write an empty or malformed picture as PNG");
-  }
+namespace {
+
+// A write struct with its error jump and output set up; `write` fills it
+// (returning false after a libpng error) and the bytes come back.
+template <typename Write>
+std::vector<uint8_t> encode_png(Write write) {
   std::vector<uint8_t> output;
   Session session;
   session.output = &output;
@@ -187,12 +186,8 @@ std::vector<uint8_t> encode_indexed_png(const Picture& picture,
     throw Error("out of memory");
   }
   png_set_write_fn(png, &session, on_write, on_flush);
-  std::array<png_color, palette_entries> colours{};
-  for (int k = 0; k < palette_entries; ++k) {
-    colours[k] = png_color{plte[k].r, plte[k].g, plte[k].b};
-  }
   std::vector<png_bytep> rows;
-  const bool ok = write_png(png, info, &picture, colours.data(), transparent_zero, &rows);
+  const bool ok = write(png, info, &rows);
   png_destroy_write_struct(&png, &info);
   if (!ok) {
     throw Error("PNG writing failed: " + session.error);
@@ -200,28 +195,32 @@ std::vector<uint8_t> encode_indexed_png(const Picture& picture,
   return output;
 }
 
+}  // namespace
+
+std::vector<uint8_t> encode_indexed_png(const Picture& picture,
+                                        const std::array<Rgb, palette_entries>& plte,
+                                        bool transparent_zero) {
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
+    throw Error("cannot write an empty or malformed picture as PNG");
+  }
+  std::array<png_color, palette_entries> colours{};
+  for (int k = 0; k < palette_entries; ++k) {
+    colours[k] = png_color{plte[k].r, plte[k].g, plte[k].b};
+  }
+  return encode_png([&](png_structp png, png_infop info, std::vector<png_bytep>* rows) {
+    return write_png(png, info, &picture, colours.data(), transparent_zero, rows);
+  });
+}
+
 std::vector<uint8_t> encode_rgba_png(int width, int height, const std::vector<uint8_t>& rgba) {
   if (width <= 0 || height <= 0 ||
       rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
     throw Error("cannot write an empty or malformed picture as PNG");
   }
-  std::vector<uint8_t> output;
-  Session session;
-  session.output = &output;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &session, on_error, on_warning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    throw Error("out of memory");
-  }
-  png_set_write_fn(png, &session, on_write, on_flush);
-  std::vector<png_bytep> rows;
-  const bool ok = write_rgba_png(png, info, width, height, rgba.data(), &rows);
-  png_destroy_write_struct(&png, &info);
-  if (!ok) {
-    throw Error("PNG writing failed: " + session.error);
-  }
-  return output;
+  return encode_png([&](png_structp png, png_infop info, std::vector<png_bytep>* rows) {
+    return write_rgba_png(png, info, width, height, rgba.data(), rows);
+  });
 }
 
 }  // namespace art
