@@ -171,7 +171,7 @@ TEST_F(machine_test, AStopRequestedByTheObserverEndsTheRunWithinThatCall) {
       {hook::clock_slice,
        []() -> int {
          for (;;) {
-           pc::out_byte(0x3C4, 0x02);
+           pc::out_byte(0x3D4, 0x0C);
            if (machine::current()->clock().now() > 2'000'000) record.reached_after_stop = true;
          }
        }},
@@ -234,12 +234,21 @@ TEST_F(machine_test, ObserverHooksComeInOrderAndBeforeTheAnswer) {
 }
 
 // A query hears the slices first, so a key that a frontend queues there is
-// answered at once; an effect is in place before its slices are heard.
+// answered at once; an effect is in place before its slices are heard. A
+// pixel's writes (sequencer and video memory) hear none: the slices they
+// pass are heard, once, at the next call of another kind.
 TEST_F(machine_test, SlicesComeBeforeAQueryAndAfterAnEffect) {
   observer.press_on_slice = true;
   machine& machine = make(0, 1);  // every call passes a slice
   machine.run([] {
+    for (int pixel = 0; pixel < 3; ++pixel) {
+      pc::out_byte(0x3C4, 0x02);
+      pc::out_byte(0x3C5, 0x01);
+      pc::write_video(0, 1);
+    }
+    pc::out_word(0x3C4, 0x0F02);
     record.input_waiting = pc::bios_key_waiting();
+    pc::out_byte(0x3D4, 0x0C);
     pc::in_byte(0x60);
     pc::dos_input_waiting();
     pc::bios_set_video_mode(0x13);
@@ -251,6 +260,7 @@ TEST_F(machine_test, SlicesComeBeforeAQueryAndAfterAnEffect) {
   EXPECT_TRUE(record.input_waiting);
   const std::vector<std::string> expected = {
       "clock_slice",                                 // the key wait
+      "clock_slice",                                 // a CRT controller write
       "clock_slice",         "keyboard_port_read",   // the port read
       "clock_slice",         "input_status_polled",  // the input status
       "video_mode_set 19",   "clock_slice",          // the mode set

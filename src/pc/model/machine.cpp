@@ -30,6 +30,23 @@ machine::machine(const machine_config& config)
 
 machine::~machine() = default;
 
+namespace {
+
+// The machine running on this thread. Read on every PC call; as its address
+// is never taken, no store into the machine or the game can change it, and
+// the compiler reads it once for a whole pixel loop.
+constinit thread_local machine* running_machine = nullptr;
+
+}  // namespace
+
+machine* machine::current() {
+  return running_machine;
+}
+
+void machine::set_current(machine* m) {
+  running_machine = m;
+}
+
 int machine::run(int (*program)()) {
   if (running_) throw std::logic_error("machine::run while the machine runs");
   // Puts things back however the run ends: by return, halt or exception.
@@ -41,13 +58,13 @@ int machine::run(int (*program)()) {
       m.stop_requested_ = false;
       m.clock_.stop_running();
       if (previous != nullptr) previous->clock_.start_running();
-      current_ = previous;
+      set_current(previous);
     }
-  } scope{*this, current_};
+  } scope{*this, current()};
   // The thread's running clock is this machine's until the run ends.
-  if (current_ != nullptr) current_->clock_.stop_running();
+  if (machine* previous = current()) previous->clock_.stop_running();
   clock_.start_running();
-  current_ = this;
+  set_current(this);
   running_ = true;
 
   // Between here and `halt` lie only frames without destructors to run.

@@ -93,11 +93,10 @@ class machine {
 
   // The machine that the functions of pc.h drive; null outside `run`. Each
   // thread has its own.
-  static machine* current() { return current_; }
+  static machine* current();
 
  private:
-  // Read on every PC call, so kept inline and constant-initialised.
-  static constinit inline thread_local machine* current_ = nullptr;
+  static void set_current(machine* m);
 
   machine_config config_;
   machine_observer default_observer_;

@@ -18,6 +18,9 @@ using model::operation;
 using model::virtual_clock;
 
 constexpr uint16_t keyboard_data_port = 0x60;
+// The ports of a pixel's Map Mask write, which are not heard.
+constexpr uint16_t sequencer_index_port = 0x3C4;
+constexpr uint16_t sequencer_data_port = 0x3C5;
 constexpr uint64_t nanoseconds_per_second = 1'000'000'000;
 constexpr uint64_t seconds_per_day = 24 * 60 * 60;
 
@@ -52,8 +55,12 @@ enum class call_kind {
   effect,
   // As an effect, without a hook, so only the slices can ask for a stop.
   unhooked_effect,
-  // The hottest path, a video write: no hook, and the slices it passes are
-  // heard at the next call that is not a video write.
+  // The hottest paths, a pixel's writes (the sequencer's ports for its Map
+  // Mask, and its byte of video memory): no hook, and the slices they pass
+  // are heard, once, at the next call of another kind. A pixel loop then
+  // makes no call at all, so the compiler keeps the clock, the machine and
+  // the game's values in registers through it. Their costs are charged as
+  // for any call, so virtual time and pacing are as they were.
   unheard,
 };
 
@@ -87,15 +94,24 @@ constexpr auto no_hook = [](machine&) {};
 }  // namespace
 
 void out_byte(uint16_t port, uint8_t value) {
-  pc_call<call_kind::unhooked_effect>(operation::port_write,
-                                      [=](machine& m) { m.video().out_byte(port, value); });
+  const auto work = [=](machine& m) { m.video().out_byte(port, value); };
+  if (port == sequencer_index_port || port == sequencer_data_port) {
+    pc_call<call_kind::unheard>(operation::port_write, work);
+  } else {
+    pc_call<call_kind::unhooked_effect>(operation::port_write, work);
+  }
 }
 
 void out_word(uint16_t port, uint16_t value) {
-  pc_call<call_kind::unhooked_effect>(operation::port_write, [=](machine& m) {
+  const auto work = [=](machine& m) {
     m.video().out_byte(port, static_cast<uint8_t>(value));
     m.video().out_byte(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
-  });
+  };
+  if (port == sequencer_index_port) {
+    pc_call<call_kind::unheard>(operation::port_write, work);
+  } else {
+    pc_call<call_kind::unhooked_effect>(operation::port_write, work);
+  }
 }
 
 uint8_t in_byte(uint16_t port) {

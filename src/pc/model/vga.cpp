@@ -195,23 +195,10 @@ void vga::update_window() {
   if (planar_window) {
     for (unsigned p = 0; p < plane_count; ++p) plane_of_mask_[1u << p] = planes_[p].data();
   }
-  single_plane_ = plane_of_mask_[sequencer_[seq_map_mask] & 0x0Fu];
 }
 
 unsigned vga::window_planes() const {
   return window_mapped_ ? sequencer_[seq_map_mask] & 0x0Fu : 0u;
-}
-
-void vga::write_window_planes(uint16_t offset, uint8_t value) {
-  const unsigned planes = window_planes();
-  if (chain_4_) {
-    const unsigned p = offset & 3u;
-    if (planes >> p & 1u) planes_[p][offset & 0xFFFCu] = value;
-    return;
-  }
-  for (unsigned p = 0; p < plane_count; ++p) {
-    if (planes >> p & 1u) planes_[p][offset] = value;
-  }
 }
 
 void vga::set_bios_mode(uint8_t mode) {
@@ -224,16 +211,16 @@ void vga::set_bios_mode(uint8_t mode) {
   sequencer_index_ = 0;
   crtc_index_ = graphics_index_ = 0;
   if (graphics_256) {
-    for (auto& plane : planes_) plane.fill(0);
+    for (auto& plane : planes_) plane.fill(video_byte{0});
     dac_ = default_256_colour_palette();
   } else {
     // A screen of blanks in the default attribute, and the font in plane 2.
-    planes_[0].fill(0x20);
-    planes_[1].fill(0x07);
+    planes_[0].fill(video_byte{0x20});
+    planes_[1].fill(video_byte{0x07});
     for (std::size_t c = 0; c < text_font.size(); ++c) {
       auto glyph = planes_[2].begin() + static_cast<std::ptrdiff_t>(c * font_bytes_per_character);
-      std::fill_n(std::copy(text_font[c].begin(), text_font[c].end(), glyph),
-                  font_bytes_per_character - glyph_rows, 0);
+      for (const uint8_t row : text_font[c]) *glyph++ = video_byte{row};
+      std::fill_n(glyph, font_bytes_per_character - glyph_rows, video_byte{0});
     }
     for (int i = 0; i < 64; ++i) dac_[static_cast<std::size_t>(i)] = ega_colour(i);
   }
@@ -248,12 +235,12 @@ void vga::set_bios_mode(uint8_t mode) {
 
 uint8_t vga::text_memory(uint16_t offset) const {
   offset = static_cast<uint16_t>(offset % text_window_bytes);
-  return planes_[offset & 1u][offset & ~1u];
+  return byte_at(offset & 1u, offset & ~1u);
 }
 
 void vga::write_text_memory(uint16_t offset, uint8_t value) {
   offset = static_cast<uint16_t>(offset % text_window_bytes);
-  planes_[offset & 1u][offset & ~1u] = value;
+  planes_[offset & 1u][offset & ~1u] = video_byte{value};
 }
 
 uint16_t vga::start_address() const {
@@ -325,7 +312,7 @@ indexed_picture vga::scan_out_from(unsigned start) const {
   for (unsigned r = 0; r < static_cast<unsigned>(rows); ++r) {
     const unsigned row_start = start + r * stride;
     for (unsigned x = 0; x < picture_width; ++x) {
-      *out++ = planes_[x & 3u][(row_start + (x >> 2) * step) & 0xFFFFu];
+      *out++ = byte_at(x & 3u, (row_start + (x >> 2) * step) & 0xFFFFu);
     }
   }
   return picture;
@@ -361,8 +348,8 @@ indexed_picture vga::scan_out_text() const {
       const unsigned address =
           start_address() + static_cast<unsigned>(r) * cells_per_row + static_cast<unsigned>(c);
       const unsigned offset = (address * step) & 0xFFFFu;
-      const uint8_t character = planes_[0][offset];
-      const uint8_t attribute = planes_[1][offset];
+      const uint8_t character = byte_at(0, offset);
+      const uint8_t attribute = byte_at(1, offset);
       const uint8_t foreground = text_colour_entries[attribute & 0x0Fu];
       const uint8_t background = text_colour_entries[(attribute >> 4) & 0x07u];
       const bool line_drawing = character >= 0xC0 && character <= 0xDF;
@@ -370,7 +357,7 @@ indexed_picture vga::scan_out_text() const {
       for (int y = 0; y < char_height; ++y) {
         const bool lit = cursor_here && y >= cursor_first && y <= cursor_last;
         const unsigned glyph_row =
-            planes_[2][character * font_bytes_per_character + static_cast<unsigned>(y)];
+            byte_at(2, character * font_bytes_per_character + static_cast<unsigned>(y));
         const unsigned ninth_dot = line_drawing ? glyph_row & 1u : 0u;
         const unsigned bits = lit ? 0x1FFu : glyph_row << 1 | ninth_dot;
         uint8_t* out = &picture.indices[static_cast<std::size_t>(r * char_height + y) *
@@ -395,7 +382,7 @@ indexed_picture vga::read_unchained(uint16_t start, int rows) const {
   for (unsigned r = 0; r < static_cast<unsigned>(rows); ++r) {
     const unsigned row_start = start + r * (picture_width / 4u);
     for (unsigned x = 0; x < picture_width; ++x) {
-      *out++ = planes_[x & 3u][(row_start + (x >> 2)) & 0xFFFFu];
+      *out++ = byte_at(x & 3u, (row_start + (x >> 2)) & 0xFFFFu);
     }
   }
   return picture;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "pc/model/rare_path.h"
@@ -14,6 +15,12 @@
 namespace pc::model {
 
 class machine_observer;
+
+// A byte of video memory, a type of its own: the compiler then knows that a
+// store into the planes changes no other object (a store of a plain byte may
+// change any, and after every pixel it would reload what it knew of the
+// machine and the game).
+enum class video_byte : uint8_t {};
 
 struct rgb {
   uint8_t red, green, blue;
@@ -56,7 +63,6 @@ class vga {
       sequencer_index_ = value;
     } else if (port == 0x3C5 && sequencer_index_ == 0x02) {
       sequencer_[0x02] = value;
-      single_plane_ = plane_of_mask_[value & 0x0F];
     } else {
       out_other_byte(port, value);
     }
@@ -64,10 +70,20 @@ class vga {
   uint8_t in_byte(uint16_t port) const;
   // A CPU write into the 64 KiB window at segment 0xA000.
   void write_window(uint16_t offset, uint8_t value) {
-    if (single_plane_ != nullptr) {  // the per-pixel case: one plane enabled
-      single_plane_[offset] = value;
-    } else {
-      write_window_planes(offset, value);
+    // The per-pixel case: the Map Mask enables one plane of a planar window.
+    const unsigned map_mask = sequencer_[0x02] & 0x0Fu;
+    if (video_byte* plane = plane_of_mask_[map_mask]) [[likely]] {
+      plane[offset] = video_byte{value};
+      return;
+    }
+    // Inline, not called, so that a pixel loop makes no call. With chain 4
+    // the offset's low two bits pick the plane.
+    if (!window_mapped_) return;
+    for (unsigned p = 0; p < plane_count; ++p) {
+      if (chain_4_ ? (offset & 3u) == p && (map_mask >> p & 1u)
+                   : (map_mask >> p & 1u) != 0) {
+        planes_[p].data()[chain_4_ ? offset & 0xFFFCu : offset] = video_byte{value};
+      }
     }
   }
   // The BIOS video mode set (interrupt 10h, function 00h). Mode 0x03 fills
@@ -92,8 +108,10 @@ class vga {
     return dac_[static_cast<std::size_t>(index) & 0xFF];
   }
   std::array<rgb, 256> palette() const;
-  const std::array<uint8_t, plane_bytes>& plane(int p) const {
-    return planes_[static_cast<std::size_t>(p) & 3];
+  std::span<const uint8_t, plane_bytes> plane(int p) const {
+    return std::span<const uint8_t, plane_bytes>(
+        reinterpret_cast<const uint8_t*>(planes_[static_cast<std::size_t>(p) & 3].data()),
+        plane_bytes);
   }
   uint8_t bios_mode() const { return bios_mode_; }
 
@@ -117,13 +135,13 @@ class vga {
   indexed_picture read_unchained(uint16_t start, int rows) const;
 
  private:
-  std::array<std::array<uint8_t, plane_bytes>, plane_count> planes_{};
-  // The registers written for every pixel (the sequencer's, and what the
-  // window does) are bytes held in wider types: a store of a byte may alias
-  // anything, so after one the compiler must reload what it knew of the
-  // machine; a store of these may not.
-  std::array<uint16_t, 5> sequencer_{};
-  uint16_t sequencer_index_ = 0;
+  std::array<std::array<video_byte, plane_bytes>, plane_count> planes_{};
+  // The sequencer's registers, written for every pixel, are bytes held in
+  // 32-bit words: a store of a byte may alias anything, so after one the
+  // compiler must reload what it knew of the machine (and 16-bit stores
+  // were measured slower on x86-64).
+  std::array<uint32_t, 5> sequencer_{};
+  uint32_t sequencer_index_ = 0;
   std::array<uint8_t, 25> crtc_{};
   std::array<uint8_t, 9> graphics_{};
   uint8_t crtc_index_ = 0;
@@ -143,21 +161,20 @@ class vga {
   // (the planes it reaches: window_planes()).
   bool chain_4_ = false;
   bool window_mapped_ = true;  // the window at 0xA000 reaches the planes
-  // The plane that window writes go to while they reach just one, or null;
-  // and that plane for each Map Mask as the window stands (none unless it is
-  // mapped and not chain 4), so that a Map Mask write is two stores and a
-  // window write one.
-  uint8_t* single_plane_ = nullptr;
-  std::array<uint8_t*, 16> plane_of_mask_{};
+  // The plane that a window write goes to for each Map Mask that enables
+  // just one, as the window stands (none unless it is mapped and not chain
+  // 4), so that a Map Mask write is one store and a window write one more.
+  std::array<video_byte*, 16> plane_of_mask_{};
 
-  TORMA_RARE void out_other_byte(uint16_t port, uint8_t value);
-  // A window write with chain 4, or with other than one plane enabled.
-  TORMA_RARE void write_window_planes(uint16_t offset, uint8_t value);
+  [[gnu::noinline]] void out_other_byte(uint16_t port, uint8_t value);
   // The planes that a window write reaches, as a mask.
   unsigned window_planes() const;
   // The picture of the displayed rows from a start in memory address units.
   indexed_picture scan_out_from(unsigned start) const;
   void update_window();
+  uint8_t byte_at(unsigned p, unsigned offset) const {
+    return static_cast<uint8_t>(planes_[p][offset]);
+  }
   indexed_picture scan_out_text() const;
 };
 
