@@ -53,6 +53,26 @@ TEST_F(pacing, AfterAStallItStartsAfreshInsteadOfRacing) {
   EXPECT_EQ(pace.sleep_needed(111 * ms, wall_start + 2'100 * ms), 10 * ms);
 }
 
+// Sound is fed up to where wall time has come: after a long pixel loop at a
+// slow speed the machine is far ahead, and waits there.
+TEST_F(pacing, VirtualTimeReachedStopsAtWallTimeWhileThePcIsAhead) {
+  EXPECT_EQ(pace.virtual_time_reached(30 * ms, wall_start), 30 * ms);  // not yet in step
+  pace.sleep_needed(0, wall_start);
+  struct row {
+    uint64_t virtual_time, wall_time, reached;
+  };
+  const row rows[] = {
+      {900 * ms, 0, 0},                 // a slow fill: far ahead
+      {900 * ms, 400 * ms, 400 * ms},   // waiting
+      {900 * ms, 950 * ms, 900 * ms},   // wall time has passed it
+      {1000 * ms, 950 * ms, 950 * ms},  //
+  };
+  for (const row& r : rows) {
+    EXPECT_EQ(pace.virtual_time_reached(r.virtual_time, wall_start + r.wall_time), r.reached)
+        << "virtual " << r.virtual_time / ms << " ms, wall " << r.wall_time / ms << " ms";
+  }
+}
+
 TEST(interval_timer, IsDueOnceAPeriodAndSkipsWhatADelayMissed) {
   interval_timer timer(16 * ms);
   EXPECT_TRUE(timer.due(1'000 * ms));

@@ -23,6 +23,12 @@ uint64_t pacer::sleep_needed(uint64_t virtual_now, uint64_t wall_now) {
   return std::min(wall_due - wall_now, settings_.longest_sleep);
 }
 
+uint64_t pacer::virtual_time_reached(uint64_t virtual_now, uint64_t wall_now) const {
+  if (!virtual_anchor_ || virtual_now < *virtual_anchor_) return virtual_now;
+  const uint64_t reached = *virtual_anchor_ + (wall_now > wall_anchor_ ? wall_now - wall_anchor_ : 0);
+  return std::min(virtual_now, reached);
+}
+
 bool interval_timer::due(uint64_t wall_now) {
   if (next_ && wall_now < *next_) {
     return false;

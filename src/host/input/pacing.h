@@ -25,6 +25,9 @@ class pacer {
   // How long to sleep at this moment so that wall time does not run behind
   // virtual time; 0 for not yet.
   uint64_t sleep_needed(uint64_t virtual_now, uint64_t wall_now);
+  // The virtual time that wall time has reached: `virtual_now`, or earlier
+  // while the machine is ahead of wall time and waits for it.
+  uint64_t virtual_time_reached(uint64_t virtual_now, uint64_t wall_now) const;
   // How many times the pacer has started afresh after a stall.
   uint32_t resyncs() const { return resyncs_; }
 

@@ -51,19 +51,22 @@ void web_frontend::show_picture() {
 
 void web_frontend::clock_slice() {
   repeat_keys();
-  // Unpaced, a slice passes in microseconds: the clock is read now and then.
+  // Unpaced, slices come in quick succession: the clock is read now and then.
   if (!paced_ && ++unread_slices_ < slices_between_clock_reads) {
     return;
   }
   unread_slices_ = 0;
-  const uint64_t wall = wall_nanoseconds();
-  if (paced_) {
-    if (const uint64_t sleep = pacer_.sleep_needed(virtual_now(), wall); sleep > 0) {
-      give_browser_its_turn(static_cast<double>(sleep / nanoseconds_per_millisecond));
-      return;
-    }
+  // Slices are heard between the game's pixel loops, not in them: paced, the
+  // wait for wall time to catch up with a whole loop goes in steps, each a
+  // turn of the browser.
+  bool waited = false;
+  while (paced_ && !stopped()) {
+    const uint64_t sleep = pacer_.sleep_needed(virtual_now(), wall_nanoseconds());
+    if (sleep == 0) break;
+    give_browser_its_turn(static_cast<double>(sleep / nanoseconds_per_millisecond));
+    waited = true;
   }
-  if (static_cast<double>(wall) / 1e6 - last_turn_ >= longest_run) {
+  if (!waited && page::now() - last_turn_ >= longest_run) {
     give_browser_its_turn(0);
   }
 }

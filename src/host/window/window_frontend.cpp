@@ -168,27 +168,37 @@ void window_frontend::speaker_changed(uint16_t hertz) {
   }
 }
 
+// Slices are heard between the game's pixel loops, not in them: a fill of the
+// page passes some 90 ms of virtual time at once. A paced run then waits for
+// wall time to catch up in steps, the window kept lively between them.
 void window_frontend::clock_slice() {
+  repeat_keys();
+  keep_lively(wall_now());
+  while (paced_ && !stopped()) {
+    const uint64_t sleep = pacer_.sleep_needed(virtual_now(), wall_now());
+    if (sleep == 0) break;
+    std::this_thread::sleep_for(std::chrono::nanoseconds(sleep));
+    keep_lively(wall_now());
+  }
+}
+
+void window_frontend::keep_lively(uint64_t wall) {
   if (interrupted) {
     const bool terminated = interrupted == SIGTERM;
     interrupted = 0;
     end(terminated ? ending::terminated : ending::interrupted);
   }
-  repeat_keys();
-  const uint64_t wall = wall_now();
   if (event_timer_.due(wall)) {
     handle_events();
     if (devices_->speaker) {
-      devices_->speaker->feed(virtual_now());
+      // The sound up to where wall time has come, not beyond: the machine
+      // may be far ahead after a pixel loop at a slow speed.
+      const uint64_t now = virtual_now();
+      devices_->speaker->feed(paced_ ? pacer_.virtual_time_reached(now, wall) : now);
     }
   }
   if (devices_->window.is_open() && redraw_timer_.due(wall)) {
     devices_->window.show(machine_->video().scan_out());
-  }
-  if (paced_) {
-    if (const uint64_t sleep = pacer_.sleep_needed(virtual_now(), wall); sleep > 0) {
-      std::this_thread::sleep_for(std::chrono::nanoseconds(sleep));
-    }
   }
 }
 

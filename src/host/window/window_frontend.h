@@ -1,8 +1,8 @@
 // Playing in a window: the game's picture, keys from the keyboard, the
 // speaker on the sound device, and wall time kept in step with the machine's
 // virtual clock. Everything runs on the game's thread, from the session's
-// calls; the busiest of them, `clock_slice`, comes every millisecond of
-// virtual time.
+// calls; the busiest of them, `clock_slice`, comes for every millisecond of
+// virtual time, between the game's pixel loops.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +65,8 @@ class window_frontend : public input::live_keys {
   // The window and the sound device, through SDL.
   struct devices;
 
+  // Signals, window events, sound and the picture, each when its time is due.
+  void keep_lively(uint64_t wall);
   void handle_events();
   void handle_key(const host_key& key);
   void end(ending why);
