@@ -32,8 +32,10 @@ int64_t scaled(uint32_t cost, double speed) {
 // that the count down to the next one cannot overflow.
 constexpr uint64_t longest_slice_nanoseconds = 1'000'000'000'000'000;
 
-// The count down of the clock running on this thread (see start_running).
+// The count down of the clock running on this thread, and its costs (see
+// start_running).
 constinit thread_local int64_t running_until_slice = 0;
+constinit thread_local std::array<int64_t, 5> running_cost{};
 
 }  // namespace
 
@@ -56,6 +58,7 @@ virtual_clock::virtual_clock(double speed, uint64_t slice_nanoseconds)
 void virtual_clock::start_running() {
   if (running_) return;
   running_until_slice = until_slice_;
+  running_cost = cost_;
   running_ = true;
 }
 
@@ -66,7 +69,7 @@ void virtual_clock::stop_running() {
 }
 
 void virtual_clock::charge_running(operation what) {
-  running_until_slice -= cost_[index(what)];
+  running_until_slice -= running_cost[index(what)];
 }
 
 bool virtual_clock::running_slice_passed() const {
