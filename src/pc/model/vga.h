@@ -166,6 +166,10 @@ class vga {
   // 4), so that a Map Mask write is one store and a window write one more.
   std::array<video_byte*, 16> plane_of_mask_{};
 
+  // Out of line, so that out_byte stays small; not cold, since the frame's
+  // CRT controller writes are certain, and code before a cold call is taken
+  // as cold too (the compiler moved the page fill after a flip out of the
+  // hot code).
   [[gnu::noinline]] void out_other_byte(uint16_t port, uint8_t value);
   // The planes that a window write reaches, as a mask.
   unsigned window_planes() const;
