@@ -25,7 +25,8 @@ uint64_t pacer::sleep_needed(uint64_t virtual_now, uint64_t wall_now) {
 
 uint64_t pacer::virtual_time_reached(uint64_t virtual_now, uint64_t wall_now) const {
   if (!virtual_anchor_ || virtual_now < *virtual_anchor_) return virtual_now;
-  const uint64_t reached = *virtual_anchor_ + (wall_now > wall_anchor_ ? wall_now - wall_anchor_ : 0);
+  const uint64_t reached =
+      *virtual_anchor_ + (wall_now > wall_anchor_ ? wall_now - wall_anchor_ : 0);
   return std::min(virtual_now, reached);
 }
 

@@ -76,14 +76,13 @@ class vga {
       plane[offset] = video_byte{value};
       return;
     }
-    // Inline, not called, so that a pixel loop makes no call. With chain 4
-    // the offset's low two bits pick the plane.
+    // The rest inline too, so that a pixel loop makes no call. With chain 4
+    // the offset's low two bits pick the plane, and the rest the byte in it.
     if (!window_mapped_) return;
+    const unsigned planes = chain_4_ ? map_mask & (1u << (offset & 3u)) : map_mask;
+    const unsigned at = chain_4_ ? offset & 0xFFFCu : offset;
     for (unsigned p = 0; p < plane_count; ++p) {
-      if (chain_4_ ? (offset & 3u) == p && (map_mask >> p & 1u)
-                   : (map_mask >> p & 1u) != 0) {
-        planes_[p].data()[chain_4_ ? offset & 0xFFFCu : offset] = video_byte{value};
-      }
+      if (planes >> p & 1u) planes_[p][at] = video_byte{value};
     }
   }
   // The BIOS video mode set (interrupt 10h, function 00h). Mode 0x03 fills
