@@ -357,6 +357,7 @@ machine* inner_machine = nullptr;
 TEST_F(machine_test, AMachineRunInsideAnotherKeepsItsOwnTime) {
   machine_config config;
   machine outer(config);
+  config.speed = 2.0;  // other costs, which must not stay with the outer run
   machine inner(config);
   inner_machine = &inner;
   outer.run([] {

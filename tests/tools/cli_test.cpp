@@ -101,32 +101,41 @@ TEST_F(cli, IconIsWrittenAsPngOrAsAHeader) {
 
 TEST_F(cli, FailuresExitNonZeroWithAMessage) {
   write_file_bytes(work.file("odd"), std::vector<uint8_t>(123, 1));
+  write_file_bytes(work.file("worm.pic"), std::vector<uint8_t>(400, 1));
   write_file_bytes(work.file("rgb.png"), testing::non_indexed_png(2, 20, 20));
   write_file_bytes(assets.file("lif.png"),
                    picture_to_png(Picture(21, 20, 1), *kind_for_file_name("lif.pic"), palette));
+  // 1: the files are at fault; 2: the command line is.
   const struct {
     std::vector<std::string> args;
+    int status;
     std::string message;
   } cases[] = {
       {{"build", "--assets", assets.path().string(), "--out", data.path().string()},
+       1,
        "lif.png: is 21x20, but lif.pic must be 20x20"},
-      {{"build", "--assets", work.file("none"), "--out", data.path().string()}, "cannot open"},
+      {{"build", "--assets", work.file("none"), "--out", data.path().string()}, 1, "cannot open"},
       {{"to-png", work.file("odd"), "--palette", assets.file("palette.txt"), "-o",
         work.file("o.png")},
+       1,
        "neither the name nor the length (123 bytes)"},
       {{"from-png", work.file("rgb.png"), "--palette", assets.file("palette.txt"), "-o",
         work.file("worm.pic")},
+       1,
        "not 3 (indexed)"},
       {{"from-png", work.file("rgb.png"), "--palette", assets.file("palette.txt"), "-o",
         work.file("x.bin")},
+       2,
        "give --kind"},
-      {{"build", "--assets", assets.path().string()}, "--out is required"},
-      {{"paint"}, "subcommand"},
+      {{"to-png", work.file("worm.pic"), "-o", work.file("w.png")}, 2, "needs --palette"},
+      {{"build", "--assets", assets.path().string()}, 2, "--out is required"},
+      {{"paint"}, 2, "subcommand"},
       {{"icon", "--assets", assets.path().string(), "--size", "8", "-o", work.file("i.png")},
+       2,
        "--size"},
   };
   for (const auto& c : cases) {
-    EXPECT_NE(run(c.args), 0) << c.message;
+    EXPECT_EQ(run(c.args), c.status) << c.message;
     EXPECT_EQ(err.str().rfind("torma-art: ", 0), 0u) << err.str();
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
   }

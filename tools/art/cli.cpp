@@ -42,7 +42,7 @@ void to_png(const std::string& file, const std::string& palette_path, const std:
                 " bytes) is that of a game data file");
   }
   if (palette_path.empty()) {
-    throw Error("to-png needs --palette for a picture file");
+    throw UsageError("to-png needs --palette for a picture file");
   }
   const Palette palette = load_palette_file(palette_path);
   const Picture picture = picture_from_data(bytes, *kind, file);
@@ -59,7 +59,7 @@ void from_png(const std::string& file, const std::string& palette_path, const st
       kind = kind_for_file_name(kind_name + ".pic");
     }
     if (kind == nullptr) {
-      throw Error("--kind " + kind_name + " is not one of the game's pictures");
+      throw UsageError("--kind " + kind_name + " is not one of the game's pictures");
     }
   } else {
     kind = kind_for_file_name(out_path);
@@ -67,8 +67,8 @@ void from_png(const std::string& file, const std::string& palette_path, const st
       kind = kind_for_file_name(file);
     }
     if (kind == nullptr) {
-      throw Error("cannot tell which picture " + out_path +
-                  " is: name it like torm.pic or give --kind");
+      throw UsageError("cannot tell which picture " + out_path +
+                       " is: name it like torm.pic or give --kind");
     }
   }
   const Palette palette = load_palette_file(palette_path);
@@ -82,6 +82,7 @@ void from_png(const std::string& file, const std::string& palette_path, const st
 
 int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App app{"Builds the game's data files from the editable art, and turns them back into PNG"};
+  app.set_version_flag("--version", "torma-art " TORMA_ART_VERSION);
   app.require_subcommand(1);
 
   std::string assets_dir;
@@ -161,6 +162,9 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
       }
       out << "wrote a " << icon_size << "x" << icon_size << " icon to " << out_path << "\n";
     }
+  } catch (const UsageError& e) {
+    err << "torma-art: " << e.what() << "\n";
+    return 2;
   } catch (const std::exception& e) {
     err << "torma-art: " << e.what() << "\n";
     return 1;

@@ -1,4 +1,5 @@
-// The one exception type of torma-art: its message is shown to the user as is.
+// The exception types of torma-art: their messages are shown to the user as
+// they are.
 #pragma once
 
 #include <stdexcept>
@@ -9,6 +10,14 @@ namespace art {
 class Error : public std::runtime_error {
  public:
   explicit Error(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A command line that cannot do the job it asks for (an option that this
+// input needs is missing or names nothing): exit status 2, as for one that
+// does not parse.
+class UsageError : public Error {
+ public:
+  using Error::Error;
 };
 
 }  // namespace art
