@@ -91,27 +91,30 @@ inline machine& pc_call(Cost cost, Work work) {
 
 constexpr auto no_hook = [](machine&) {};
 
-}  // namespace
-
-void out_byte(uint16_t port, uint8_t value) {
-  const auto work = [=](machine& m) { m.video().out_byte(port, value); };
-  if (port == sequencer_index_port || port == sequencer_data_port) {
+// A port write: unheard when it reaches only the sequencer's ports, an
+// unhooked effect otherwise.
+template <typename Work>
+inline void port_write(bool sequencer_only, Work work) {
+  if (sequencer_only) {
     pc_call<call_kind::unheard>(operation::port_write, work);
   } else {
     pc_call<call_kind::unhooked_effect>(operation::port_write, work);
   }
 }
 
+}  // namespace
+
+void out_byte(uint16_t port, uint8_t value) {
+  port_write(port == sequencer_index_port || port == sequencer_data_port,
+             [=](machine& m) { m.video().out_byte(port, value); });
+}
+
 void out_word(uint16_t port, uint16_t value) {
-  const auto work = [=](machine& m) {
+  // Index and data: a word at the data port reaches the next port too.
+  port_write(port == sequencer_index_port, [=](machine& m) {
     m.video().out_byte(port, static_cast<uint8_t>(value));
     m.video().out_byte(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
-  };
-  if (port == sequencer_index_port) {
-    pc_call<call_kind::unheard>(operation::port_write, work);
-  } else {
-    pc_call<call_kind::unhooked_effect>(operation::port_write, work);
-  }
+  });
 }
 
 uint8_t in_byte(uint16_t port) {

@@ -197,10 +197,6 @@ void vga::update_window() {
   }
 }
 
-unsigned vga::window_planes() const {
-  return window_mapped_ ? sequencer_[seq_map_mask] & 0x0Fu : 0u;
-}
-
 void vga::set_bios_mode(uint8_t mode) {
   const bool graphics_256 = mode == 0x13;  // every other mode is taken as 0x03
   const register_set& set = graphics_256 ? mode_13h : mode_03h;

@@ -16,10 +16,11 @@ namespace pc::model {
 
 class machine_observer;
 
-// A byte of video memory, a type of its own: the compiler then knows that a
-// store into the planes changes no other object (a store of a plain byte may
-// change any, and after every pixel it would reload what it knew of the
-// machine and the game).
+// A byte of video memory, a type of its own: where the compiler keeps enum
+// types apart from unsigned char (Clang; GCC but for its link-time
+// optimiser), it then knows that a store into the planes changes no other
+// object (a store of a plain byte may change any, and after every pixel it
+// would reload what it knew of the machine and the game).
 enum class video_byte : uint8_t {};
 
 struct rgb {
@@ -156,8 +157,7 @@ class vga {
   bool dac_reading_ = false;  // which of 0x3C7 and 0x3C8 was written last
   uint8_t bios_mode_ = 0x03;
   machine_observer* observer_ = nullptr;
-  // What a window write does, from Map Mask, Memory Mode and the memory map
-  // (the planes it reaches: window_planes()).
+  // What a window write does, from Map Mask, Memory Mode and the memory map.
   bool chain_4_ = false;
   bool window_mapped_ = true;  // the window at 0xA000 reaches the planes
   // The plane that a window write goes to for each Map Mask that enables
@@ -170,8 +170,6 @@ class vga {
   // as cold too (the compiler moved the page fill after a flip out of the
   // hot code).
   [[gnu::noinline]] void out_other_byte(uint16_t port, uint8_t value);
-  // The planes that a window write reaches, as a mask.
-  unsigned window_planes() const;
   // The picture of the displayed rows from a start in memory address units.
   indexed_picture scan_out_from(unsigned start) const;
   void update_window();

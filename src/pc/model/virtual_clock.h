@@ -37,9 +37,6 @@ class virtual_clock {
   uint64_t now() const { return now_picoseconds() / 1000; }
   uint64_t now_picoseconds() const { return next_slice_ - static_cast<uint64_t>(until_slice()); }
 
-  // Advances by the cost of one operation, scaled by the machine speed: a
-  // single subtraction, which also tells whether a slice is due.
-  void charge(operation what) { set_until_slice(until_slice() - cost_[index(what)]); }
   // Advances by a duration that the machine speed does not scale (a timed
   // wait).
   void advance(uint64_t nanoseconds) {
@@ -53,8 +50,8 @@ class virtual_clock {
     start_next_slice();
     return true;
   }
-  // The same in two steps, for the hot paths: whether the current slice has
-  // been passed, and moving on past every slice gone by.
+  // The same in two steps: whether the current slice has been passed, and
+  // moving on past every slice gone by.
   bool slice_passed() const { return until_slice() <= 0; }
   void start_next_slice();
 
@@ -62,13 +59,16 @@ class virtual_clock {
   uint64_t cost_picoseconds(operation what) const { return cost_[index(what)]; }
 
   // The clock of the machine that runs on this thread keeps its count down
-  // in a variable of the thread while it runs (from `start_running` to
-  // `stop_running`, which nest), not in the object: a variable whose address
-  // is never taken cannot be changed by a store of video memory, so the
-  // compiler can keep it in a register through the game's pixel loops.
+  // and its costs in variables of the thread while it runs (from
+  // `start_running` to `stop_running`, which nest), not in the object: a
+  // variable whose address is never taken cannot be changed by a store of
+  // video memory, so the compiler can keep it in a register through the
+  // game's pixel loops.
   void start_running();
   void stop_running();
-  // `charge` and `slice_passed` for the running clock, for the PC calls.
+  // For the PC calls, on the running clock: advances by the cost of one
+  // operation, scaled by the machine speed (a single subtraction, which also
+  // tells whether a slice is due), and `slice_passed`.
   void charge_running(operation what);
   bool running_slice_passed() const;
 
