@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "host/exit_status.h"
+#include "host/cli/exit_status.h"
 #include "host/script/key_file_writer.h"
 #include "host/script/script_reader.h"
 #include "host/script/setting_values.h"

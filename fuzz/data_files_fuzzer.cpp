@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/game_run.h"
+#include "host/run/game_run.h"
 #include "temp_directory.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/options.h"
+#include "host/cli/options.h"
 #include "host/script/setting_values.h"
 #include "pc/model/machine.h"
 

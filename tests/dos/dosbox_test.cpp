@@ -12,7 +12,7 @@
 
 #include "captured_output.h"
 #include "fixture_data.h"
-#include "host/game_run.h"
+#include "host/run/game_run.h"
 #include "host/script/key_file_writer.h"
 #include "host/script/script_reader.h"
 #include "model_state.h"

@@ -9,8 +9,8 @@
 #include "captured_output.h"
 #include "game/main.h"
 #include "game/program_image.h"
-#include "host/console_writer.h"
-#include "host/game_session.h"
+#include "host/output/console_writer.h"
+#include "host/run/game_session.h"
 #include "pc/model/machine.h"
 #include "read_file.h"
 

@@ -1,7 +1,7 @@
 // --capture's list: pass numbers and the two text screens.
 #include <gtest/gtest.h>
 
-#include "host/options.h"
+#include "host/cli/options.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "captured_output.h"
-#include "host/console_writer.h"
+#include "host/output/console_writer.h"
 
 namespace {
 

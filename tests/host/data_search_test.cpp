@@ -1,4 +1,4 @@
-#include "host/data_search.h"
+#include "host/cli/data_search.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/gif_replay.h"
+#include "host/output/gif_replay.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "host/exit_status.h"
-#include "host/options.h"
+#include "host/cli/exit_status.h"
+#include "host/cli/options.h"
 #include "host/script/script_reader.h"
 #include "temp_directory.h"
 

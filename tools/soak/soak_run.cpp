@@ -5,8 +5,8 @@
 #include <memory>
 #include <random>
 
-#include "host/exit_status.h"
-#include "host/game_run.h"
+#include "host/cli/exit_status.h"
+#include "host/run/game_run.h"
 #include "host/script/script_writer.h"
 #include "pilots.h"
 

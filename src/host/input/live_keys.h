@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/game_session.h"
+#include "host/run/game_session.h"
 #include "host/input/key_feed.h"
 #include "host/input/recording.h"
 #include "host/input/scan_codes.h"

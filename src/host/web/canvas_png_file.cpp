@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "host/png_file.h"
+#include "host/output/png_file.h"
 #include "host/web/page_bridge.h"
 #include "host/web/rgba_picture.h"
 

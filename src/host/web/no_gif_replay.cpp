@@ -2,7 +2,7 @@
 // recordings and screenshots instead); the session never asks it for one.
 #include <stdexcept>
 
-#include "host/gif_replay.h"
+#include "host/output/gif_replay.h"
 
 namespace host {
 

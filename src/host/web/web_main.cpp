@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "host/exit_status.h"
-#include "host/game_run.h"
+#include "host/cli/exit_status.h"
+#include "host/run/game_run.h"
 #include "host/input/recording.h"
-#include "host/options.h"
+#include "host/cli/options.h"
 #include "host/script/setting_values.h"
 #include "host/web/page_bridge.h"
 #include "host/web/web_frontend.h"

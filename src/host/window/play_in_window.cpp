@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "host/exit_status.h"
-#include "host/game_run.h"
+#include "host/cli/exit_status.h"
+#include "host/run/game_run.h"
 #include "host/input/recording.h"
 #include "host/window/window_frontend.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "host/options.h"
+#include "host/cli/options.h"
 
 namespace host::window {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "host/exit_status.h"
-#include "host/png_file.h"
+#include "host/cli/exit_status.h"
+#include "host/output/png_file.h"
 #include "host/window/gamepads.h"
 #include "host/window/picture_window.h"
 #include "host/window/quiet_standard_error.h"

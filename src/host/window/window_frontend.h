@@ -15,7 +15,7 @@
 
 #include "host/input/live_keys.h"
 #include "host/input/pacing.h"
-#include "host/options.h"
+#include "host/cli/options.h"
 #include "pc/model/vga.h"
 
 namespace host::window {

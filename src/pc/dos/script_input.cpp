@@ -1,6 +1,6 @@
 // TORMCHK.COM, the check program: the same game, with the keyboard port and
 // the key tests fed from the key file. Passes are counted as the headless
-// host counts them (src/host/game_session.cpp): a pass begins at the first
+// host counts them (src/host/run/game_session.cpp): a pass begins at the first
 // keyboard read after the previous pass read the clock, and its events
 // arrive then; the title's events arrive when it polls for a key. Where the
 // host would stop at the pass limit, the VGA's state is written to files.

@@ -1,4 +1,4 @@
-#include "host/console_writer.h"
+#include "host/output/console_writer.h"
 
 #include <array>
 #include <cerrno>

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "host/game_session.h"
-#include "host/options.h"
+#include "host/run/game_session.h"
+#include "host/cli/options.h"
 
 namespace host {
 

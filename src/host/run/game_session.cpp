@@ -1,11 +1,11 @@
-#include "host/game_session.h"
+#include "host/run/game_session.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "game/program_image.h"
-#include "host/exit_status.h"
-#include "host/png_file.h"
+#include "host/cli/exit_status.h"
+#include "host/output/png_file.h"
 #include "host/script/title_wait.h"
 
 namespace host {

@@ -1,10 +1,10 @@
-#include "host/data_search.h"
+#include "host/cli/data_search.h"
 
 #include <array>
 #include <cstdlib>
 #include <string_view>
 
-#include "host/build_config.h"
+#include "host/cli/build_config.h"
 
 namespace host {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "host/console_writer.h"
-#include "host/gif_replay.h"
+#include "host/output/console_writer.h"
+#include "host/output/gif_replay.h"
 #include "host/script/script.h"
-#include "host/trace_writer.h"
+#include "host/output/trace_writer.h"
 #include "pc/model/machine.h"
 
 namespace host {

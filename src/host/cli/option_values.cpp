@@ -1,6 +1,6 @@
 // Option values read apart from the command line's parser, so that builds
 // without a command line (the web page) read them the same way.
-#include "host/options.h"
+#include "host/cli/options.h"
 
 #include "host/script/setting_values.h"
 

@@ -3,7 +3,7 @@
 // does when its user asks. A second signal ends torma at once.
 #pragma once
 
-#include "host/game_session.h"
+#include "host/run/game_session.h"
 
 namespace host {
 

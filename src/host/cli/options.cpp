@@ -1,12 +1,12 @@
-#include "host/options.h"
+#include "host/cli/options.h"
 
 #include <CLI/CLI.hpp>
 #include <sstream>
 #include <system_error>
 
-#include "host/build_config.h"
-#include "host/data_search.h"
-#include "host/exit_status.h"
+#include "host/cli/build_config.h"
+#include "host/cli/data_search.h"
+#include "host/cli/exit_status.h"
 #include "host/script/quoted_text.h"
 #include "host/script/setting_values.h"
 

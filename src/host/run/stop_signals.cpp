@@ -1,8 +1,8 @@
-#include "host/stop_signals.h"
+#include "host/run/stop_signals.h"
 
 #include <csignal>
 
-#include "host/exit_status.h"
+#include "host/cli/exit_status.h"
 
 namespace host {
 

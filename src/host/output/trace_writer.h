@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/program_image.h"
-#include "host/output_file.h"
+#include "host/output/output_file.h"
 
 namespace host {
 

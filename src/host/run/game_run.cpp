@@ -1,11 +1,11 @@
-#include "host/game_run.h"
+#include "host/run/game_run.h"
 
 #include <chrono>
 #include <ctime>
 
 #include "game/main.h"
 #include "game/program_image.h"
-#include "host/exit_status.h"
+#include "host/cli/exit_status.h"
 #include "host/script/script_reader.h"
 
 namespace host {

@@ -1,4 +1,4 @@
-#include "host/png_file.h"
+#include "host/output/png_file.h"
 
 #include <png.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "host/output_file.h"
+#include "host/output/output_file.h"
 
 namespace host {
 

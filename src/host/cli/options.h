@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "host/console_writer.h"
+#include "host/output/console_writer.h"
 #include "host/script/script.h"
 
 namespace host {

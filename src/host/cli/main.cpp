@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/data_search.h"
-#include "host/exit_status.h"
-#include "host/game_run.h"
-#include "host/options.h"
-#include "host/stop_signals.h"
+#include "host/cli/data_search.h"
+#include "host/cli/exit_status.h"
+#include "host/run/game_run.h"
+#include "host/cli/options.h"
+#include "host/run/stop_signals.h"
 #include "host/window/play_in_window.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "host/gif_replay.h"
+#include "host/output/gif_replay.h"
 
 #include <fcntl.h>
 #include <gif_lib.h>

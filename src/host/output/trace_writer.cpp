@@ -1,4 +1,4 @@
-#include "host/trace_writer.h"
+#include "host/output/trace_writer.h"
 
 #include <stdexcept>
 
