@@ -35,7 +35,7 @@ void BM_RawStores(benchmark::State& state) {
   uint16_t page = 0;
   for (auto _ : state) {
     store_pixels(planes, stores, page, 9);
-    page ^= 19'200;  // the other page, as the game draws
+    page ^= 19'200;                           // the other page, as the game draws
     benchmark::DoNotOptimize(planes.data());  // the stores are kept: the planes escape
     benchmark::ClobberMemory();
   }

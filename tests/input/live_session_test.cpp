@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "captured_output.h"
-#include "host/run/game_run.h"
-#include "host/input/live_keys.h"
 #include "host/cli/options.h"
+#include "host/input/live_keys.h"
+#include "host/run/game_run.h"
 #include "host/script/script_reader.h"
 #include "host/script/script_writer.h"
 #include "read_file.h"

@@ -6,8 +6,8 @@
 
 #include "host/cli/data_search.h"
 #include "host/cli/exit_status.h"
-#include "host/run/game_run.h"
 #include "host/cli/options.h"
+#include "host/run/game_run.h"
 #include "host/run/stop_signals.h"
 #include "host/window/play_in_window.h"
 

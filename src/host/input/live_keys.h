@@ -9,11 +9,11 @@
 #include <optional>
 #include <vector>
 
-#include "host/run/game_session.h"
 #include "host/input/key_feed.h"
 #include "host/input/recording.h"
 #include "host/input/scan_codes.h"
 #include "host/input/typematic.h"
+#include "host/run/game_session.h"
 
 namespace host::input {
 

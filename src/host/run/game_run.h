@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "host/run/game_session.h"
 #include "host/cli/options.h"
+#include "host/run/game_session.h"
 
 namespace host {
 

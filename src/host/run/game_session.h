@@ -14,8 +14,8 @@
 
 #include "host/output/console_writer.h"
 #include "host/output/gif_replay.h"
-#include "host/script/script.h"
 #include "host/output/trace_writer.h"
+#include "host/script/script.h"
 #include "pc/model/machine.h"
 
 namespace host {

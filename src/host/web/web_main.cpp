@@ -7,9 +7,9 @@
 #include <string>
 
 #include "host/cli/exit_status.h"
-#include "host/run/game_run.h"
-#include "host/input/recording.h"
 #include "host/cli/options.h"
+#include "host/input/recording.h"
+#include "host/run/game_run.h"
 #include "host/script/setting_values.h"
 #include "host/web/page_bridge.h"
 #include "host/web/web_frontend.h"

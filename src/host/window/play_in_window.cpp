@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "host/cli/exit_status.h"
-#include "host/run/game_run.h"
 #include "host/input/recording.h"
+#include "host/run/game_run.h"
 #include "host/window/window_frontend.h"
 
 namespace host::window {

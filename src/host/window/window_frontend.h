@@ -13,9 +13,9 @@
 #include <string>
 #include <unordered_set>
 
+#include "host/cli/options.h"
 #include "host/input/live_keys.h"
 #include "host/input/pacing.h"
-#include "host/cli/options.h"
 #include "pc/model/vga.h"
 
 namespace host::window {
