@@ -10,6 +10,8 @@
 #include "art/error.h"
 #include "art/files.h"
 #include "art/icon.h"
+#include "host/words/help_words.h"
+#include "host/words/words.h"
 
 namespace art {
 
@@ -123,6 +125,8 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   icon->add_option("--format", icon_format, "png, or header: C++ constants of its pixels")
       ->check(CLI::IsMember({"png", "header"}));
   icon->add_option("-o,--output", out_path, "file to write")->required();
+
+  host::translate_help(app);
 
   try {
     app.parse(argc, argv);
