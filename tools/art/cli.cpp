@@ -15,6 +15,10 @@
 
 namespace art {
 
+using host::format;
+using host::tr;
+using host::tr_n;
+
 namespace {
 
 bool ends_with(const std::string& s, std::string_view suffix) {
@@ -33,23 +37,28 @@ void to_png(const std::string& file, const std::string& palette_path, const std:
                                 ? parse_palette_text(std::string(bytes.begin(), bytes.end()), file)
                                 : palette_from_bytes(bytes, file);
     write_file_bytes(out_path, palette_swatch_png(palette));
-    out << "wrote the palette's swatches to " << out_path << "\n";
+    out << format(tr("wrote the palette's swatches to %s"), out_path.c_str()) << "\n";
     return;
   }
   if (kind == nullptr) {
     kind = kind_for_length(bytes.size());
   }
   if (kind == nullptr) {
-    throw Error(file + ": neither the name nor the length (" + std::to_string(bytes.size()) +
-                " bytes) is that of a game data file");
+    throw Error(format(tr_n("%s: neither the name nor the length (%zu byte) is that of a game "
+                            "data file",
+                            "%s: neither the name nor the length (%zu bytes) is that of a game "
+                            "data file",
+                            bytes.size()),
+                       file.c_str(), bytes.size()));
   }
   if (palette_path.empty()) {
-    throw UsageError("to-png needs --palette for a picture file");
+    throw UsageError(tr("to-png needs --palette for a picture file"));
   }
   const Palette palette = load_palette_file(palette_path);
   const Picture picture = picture_from_data(bytes, *kind, file);
   write_file_bytes(out_path, picture_to_png(picture, *kind, palette));
-  out << "wrote " << kind->width << "x" << kind->height << " picture to " << out_path << "\n";
+  out << format(tr("wrote a %dx%d picture to %s"), kind->width, kind->height, out_path.c_str())
+      << "\n";
 }
 
 void from_png(const std::string& file, const std::string& palette_path, const std::string& out_path,
@@ -61,7 +70,8 @@ void from_png(const std::string& file, const std::string& palette_path, const st
       kind = kind_for_file_name(kind_name + ".pic");
     }
     if (kind == nullptr) {
-      throw UsageError("--kind " + kind_name + " is not one of the game's pictures");
+      throw UsageError(
+          format(tr("--kind %s is not one of the game's pictures"), kind_name.c_str()));
     }
   } else {
     kind = kind_for_file_name(out_path);
@@ -69,15 +79,17 @@ void from_png(const std::string& file, const std::string& palette_path, const st
       kind = kind_for_file_name(file);
     }
     if (kind == nullptr) {
-      throw UsageError("cannot tell which picture " + out_path +
-                       " is: name it like torm.pic or give --kind");
+      throw UsageError(format(tr("cannot tell which picture %s is: name it like torm.pic or give "
+                                 "--kind"),
+                              out_path.c_str()));
     }
   }
   const Palette palette = load_palette_file(palette_path);
   const IndexedPng png = decode_indexed_png(read_file_bytes(file), file);
   const Picture picture = picture_from_png(png, *kind, palette, file);
   write_file_bytes(out_path, picture_to_data(picture, *kind));
-  out << "wrote " << kind->data_name << " data to " << out_path << "\n";
+  out << format(tr("wrote %s data to %s"), std::string(kind->data_name).c_str(), out_path.c_str())
+      << "\n";
 }
 
 }  // namespace
@@ -145,7 +157,9 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     if (build->parsed()) {
       const std::vector<DataFile> files = build_data(assets_dir);
       write_data(files, out_dir);
-      out << "wrote " << files.size() << " data files to " << out_dir << "\n";
+      out << format(tr_n("wrote %zu data file to %s", "wrote %zu data files to %s", files.size()),
+                    files.size(), out_dir.c_str())
+          << "\n";
     } else if (to->parsed()) {
       to_png(file, palette_path, out_path, out);
     } else if (from->parsed()) {
@@ -155,7 +169,10 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
       for (const std::string& png : png_files) {
         write_file_bytes(png, repalette_png(read_file_bytes(png), palette, png));
       }
-      out << "rewrote the palette of " << png_files.size() << " PNG files\n";
+      out << format(tr_n("rewrote the palette of %zu PNG file",
+                         "rewrote the palette of %zu PNG files", png_files.size()),
+                    png_files.size())
+          << "\n";
     } else if (icon->parsed()) {
       const RgbaImage image = make_icon_from_assets(assets_dir, icon_size);
       if (icon_format == "header") {
@@ -164,7 +181,7 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
       } else {
         write_file_bytes(out_path, encode_rgba_png(image.width, image.height, image.rgba));
       }
-      out << "wrote a " << icon_size << "x" << icon_size << " icon to " << out_path << "\n";
+      out << format(tr("wrote a %dx%d icon to %s"), icon_size, icon_size, out_path.c_str()) << "\n";
     }
   } catch (const UsageError& e) {
     err << "torma-art: " << e.what() << "\n";
