@@ -17,8 +17,10 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), "torma-web-test-"));
 const fixtures = path.join(work, "fixtures");
 fs.mkdirSync(fixtures);
 
-// Runs torma headless in `cwd`; gives its status and output.
-function native(args, cwd = fixtures, env = process.env) {
+// Runs torma headless in `cwd`; gives its status and output, in English
+// unless `env` names a language.
+const english = { ...process.env, LC_ALL: "C" };
+function native(args, cwd = fixtures, env = english) {
   const run = spawnSync(torma, ["--headless", ...args], { cwd, env, encoding: "latin1" });
   if (run.error) throw run.error;
   return { status: run.status, stdout: run.stdout, stderr: run.stderr };

@@ -95,48 +95,75 @@ void from_png(const std::string& file, const std::string& palette_path, const st
 }  // namespace
 
 int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  CLI::App app{"Builds the game's data files from the editable art, and turns them back into PNG"};
-  app.set_version_flag("--version", "torma-art " TORMA_ART_VERSION);
+  CLI::App app{
+      tr("Builds the game's data files from the editable art, and turns them back into PNG")};
+  app.set_version_flag("--version", "torma-art " TORMA_ART_VERSION,
+                       tr("Display program version information and exit"));
   app.require_subcommand(1);
 
   std::string assets_dir;
   std::string out_dir;
-  CLI::App* build = app.add_subcommand("build", "Write the ten data files from the assets folder");
-  build->add_option("--assets", assets_dir, "folder with palette.txt and the PNGs")->required();
-  build->add_option("--out", out_dir, "folder to write the data files into")->required();
+  CLI::App* build =
+      app.add_subcommand("build", tr("Write the ten data files from the assets folder"));
+  build->add_option("--assets", assets_dir, tr("folder with palette.txt and the PNGs"))
+      ->required()
+      ->type_name(tr("DIR"));
+  build->add_option("--out", out_dir, tr("folder to write the data files into"))
+      ->required()
+      ->type_name(tr("DIR"));
 
   std::string file;
   std::string palette_path;
   std::string out_path;
-  CLI::App* to = app.add_subcommand("to-png", "Turn a data file into an indexed PNG");
-  to->add_option("file", file, "palette, title.pic, torm.pic or a 20x20 .pic")->required();
-  to->add_option("--palette", palette_path, "palette data file or palette.txt");
-  to->add_option("-o,--output", out_path, "PNG to write")->required();
+  CLI::App* to = app.add_subcommand("to-png", tr("Turn a data file into an indexed PNG"));
+  to->add_option("file", file, tr("palette, title.pic, torm.pic or a 20x20 .pic"))
+      ->required()
+      ->type_name(tr("FILE"));
+  to->add_option("--palette", palette_path, tr("palette data file or palette.txt"))
+      ->type_name(tr("FILE"));
+  to->add_option("-o,--output", out_path, tr("PNG to write"))->required()->type_name(tr("FILE"));
 
   std::string kind_name;
-  CLI::App* from = app.add_subcommand("from-png", "Turn one indexed PNG into a data file");
-  from->add_option("file", file, "indexed PNG in the game palette")->required();
-  from->add_option("--palette", palette_path, "palette data file or palette.txt")->required();
-  from->add_option("-o,--output", out_path, "data file to write")->required();
-  from->add_option("--kind", kind_name, "which picture, e.g. torm.pic (default: from -o's name)");
+  CLI::App* from = app.add_subcommand("from-png", tr("Turn one indexed PNG into a data file"));
+  from->add_option("file", file, tr("indexed PNG in the game palette"))
+      ->required()
+      ->type_name(tr("FILE"));
+  from->add_option("--palette", palette_path, tr("palette data file or palette.txt"))
+      ->required()
+      ->type_name(tr("FILE"));
+  from->add_option("-o,--output", out_path, tr("data file to write"))
+      ->required()
+      ->type_name(tr("FILE"));
+  from->add_option("--kind", kind_name,
+                   tr("which picture, e.g. torm.pic (default: from -o's name)"))
+      ->type_name(tr("NAME"));
 
   std::vector<std::string> png_files;
-  CLI::App* repalette =
-      app.add_subcommand("repalette", "Give indexed PNGs the game palette, keeping their indices");
-  repalette->add_option("--palette", palette_path, "palette data file or palette.txt")->required();
-  repalette->add_option("files", png_files, "PNGs to rewrite in place")->required();
+  CLI::App* repalette = app.add_subcommand(
+      "repalette", tr("Give indexed PNGs the game palette, keeping their indices"));
+  repalette->add_option("--palette", palette_path, tr("palette data file or palette.txt"))
+      ->required()
+      ->type_name(tr("FILE"));
+  repalette->add_option("files", png_files, tr("PNGs to rewrite in place"))
+      ->required()
+      ->type_name(tr("FILE"));
 
   int icon_size = 0;
   std::string icon_format = "png";
   CLI::App* icon = app.add_subcommand(
-      "icon", "Draw the program's icon: the predator on the water, at a size in pixels");
-  icon->add_option("--assets", assets_dir, "folder with palette.txt and torm.png")->required();
-  icon->add_option("--size", icon_size, "width and height in pixels")
+      "icon", tr("Draw the program's icon: the predator on the water, at a size in pixels"));
+  icon->add_option("--assets", assets_dir, tr("folder with palette.txt and torm.png"))
       ->required()
-      ->check(CLI::Range(min_icon_size, max_icon_size));
-  icon->add_option("--format", icon_format, "png, or header: C++ constants of its pixels")
-      ->check(CLI::IsMember({"png", "header"}));
-  icon->add_option("-o,--output", out_path, "file to write")->required();
+      ->type_name(tr("DIR"));
+  icon->add_option("--size", icon_size,
+                   format(tr("width and height in pixels, %d to %d"), min_icon_size, max_icon_size))
+      ->required()
+      ->check(CLI::Range(min_icon_size, max_icon_size).description(""))
+      ->type_name(tr("N"));
+  icon->add_option("--format", icon_format, tr("png, or header: C++ constants of its pixels"))
+      ->check(CLI::IsMember({"png", "header"}).description(""))
+      ->type_name("png|header");
+  icon->add_option("-o,--output", out_path, tr("file to write"))->required()->type_name(tr("FILE"));
 
   host::translate_help(app);
 
