@@ -6,6 +6,7 @@
 #include "game/program_image.h"
 #include "host/cli/exit_status.h"
 #include "host/output/png_file.h"
+#include "host/script/key_names.h"
 #include "host/script/title_wait.h"
 
 namespace host {
