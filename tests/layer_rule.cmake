@@ -1,8 +1,9 @@
 # The layers' one rule, checked on the sources: a file includes only its own
 # layer and the layers below it (host, game, world, display, pc), the two
 # halves of the PC (the model and the real one) never each other, SDL only in
-# the window, CLI11 only in the command line, libpng and giflib only among
-# the writers of files. A line that breaks a rule is named with the rule.
+# the window, CLI11 only in the command line (and the words of the help that
+# torma and torma-art share), libpng and giflib only among the writers of
+# files. A line that breaks a rule is named with the rule.
 # Usage: cmake -DSOURCE=<top of the tree> -P layer_rule.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -42,8 +43,9 @@ foreach(file IN LISTS sources)
     if(line MATCHES "<SDL" AND NOT file MATCHES "^src/host/window/")
       list(APPEND faults "${file}: ${line}: SDL stays in src/host/window")
     endif()
-    if(line MATCHES "<CLI/" AND NOT file MATCHES "^src/host/cli/")
-      list(APPEND faults "${file}: ${line}: CLI11 stays in src/host/cli")
+    if(line MATCHES "<CLI/" AND NOT file MATCHES "^src/host/cli/"
+       AND NOT file STREQUAL "src/host/words/help_words.h")
+      list(APPEND faults "${file}: ${line}: CLI11 stays in src/host/cli (and the help's words)")
     endif()
     if(line MATCHES "<(png|gif_lib)\\.h>" AND NOT file MATCHES "^src/host/output/")
       list(APPEND faults "${file}: ${line}: libpng and giflib stay in src/host/output")
