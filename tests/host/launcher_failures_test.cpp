@@ -100,7 +100,7 @@ TEST_F(launcher, AWriteThatFailsIsReportedAndLeavesNoFile) {
   const failure_case cases[] = {
       {"trace to a full device",
        {play({"--trace", "/dev/full"})},
-       "torma: cannot write trace /dev/full: No space left on device\n"},
+       "torma: cannot write trace \"/dev/full\": No space left on device\n"},
       {"output to a full device",
        {play({}), "/dev/full"},
        "torma: cannot write the game's output: No space left on device\n"},
@@ -109,10 +109,11 @@ TEST_F(launcher, AWriteThatFailsIsReportedAndLeavesNoFile) {
        "torma: cannot write to standard output: No space left on device\n"},
       {"trace on a full disk",
        {play({"--trace", trace}), "/dev/null", 20000},
-       "torma: cannot write trace " + trace + ": File too large\n"},
+       "torma: cannot write trace \"" + trace + "\": File too large\n"},
       {"capture on a full disk",
        {play({"--capture", "2", "--capture-dir", out_.path().string()}), "/dev/null", 300},
-       "torma: cannot write " + (out_.path() / "pass-00002.png").string() + ": File too large\n"},
+       "torma: cannot write \"" + (out_.path() / "pass-00002.png").string() +
+           "\": File too large\n"},
   };
   for (const auto& c : cases) {
     const auto errors = logs_.path() / "errors.txt";
