@@ -4,15 +4,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/cli/command_line.h"
 #include "host/cli/data_search.h"
 #include "host/cli/exit_status.h"
-#include "host/cli/options.h"
 #include "host/run/game_run.h"
 #include "host/run/run_files.h"
 #include "host/run/stop_signals.h"
 #include "host/window/play_in_window.h"
+#include "host/words/start_words.h"
 
 int main(int argc, char** argv) {
+  host::start_words();
   const host::parsed_command_line command = host::parse_command_line(argc, argv);
   if (!command.run) {
     // Help goes to standard output; a refusal, the option library's too, is
@@ -43,11 +45,6 @@ int main(int argc, char** argv) {
     return host::exit_status::error;
   }
   if (options.headless) {
-    if (options.record_file) {
-      std::fputs("torma: --record records the keys typed in the window; run without --headless\n",
-                 stderr);
-      return host::exit_status::error;
-    }
     host::stop_signals signals;
     const int status = host::run_game(options, {}, &signals, false, &signals);
     if (signals.caught() != 0 && status == signals.exit_status()) {
