@@ -13,11 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The files the game opens, in the order it opens them.
-constexpr std::array<std::string_view, 10> data_file_names = {
-    "palette", "title.pic", "torm.pic", "lif.pic", "worm.pic",
-    "rak.pic", "v1.pic",    "v2.pic",   "tel.pic", "korg.pic"};
-
 std::optional<std::string> environment(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr) {
@@ -77,6 +72,12 @@ std::vector<data_place> data_search_order(const data_search_inputs& inputs) {
     places.push_back({inputs.build_data.string(), inputs.build_data});
   }
   return places;
+}
+
+std::vector<fs::path> data_files_in(const fs::path& directory) {
+  std::vector<fs::path> files;
+  for (const std::string_view name : data_file_names) files.push_back(directory / name);
+  return files;
 }
 
 bool holds_data_files(const fs::path& directory) {
