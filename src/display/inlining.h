@@ -6,9 +6,13 @@
 // functions.
 #pragma once
 
-#if defined(__GNUC__)  // GCC (the DOS build's too), Clang and emscripten
+#if defined(__clang__)  // Clang and emscripten
 #define TORMA_ALWAYS_INLINE [[gnu::always_inline]] inline
 #define TORMA_PIXEL_LOOP [[gnu::noinline, gnu::flatten]]
+#elif defined(__GNUC__)  // GCC, the DOS build's too: nor is a copy specialised
+// for its caller, so that every program holds the same code for it
+#define TORMA_ALWAYS_INLINE [[gnu::always_inline]] inline
+#define TORMA_PIXEL_LOOP [[gnu::noipa, gnu::flatten]]
 #else
 #define TORMA_ALWAYS_INLINE inline
 #define TORMA_PIXEL_LOOP
