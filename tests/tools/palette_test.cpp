@@ -4,6 +4,7 @@
 
 #include "art/error.h"
 #include "art_fixtures.h"
+#include "pc/model/vga.h"
 
 namespace art {
 namespace {
@@ -15,6 +16,28 @@ TEST(palette_levels, EveryLevelSurvivesTheTripThroughEightBits) {
   }
   EXPECT_EQ(level_to_channel(0), 0);
   EXPECT_EQ(level_to_channel(63), 255);
+}
+
+// The PNGs the tool writes show each level as the modelled monitor shows it
+// in torma's captures and GIFs: the colours of a palette loaded into the
+// model's DAC.
+TEST(palette_levels, EightBitColoursAreTheModelledMonitors) {
+  Palette palette{};
+  for (int i = 0; i < palette_entries; ++i) {
+    const auto level = static_cast<uint8_t>(i % (max_level + 1));
+    palette[static_cast<std::size_t>(i)] = {level, static_cast<uint8_t>(max_level - level),
+                                            static_cast<uint8_t>(i / 4)};
+  }
+  pc::model::vga monitor;
+  monitor.out_byte(0x3C8, 0);
+  for (const uint8_t byte : palette_to_bytes(palette)) monitor.out_byte(0x3C9, byte);
+  const auto shown = monitor.palette();
+  const auto written = palette_to_rgb8(palette);
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    EXPECT_EQ((std::array{written[i].r, written[i].g, written[i].b}),
+              (std::array{shown[i].red, shown[i].green, shown[i].blue}))
+        << "entry " << i;
+  }
 }
 
 TEST(palette_text, FormattedTextParsesBackToTheSamePalette) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/model/dac_level.h"
+
 namespace art {
 
 inline constexpr int palette_entries = 256;
@@ -22,9 +24,12 @@ struct Rgb {
 
 using Palette = std::array<Rgb, palette_entries>;
 
-// A 6-bit DAC level as the nearest 8-bit channel value, and back.
+// A 6-bit DAC level as an 8-bit channel: the modelled monitor's rule
+// (pc/model/dac_level.h), so that the PNGs this tool writes show what torma
+// shows. And back: the nearest level, which takes every channel the rule
+// gives to its level again, and an editor's rounding of it as well.
 constexpr uint8_t level_to_channel(uint8_t level) {
-  return static_cast<uint8_t>((level * 255 + 31) / 63);
+  return pc::model::widen_dac_level(level);
 }
 constexpr uint8_t channel_to_level(uint8_t channel) {
   return static_cast<uint8_t>((channel * 63 + 127) / 255);
