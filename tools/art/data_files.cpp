@@ -1,25 +1,20 @@
 #include "art/data_files.h"
 
-#include <array>
 #include <cctype>
 
+#include "art/data_file_list.h"
 #include "art/error.h"
+#include "host/words/words.h"
 
 namespace art {
 
+using host::format;
+using host::tr;
+using host::tr_n;
+
 namespace {
 
-constexpr std::array<PictureKind, 9> kinds{{
-    {"title.pic", "title.png", 320, 200, true, false},
-    {"torm.pic", "torm.png", 40, 40, false, true},
-    {"lif.pic", "lif.png", 20, 20, false, true},
-    {"worm.pic", "worm.png", 20, 20, false, true},
-    {"rak.pic", "rak.png", 20, 20, false, true},
-    {"v1.pic", "v1.png", 20, 20, false, true},
-    {"v2.pic", "v2.png", 20, 20, false, true},
-    {"tel.pic", "tel.png", 20, 20, false, true},
-    {"korg.pic", "korg.png", 20, 20, false, true},
-}};
+constexpr std::span<const PictureKind> kinds = listed::pictures;
 
 std::string_view base_name(std::string_view path) {
   const size_t slash = path.find_last_of("/\\");
@@ -40,6 +35,9 @@ bool same_name(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+const std::string_view palette_data_name = listed::palette_data_name;
+const std::string_view palette_asset_name = listed::palette_asset_name;
 
 std::span<const PictureKind> picture_kinds() {
   return kinds;
@@ -70,9 +68,8 @@ bool is_palette_file_name(std::string_view path) {
 
 std::vector<uint8_t> picture_to_data(const Picture& picture, const PictureKind& kind) {
   if (picture.width != kind.width || picture.height != kind.height) {
-    throw Error(std::string(kind.data_name) + " must be " + std::to_string(kind.width) + "x" +
-                std::to_string(kind.height) + ", not " + std::to_string(picture.width) + "x" +
-                std::to_string(picture.height));
+    throw Error(format(tr("%s must be %dx%d, not %dx%d"), std::string(kind.data_name).c_str(),
+                       kind.width, kind.height, picture.width, picture.height));
   }
   if (!kind.column_major) {
     return picture.pixels;
@@ -90,9 +87,10 @@ std::vector<uint8_t> picture_to_data(const Picture& picture, const PictureKind& 
 Picture picture_from_data(const std::vector<uint8_t>& bytes, const PictureKind& kind,
                           const std::string& source) {
   if (bytes.size() != kind.bytes()) {
-    throw Error(source + ": " + std::string(kind.data_name) + " is " +
-                std::to_string(kind.bytes()) + " bytes (" + std::to_string(kind.width) + "x" +
-                std::to_string(kind.height) + "), this file is " + std::to_string(bytes.size()));
+    throw Error(format(tr_n("%s: %s is %zu bytes (%dx%d), this file is %zu byte",
+                            "%s: %s is %zu bytes (%dx%d), this file is %zu bytes", bytes.size()),
+                       source.c_str(), std::string(kind.data_name).c_str(),
+                       std::size_t{kind.bytes()}, kind.width, kind.height, bytes.size()));
   }
   Picture picture(kind.width, kind.height);
   if (!kind.column_major) {

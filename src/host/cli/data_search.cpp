@@ -5,17 +5,13 @@
 #include <string_view>
 
 #include "host/cli/build_config.h"
+#include "host/words/words.h"
 
 namespace host {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The files the game opens, in the order it opens them.
-constexpr std::array<std::string_view, 10> data_file_names = {
-    "palette", "title.pic", "torm.pic", "lif.pic", "worm.pic",
-    "rak.pic", "v1.pic",    "v2.pic",   "tel.pic", "korg.pic"};
 
 std::optional<std::string> environment(const char* name) {
   const char* value = std::getenv(name);
@@ -37,10 +33,10 @@ bool same_directory(const fs::path& a, const fs::path& b) {
 
 }  // namespace
 
-const char* const data_search_help =
+const char* const data_search_help = tr_noop(
     "Data files: --data DIR, else $TORMA_DATA, else ../share/torma beside the program, else\n"
     "$XDG_DATA_HOME/torma (~/.local/share/torma), else each $XDG_DATA_DIRS/torma\n"
-    "(/usr/local/share/torma, /usr/share/torma), else the build's data when run from the build.\n";
+    "(/usr/local/share/torma, /usr/share/torma), else the build's data when run from the build.\n");
 
 std::vector<data_place> data_search_order(const data_search_inputs& inputs) {
   std::vector<data_place> places;
@@ -78,6 +74,12 @@ std::vector<data_place> data_search_order(const data_search_inputs& inputs) {
   return places;
 }
 
+std::vector<fs::path> data_files_in(const fs::path& directory) {
+  std::vector<fs::path> files;
+  for (const std::string_view name : data_file_names) files.push_back(directory / name);
+  return files;
+}
+
 bool holds_data_files(const fs::path& directory) {
   for (const std::string_view name : data_file_names) {
     std::error_code error;
@@ -98,9 +100,15 @@ data_search_result find_data_directory(const data_search_inputs& inputs) {
     }
     searched += (searched.empty() ? "" : ", ") + place.name;
   }
-  result.error = "torma: cannot find the game's data files; searched " +
-                 (searched.empty() ? std::string("nowhere") : searched) +
-                 "; name their folder with --data DIR\n";
+  result.error =
+      "torma: " +
+      (searched.empty()
+           ? std::string(tr("cannot find the game's data files, and there is nowhere to search; "
+                            "name their folder with --data DIR"))
+           : format(tr("cannot find the game's data files; searched %s; name their folder with "
+                       "--data DIR"),
+                    searched.c_str())) +
+      "\n";
   return result;
 }
 
