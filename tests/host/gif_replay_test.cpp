@@ -115,6 +115,7 @@ TEST(gif_replay, DelaysCarryWhatTheirRoundingLeftSoTheyAddUpToTheRun) {
       replay.show(n * 25 * ms, filled(240, static_cast<uint8_t>(3 + n % 2)));
     }
     replay.finish(100 * ms);
+    replay.commit();
   }
   std::vector<int> delays;
   for (const auto& frame : decode_gif(file)) delays.push_back(frame.delay);
