@@ -68,6 +68,7 @@ expect() {  # expect ENVIRONMENT PATTERN PROGRAM ARGUMENT...
 cases=(
   "^Использование: .*torma \[ПАРАМЕТРЫ\]|^Usage: .*torma \[OPTIONS\]|$torma --help"
   "^Использование: .*torma-art|^Usage: .*torma-art|$torma_art --help"
+  "^torma: --speed: ожидалась скорость|^torma: --speed: expected a speed|$torma --headless --speed 0"
   "^torma: не удалось найти файлы данных игры|^torma: cannot find the game's data files|$work/moved/bin/torma --headless --script keys.txt"
   "^torma: .*bad-keys.txt.*клавиша|^torma: .*bad-keys.txt.*unknown key|$torma --headless --data $work/data --script bad-keys.txt"
   "^torma: не удаётся записать трассу|^torma: cannot write trace|$torma --headless --data $work/data --script keys.txt --trace $work/no/such/folder/trace.jsonl"
