@@ -91,6 +91,27 @@ for row in "${cases[@]}"; do
   for name in "${english[@]}"; do expect "$name" "$in_english" $command; done
 done
 
+# A signal's note: the game has begun once its start-up lines are out, on a
+# machine so fast that its 180 seconds would take hours.
+printf '0 wait 80000\n' >endless.txt
+stopped() {  # stopped ENVIRONMENT PATTERN
+  rm -f shown.txt said.txt
+  # shellcheck disable=SC2086
+  env -i PATH="$PATH" HOME="$work/home" ${environments[$1]} "$torma" --headless --data data \
+    --script endless.txt --speed 1000 >shown.txt 2>said.txt &
+  local game=$!
+  for _ in $(seq 300); do grep -q Xmode shown.txt && break; sleep 0.1; done
+  kill -TERM "$game"
+  wait "$game"
+  if ! grep -qE -- "$2" said.txt; then
+    echo "FAIL ($1) SIGTERM: expected /$2/ in:"
+    sed 's/^/    /' said.txt
+    failures=$((failures + 1))
+  fi
+}
+for name in "${russian[@]}"; do stopped "$name" "^torma: завершено; игра остановлена$"; done
+for name in "${english[@]}"; do stopped "$name" "^torma: terminated; the game stopped$"; done
+
 # The game's own words are the game's in every language: the report of a
 # short game is the same bytes.
 english_report="$(run c "$torma" --headless --data data --script keys.txt)"
