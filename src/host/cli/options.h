@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "host/input/key_bindings.h"
 #include "host/output/console_writer.h"
 #include "host/script/script.h"
 
@@ -15,6 +16,10 @@ namespace host {
 // The speed of the machine when neither the command line nor the script
 // gives one.
 inline constexpr double standard_speed = 1.0;
+
+// How the window scales each pixel: sharp blows it up by whole factors with
+// nearest neighbour and does the rest with linear filtering.
+enum class picture_filter { nearest, sharp, linear };
 
 struct options {
   bool headless = false;
@@ -41,6 +46,9 @@ struct options {
   bool fullscreen = false;
   bool turbo = false;
   bool integer_scale = false;  // the picture only at whole multiples
+  picture_filter filter = picture_filter::sharp;
+  bool auto_pause = true;  // pause while the window has no focus or is minimised
+  input::key_bindings keys;
   std::filesystem::path screenshot_directory = ".";
   bool mute = false;
   int volume = 100;  // percent of the speaker's full loudness

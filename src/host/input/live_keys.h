@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -35,6 +38,10 @@ class live_keys : public session_listener {
  protected:
   void key_down(const pc_key& key);
   void key_up(const pc_key& key);
+  // A key of the host (`holder`: a keyboard usage, or a pad) holds a PC
+  // key: it goes down with the first of its holders and up with the last,
+  // as one key of the PC keyboard can only be down or up.
+  void hold(int holder, const pc_key& key, bool down);
   // Queues the repeat of the held key if one is due.
   void repeat_keys();
   void stop_repeating() { typematic_.stop(); }
@@ -47,6 +54,7 @@ class live_keys : public session_listener {
   void deliver(const std::vector<script_event>& events);
 
   recording_writer* recording_ = nullptr;
+  std::map<std::pair<uint8_t, bool>, std::set<int>> holders_;
   typematic typematic_;
   key_feed feed_;
   bool stopped_ = false;

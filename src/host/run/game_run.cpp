@@ -32,9 +32,11 @@ pc::model::machine_config machine_settings(const options& options) {
 }  // namespace
 
 int run_game(const options& command_line, const run_streams& streams, session_listener* listener,
-             bool live_input) {
+             bool live_input, const key_script* script_read) {
   key_script script;
-  if (command_line.script_file) {
+  if (script_read) {
+    script = *script_read;
+  } else if (command_line.script_file) {
     try {
       script = read_script(*command_line.script_file);
     } catch (const script_error& error) {

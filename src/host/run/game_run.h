@@ -5,6 +5,7 @@
 
 #include "host/cli/options.h"
 #include "host/run/game_session.h"
+#include "host/script/script.h"
 
 namespace host {
 
@@ -15,7 +16,9 @@ struct run_streams {
 
 // Sets up machine and session from the options, runs the game and gives its
 // exit status. `listener` (may be null) is how a window frontend takes part.
+// `script`, if given, is the options' script read already (a run again
+// from the start reads no file twice: it may be a pipe).
 int run_game(const options& options, const run_streams& streams, session_listener* listener,
-             bool live_input);
+             bool live_input, const key_script* script = nullptr);
 
 }  // namespace host

@@ -49,6 +49,13 @@ void game_session::stop_after_pass() {
   }
 }
 
+void game_session::abandon() {
+  abandoned_ = true;
+  trace_.reset();  // never committed: no file
+  gif_.reset();
+  machine_->request_stop(0);
+}
+
 void game_session::deliver_due_events(uint32_t pass) {
   const auto& script = options_.script;
   while (next_event_ < script.size() && script[next_event_].pass < pass) {
@@ -226,6 +233,9 @@ void game_session::speaker_changed(uint16_t hertz) {
 }
 
 void game_session::console_output(const char* bytes, std::size_t count) {
+  if (console_muted_) {
+    return;
+  }
   console_.write(bytes, count);
   check_console();
 }
@@ -237,6 +247,12 @@ void game_session::clock_slice() {
 }
 
 void game_session::finish() {
+  if (abandoned_) {
+    if (listener_) {
+      listener_->finished();
+    }
+    return;
+  }
   if (pass_open_) {
     end_pass();
   }

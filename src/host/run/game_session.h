@@ -94,6 +94,12 @@ class game_session : public pc::model::machine_observer {
   // Ends the run once the current pass is complete, as --max-passes would;
   // before the first pass, at once.
   void stop_after_pass();
+  // Ends the run at once, to be run again from the start: it leaves no
+  // trace, replay or end capture, and no stop reason.
+  void abandon();
+  // While muted, the game's text is not shown (it was, in a run abandoned
+  // for this one).
+  void mute_console(bool muted) { console_muted_ = muted; }
 
  private:
   void begin_pass();
@@ -126,6 +132,8 @@ class game_session : public pc::model::machine_observer {
   std::vector<uint16_t> pass_beeps_;
   std::string stop_reason_;
   bool console_failed_ = false;
+  bool console_muted_ = false;
+  bool abandoned_ = false;
 };
 
 }  // namespace host

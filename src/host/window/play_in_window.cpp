@@ -5,6 +5,7 @@
 #include "host/cli/exit_status.h"
 #include "host/input/recording.h"
 #include "host/run/game_run.h"
+#include "host/script/script_reader.h"
 #include "host/window/window_frontend.h"
 
 namespace host::window {
@@ -35,7 +36,22 @@ int play_in_window(const options& options, std::FILE* errors) {
     std::fprintf(errors, "torma: %s\n", error.what());
     return exit_status::error;
   }
-  const int status = run_game(options, {stdout, errors}, &*frontend, !options.script_file);
+  // A script watched in the window can be rewound: run again from the
+  // start to the pass asked for. It is read once.
+  std::optional<key_script> script;
+  if (options.script_file) {
+    try {
+      script = read_script(*options.script_file);
+    } catch (const script_error& error) {
+      std::fprintf(errors, "torma: %s\n", error.what());
+      return exit_status::error;
+    }
+  }
+  int status = exit_status::ok;
+  do {
+    status = run_game(options, {stdout, errors}, &*frontend, !options.script_file,
+                      script ? &*script : nullptr);
+  } while (frontend->take_rewind());
   // A person's game keeps its last screen, the report, up until they are
   // done with it; a script, timing or pass-limited run closes at once.
   if (status == exit_status::ok && frontend->ended_by() == window_frontend::ending::none &&
