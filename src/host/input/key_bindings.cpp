@@ -9,12 +9,12 @@
 namespace host::input {
 
 const std::array<bindable_key, 6> bindable_keys = {{
-    {game_key::up, "up", 0x52},
-    {game_key::down, "down", 0x51},
-    {game_key::left, "left", 0x50},
-    {game_key::right, "right", 0x4F},
-    {game_key::escape, "escape", 0x29},
-    {game_key::space, "space", 0x2C},
+    {game_key::up, "up", "up arrow", 0x52},
+    {game_key::down, "down", "down arrow", 0x51},
+    {game_key::left, "left", "left arrow", 0x50},
+    {game_key::right, "right", "right arrow", 0x4F},
+    {game_key::escape, "escape", "Esc", 0x29},
+    {game_key::space, "space", "Space", 0x2C},
 }};
 
 namespace {

@@ -22,8 +22,9 @@ enum class game_key { up, down, left, right, escape, space };
 
 struct bindable_key {
   game_key key;
-  const char* name;  // "up": the option is --key-up
-  uint16_t usage;    // the PC key's own key
+  const char* name;         // "up": the option is --key-up
+  const char* description;  // "up arrow"
+  uint16_t usage;           // the PC key's own key
 };
 extern const std::array<bindable_key, 6> bindable_keys;
 

@@ -10,14 +10,14 @@
 
 namespace host {
 
-namespace {
-
 uint32_t local_time_of_day() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   return static_cast<uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
 }
+
+namespace {
 
 // The machine settings that the options ask for.
 pc::model::machine_config machine_settings(const options& options) {

@@ -1,6 +1,7 @@
 // Runs the whole game once on a modelled PC, as the command line asks.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "host/cli/options.h"
@@ -13,6 +14,10 @@ struct run_streams {
   std::FILE* console = stdout;  // the game's standard output
   std::FILE* errors = stderr;   // torma's own messages
 };
+
+// The host's local time of day, in seconds since midnight: where a run in
+// the window starts its PC's clock unless told.
+uint32_t local_time_of_day();
 
 // Sets up machine and session from the options, runs the game and gives its
 // exit status. `listener` (may be null) is how a window frontend takes part.

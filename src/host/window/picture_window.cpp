@@ -194,7 +194,7 @@ void picture_window::show_state(const std::string& note, bool pause_mark) {
 // Two upright bars in the picture's top right corner, light on a dark frame
 // so that they show on any picture.
 void picture_window::draw_pause_mark(const screen_area& area) {
-  const int unit = std::max(2, area.height / 40);
+  const int unit = std::max(1, area.height / 96);
   const int bar_width = 2 * unit, bar_height = 7 * unit;
   const int right = area.x + area.width - 3 * unit;
   const int top = area.y + 3 * unit;

@@ -47,9 +47,14 @@ int play_in_window(const options& options, std::FILE* errors) {
       return exit_status::error;
     }
   }
+  // Each run again starts its clock where the first did.
+  host::options settled = options;
+  if (script && !settled.start_seconds && !script->settings.start_seconds) {
+    settled.start_seconds = local_time_of_day();
+  }
   int status = exit_status::ok;
   do {
-    status = run_game(options, {stdout, errors}, &*frontend, !options.script_file,
+    status = run_game(settled, {stdout, errors}, &*frontend, !options.script_file,
                       script ? &*script : nullptr);
   } while (frontend->take_rewind());
   // A person's game keeps its last screen, the report, up until they are

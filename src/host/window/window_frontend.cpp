@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <thread>
@@ -115,6 +116,12 @@ window_frontend::window_frontend(const options& options, std::FILE* errors)
       rate_(own_rate) {
   // Ctrl+C is ours to handle, at a safe moment, not SDL's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // X11 takes a new window title in the characters of the C library's
+  // locale: the title is UTF-8, and in the default "C" locale SDL drops
+  // every change to it.
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) {
+    std::setlocale(LC_CTYPE, "");
+  }
   {
     quiet_standard_error quiet;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
