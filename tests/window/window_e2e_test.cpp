@@ -1,128 +1,21 @@
 // The real window on a virtual X display: a script played in the window
 // gives the captures and trace of the same script played headless, and the
 // screen shows the game's picture while it plays.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "read_file.h"
 #include "temp_directory.h"
-
-extern char** environ;
+#include "xvfb.h"
 
 namespace {
 
+using namespace test_support::xvfb;
 namespace fs = std::filesystem;
-
-std::optional<fs::path> find_program(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::istringstream dirs(path ? path : "/usr/bin:/bin");
-  for (std::string dir; std::getline(dirs, dir, ':');) {
-    const fs::path candidate = fs::path(dir) / name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return std::nullopt;
-}
-
-// A child process with extra environment variables; standard output and
-// error go to `output` if given.
-pid_t start(const std::vector<std::string>& args, const std::vector<std::string>& extra_env = {},
-            const std::optional<fs::path>& output = std::nullopt) {
-  std::vector<std::string> env_text(extra_env);
-  for (char** e = environ; *e; ++e) env_text.emplace_back(*e);
-  std::vector<char*> argv, envp;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  for (const auto& e : env_text) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (output) {
-    posix_spawn_file_actions_addopen(&actions, 1, output->c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  }
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-int finish(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-bool still_running(pid_t pid) {
-  int status = 0;
-  return waitpid(pid, &status, WNOHANG) == 0;
-}
-
-// A binary PPM (P6) with 8-bit levels, as `import` writes it.
-struct rgb_image {
-  int width = 0, height = 0;
-  std::string pixels;
-  std::array<uint8_t, 3> at(int x, int y) const {
-    const auto* p = reinterpret_cast<const uint8_t*>(pixels.data()) + 3 * (y * width + x);
-    return {p[0], p[1], p[2]};
-  }
-};
-
-std::optional<rgb_image> read_ppm(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string magic;
-  int levels = 0;
-  rgb_image image;
-  if (!(in >> magic >> image.width >> image.height >> levels) || magic != "P6" || levels != 255) {
-    return std::nullopt;
-  }
-  in.get();
-  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 3);
-  if (!in.read(image.pixels.data(), static_cast<std::streamsize>(image.pixels.size()))) {
-    return std::nullopt;
-  }
-  return image;
-}
-
-// The virtual display: Xvfb on a free display number, gone with the object.
-class virtual_display {
- public:
-  explicit virtual_display(const fs::path& xvfb) {
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) return;
-    // Only the abstract socket: a display closing under the same number
-    // removes its socket file, which may by then be this display's.
-    pid_ = start({xvfb.string(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-nolisten",
-                  "unix", "-displayfd", std::to_string(pipe_ends[1])});
-    close(pipe_ends[1]);
-    std::string number;
-    char c;
-    while (read(pipe_ends[0], &c, 1) == 1 && c != '\n') number += c;
-    close(pipe_ends[0]);
-    if (!number.empty()) name_ = ":" + number;
-  }
-  ~virtual_display() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      finish(pid_);
-    }
-  }
-  const std::string& name() const { return name_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
 
 constexpr int screen_width = 1024, screen_height = 768;
 
