@@ -148,7 +148,8 @@ TEST(window_under_xvfb, ItsGifIsTheHeadlessOnesAndF12SavesWhereItIsTold) {
 }  // namespace
 
 // A person's game: the window shows the report in text mode when the game
-// ends and keeps it until a key, then torma ends with the game's status.
+// ends and keeps it until a key (not a modifier alone; Alt+Enter switches to
+// full screen there too), then torma ends with the game's status.
 TEST(window_under_xvfb, KeepsTheReportAfterAPersonsGameUntilAKey) {
   const auto xvfb = find_program("Xvfb");
   const auto import = find_program("import");
@@ -168,7 +169,8 @@ TEST(window_under_xvfb, KeepsTheReportAfterAPersonsGameUntilAKey) {
   // Keys go to the window under the pointer (Xvfb has no window manager).
   send({"mousemove", std::to_string(screen_width / 2), std::to_string(screen_height / 2)});
   const pid_t game =
-      start({TORMA_BINARY, "--data", data.path().string(), "--scale", "2"},
+      // Nearest neighbour, so that the text's pixels are its two colours.
+      start({TORMA_BINARY, "--data", data.path().string(), "--scale", "2", "--filter", "nearest"},
             {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, work.path() / "window.out");
   ASSERT_GT(game, 0);
   const auto hold = [&](const std::string& key) {
@@ -211,6 +213,14 @@ TEST(window_under_xvfb, KeepsTheReportAfterAPersonsGameUntilAKey) {
   }
   EXPECT_GT(grey_pixels, 500);
   EXPECT_EQ(other_pixels, 0);
+
+  for (const char* key : {"shift", "ctrl", "alt", "super", "Caps_Lock", "alt+Return"}) {
+    send({"key", key});
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // (Xvfb has no window manager to make the window full screen: that the
+  // wait goes on is what shows here.)
+  ASSERT_TRUE(still_running(game)) << "a modifier or Alt+Enter ended the wait";
 
   hold("a");
   int status = -1;

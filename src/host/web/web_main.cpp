@@ -63,25 +63,27 @@ EMSCRIPTEN_KEEPALIVE int torma_run(const char* script_file, const char* trace_fi
   if (*script_file != '\0') options.script_file = script_file;
   if (*trace_file != '\0') options.trace_file = trace_file;
   if (*capture_directory != '\0') options.capture_directory = capture_directory;
-  if (*capture_list != '\0' && !host::parse_capture_list(capture_list, options)) {
-    std::fprintf(errors,
-                 "torma: --capture: expected a list of passes such as 0,1,250, "
-                 "and start or end for the text screens\n");
-    return host::exit_status::error;
-  }
-  if (!take_setting("--speed", speed, options.speed, host::parse_speed, errors) ||
+  if (*record_file != '\0') options.record_file = record_file;
+  host::capture_list captures;
+  if (!take_setting("--capture", capture_list, captures, host::parse_capture_list, errors) ||
+      !take_setting("--speed", speed, options.speed, host::parse_speed, errors) ||
       !take_setting("--start-time", start_time, options.start_seconds, host::parse_time_of_day,
                     errors) ||
       !take_setting("--max-passes", max_passes, options.max_passes, host::parse_pass_count,
                     errors)) {
     return host::exit_status::error;
   }
+  host::take_capture_list(options, std::move(captures));
+  if (const std::optional<std::string> refused = host::refusal(options)) {
+    std::fprintf(errors, "torma: %s\n", refused->c_str());
+    return host::exit_status::error;
+  }
 
   host::web::web_frontend frontend(!options.script_file, !options.turbo);
   std::optional<host::input::recording_writer> recording;
-  if (*record_file != '\0' && !options.script_file) {
+  if (options.record_file) {
     try {
-      recording.emplace(record_file);
+      recording.emplace(*options.record_file);
     } catch (const std::exception& error) {
       std::fprintf(errors, "torma: %s\n", error.what());
       return host::exit_status::error;
