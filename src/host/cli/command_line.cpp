@@ -41,7 +41,10 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
       "Without --headless the game plays in a window. Its keys (the arrows, Esc; any key ends\n"
       "the title) go to the modelled PC, and a gamepad's d-pad or left stick, A, Start and Back\n"
       "act as the arrows, Space and Esc; Alt+Enter toggles full screen, F12 saves the picture\n"
-      "as torma-NNNN.png (in --screenshot-dir). A script's lines # start-time, # speed and\n"
+      "as torma-NNNN.png (in --screenshot-dir). Pause (Break) or F9 pauses and goes on; the\n"
+      "window pauses too while out of focus or minimised. Watching a --script in the window:\n"
+      "Right or . plays one pass while paused, Left or , goes back ten passes, Home to the\n"
+      "start, + (=) and - play faster and slower. A script's lines # start-time, # speed and\n"
       "# max-passes (as a --record recording writes them) apply unless the command line gives\n"
       "them.\n\n" +
       std::string(data_search_help) +
