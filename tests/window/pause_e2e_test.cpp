@@ -37,11 +37,10 @@ TEST(window_pause, FreezesTheGameUnderItsMarkAndTheRecordingReplaysTheSame) {
   // Keys go to the window under the pointer (Xvfb has no window manager).
   tools->xdotool({"mousemove", "512", "384"});
   const fs::path recording = work.path() / "keys.txt";
-  const pid_t game = start({TORMA_BINARY, "--data", data.path().string(), "--scale", "2",
-                            "--record", recording.string(), "--trace",
-                            (work.path() / "live.jsonl").string(), "--max-passes", "70"},
-                           {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"},
-                           work.path() / "window.out");
+  const pid_t game = start(
+      {TORMA_BINARY, "--data", data.path().string(), "--scale", "2", "--record", recording.string(),
+       "--trace", (work.path() / "live.jsonl").string(), "--max-passes", "70"},
+      {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, work.path() / "window.out");
   ASSERT_GT(game, 0);
   // Space ends the title once the window listens.
   ASSERT_TRUE(eventually(20, [&] {
@@ -75,8 +74,8 @@ TEST(window_pause, FreezesTheGameUnderItsMarkAndTheRecordingReplaysTheSame) {
   EXPECT_NE(read_file(recording).find("left up"), std::string::npos) << read_file(recording);
 
   ASSERT_EQ(finish(start({TORMA_BINARY, "--headless", "--script", recording.string(), "--trace",
-                          (work.path() / "replay.jsonl").string(), "--data",
-                          data.path().string(), "--max-passes", "70"},
+                          (work.path() / "replay.jsonl").string(), "--data", data.path().string(),
+                          "--max-passes", "70"},
                          {}, work.path() / "replay.out")),
             0)
       << read_file(work.path() / "replay.out");

@@ -274,3 +274,33 @@ TEST(window_under_xvfb, ASignalStopsTheGameWithItsOwnStatus) {
     EXPECT_NE(said().find(c.message), std::string::npos) << said();
   }
 }
+
+// A scale too big for the screen gives the largest that fits, in one line.
+TEST(window_under_xvfb, AScaleBeyondTheScreenGivesTheLargestThatFits) {
+  const auto xvfb = find_program("Xvfb");
+  const auto xdotool = find_program("xdotool");
+  if (!xvfb || !xdotool) GTEST_SKIP() << "needs Xvfb and xdotool";
+  test_support::temp_directory data, work;
+  test_support::write_fixture_data(data);
+  virtual_display display(*xvfb);
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  const std::string script_text = "0 wait 1\n0 space down\n";
+  const fs::path script = work.write("keys.txt", {script_text.begin(), script_text.end()});
+  const fs::path out = work.path() / "window.out";
+  const pid_t game = start({TORMA_BINARY, "--script", script.string(), "--data",
+                            data.path().string(), "--scale", "5", "--max-passes", "20"},
+                           {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, out);
+  ASSERT_GT(game, 0);
+  const display_tools tools(*xdotool, "", display.name(), work.path());
+  std::string geometry;
+  eventually(20, [&] {
+    geometry = tools.xdotool({"search", "--class", "torma", "getwindowgeometry"});
+    return !geometry.empty();
+  });
+  EXPECT_NE(geometry.find("Geometry: 640x480"), std::string::npos) << geometry;
+  ASSERT_EQ(end_within(game, 60), 0) << test_support::read_file(out);
+  const std::string said = test_support::read_file(out);
+  EXPECT_NE(said.find("torma: --scale 5 does not fit the screen (1024x768); using 2\n"),
+            std::string::npos)
+      << said;
+}

@@ -37,8 +37,9 @@ inline std::optional<fs::path> find_program(const std::string& name) {
 
 // A child process with extra environment variables; standard output and
 // error go to `output` if given.
-inline pid_t start(const std::vector<std::string>& args, const std::vector<std::string>& extra_env = {},
-            const std::optional<fs::path>& output = std::nullopt) {
+inline pid_t start(const std::vector<std::string>& args,
+                   const std::vector<std::string>& extra_env = {},
+                   const std::optional<fs::path>& output = std::nullopt) {
   std::vector<std::string> env_text(extra_env);
   for (char** e = environ; *e; ++e) env_text.emplace_back(*e);
   std::vector<char*> argv, envp;

@@ -20,11 +20,11 @@ constexpr int stick_holder = 100;
 }  // namespace
 
 pad_map default_pad_map() {
-  return {{pad_button::a, usage_space},           {pad_button::back, usage_escape},
-          {pad_button::start, usage_escape},      {pad_button::dpad_up, usage_up},
-          {pad_button::dpad_down, usage_down},    {pad_button::dpad_left, usage_left},
-          {pad_button::dpad_right, usage_right},  {pad_button::stick_up, usage_up},
-          {pad_button::stick_down, usage_down},   {pad_button::stick_left, usage_left},
+  return {{pad_button::a, usage_space},          {pad_button::back, usage_escape},
+          {pad_button::start, usage_escape},     {pad_button::dpad_up, usage_up},
+          {pad_button::dpad_down, usage_down},   {pad_button::dpad_left, usage_left},
+          {pad_button::dpad_right, usage_right}, {pad_button::stick_up, usage_up},
+          {pad_button::stick_down, usage_down},  {pad_button::stick_left, usage_left},
           {pad_button::stick_right, usage_right}};
 }
 
@@ -60,7 +60,8 @@ std::vector<key_change> gamepad_keys::axis(int32_t pad, pad_axis axis, int16_t v
   }
   if (now == direction) return changes;
   const auto direction_of = [axis](int towards) {
-    if (axis == pad_axis::left_x) return towards < 0 ? pad_button::stick_left : pad_button::stick_right;
+    if (axis == pad_axis::left_x)
+      return towards < 0 ? pad_button::stick_left : pad_button::stick_right;
     // The stick's y grows downwards.
     return towards < 0 ? pad_button::stick_up : pad_button::stick_down;
   };

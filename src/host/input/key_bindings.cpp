@@ -91,8 +91,8 @@ std::string key_bindings::bind(game_key key, std::string_view names) {
     if (const auto usage = usage_named(name)) {
       const auto bound = keyboard.find(*usage);
       if (bound != keyboard.end() && bound->second != key) {
-        return refuse(name, std::string("a key bound to --key-") + bindable(bound->second).name +
-                                " already");
+        return refuse(
+            name, std::string("a key bound to --key-") + bindable(bound->second).name + " already");
       }
       keyboard[*usage] = key;
     } else if (const auto button = pad_button_named(name)) {

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
-#include <optional>
 #include <vector>
 
 #include "host/input/key_feed.h"

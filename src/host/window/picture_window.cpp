@@ -25,8 +25,8 @@ const char* const window_title = "ТОРМА";
 
 // The rows per pixel nearest 4:3 for n columns per pixel.
 int rows_for(int columns, int picture_width, int picture_height) {
-  return std::max(1, (columns * picture_width * 3 * 2 + 4 * picture_height) /
-                         (4 * picture_height * 2));
+  return std::max(
+      1, (columns * picture_width * 3 * 2 + 4 * picture_height) / (4 * picture_height * 2));
 }
 
 // The most columns per pixel that fit, with their rows (at least 1).
@@ -50,8 +50,8 @@ chosen_scale window_scale(int wanted, int usable_width, int usable_height) {
     return {wanted, false};
   }
   // A tenth of the screen is left for the window's frame and the desktop.
-  const int fit =
-      std::max(1, std::min(usable_width * 9 / 10 / base_width, usable_height * 9 / 10 / base_height));
+  const int fit = std::max(
+      1, std::min(usable_width * 9 / 10 / base_width, usable_height * 9 / 10 / base_height));
   return {fit, wanted > 0};
 }
 
@@ -82,9 +82,8 @@ screen_area integer_area(int output_width, int output_height, int picture_width,
   int columns = largest_fit(output_width, output_height, picture_width, picture_height);
   if (picture_width == graphics_columns &&
       (picture_height == title_rows || picture_height == pond_rows)) {
-    columns =
-        std::min(largest_fit(output_width, output_height, graphics_columns, title_rows),
-                 largest_fit(output_width, output_height, graphics_columns, pond_rows));
+    columns = std::min(largest_fit(output_width, output_height, graphics_columns, title_rows),
+                       largest_fit(output_width, output_height, graphics_columns, pond_rows));
   }
   const int width = picture_width * columns;
   const int height = picture_height * rows_for(columns, picture_width, picture_height);

@@ -43,8 +43,8 @@ screen_area integer_area(int output_width, int output_height, int picture_width,
 
 // The whole factors a picture is blown up by before the filtered scaling to
 // `area` (picture_filter): sharp blows it up so that every column and row is
-// as wide as every other, and only their edges blend; for sharp, the largest whole multiples that do not exceed the
-// area (at least 1); for the other filters 1.
+// as wide as every other, and only their edges blend; for sharp, the largest whole multiples that
+// do not exceed the area (at least 1); for the other filters 1.
 struct prescale {
   int columns, rows;
   friend bool operator==(const prescale&, const prescale&) = default;
