@@ -1,6 +1,7 @@
 #include "host/window/window_frontend.h"
 
 #include <SDL.h>
+#include <langinfo.h>
 
 #include <chrono>
 #include <clocale>
@@ -117,10 +118,10 @@ window_frontend::window_frontend(const options& options, std::FILE* errors)
   // Ctrl+C is ours to handle, at a safe moment, not SDL's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // X11 takes a new window title in the characters of the C library's
-  // locale: the title is UTF-8, and in the default "C" locale SDL drops
-  // every change to it.
-  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) {
-    std::setlocale(LC_CTYPE, "");
+  // locale: the title is UTF-8, and in a locale of other characters (the
+  // "C" one) SDL drops every change to it.
+  if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
   }
   {
     quiet_standard_error quiet;

@@ -17,6 +17,106 @@
   const messages = $("messages");
   const status = $("status");
 
+  // The page's words in the reader's language: English, or a translation
+  // from torma-words.js (made by the build from po/*.po, as torma's own
+  // messages are). The browser's preferred languages choose, unless the
+  // reader picked one with the switch on the page.
+  const translations = window.tormaTranslations || {};
+  const languageNames = { en: "English", ru: "Русский" };
+  function preferredLanguage() {
+    let picked = null;
+    try {
+      picked = localStorage.getItem("torma-language");
+    } catch (error) {}
+    if (picked === "en" || picked in translations) return picked;
+    for (const tag of navigator.languages || [navigator.language || "en"]) {
+      const primary = String(tag).toLowerCase().split("-")[0];
+      if (primary === "en" || primary in translations) return primary;
+    }
+    return "en";
+  }
+  let language = preferredLanguage();
+  function translated(english, plural, n) {
+    const table = translations[language];
+    const written = table && table.messages[english];
+    if (plural === null) return typeof written === "string" ? written : english;
+    if (Array.isArray(written)) {
+      const form = written[table.plural(n)];
+      if (form) return form;
+    }
+    return n === 1 ? english : plural;
+  }
+  // printf's %s and %u, and %1$s for translations that reorder the values.
+  function format(pattern, ...values) {
+    let next = 0;
+    return pattern.replace(/%(?:(\d+)\$)?([sud%])/g, (all, position, kind) =>
+      kind === "%" ? "%" : String(values[position ? Number(position) - 1 : next++]));
+  }
+  // A message for the template; tr() translates it where it is shown.
+  const tr_noop = (english) => english;
+  const tr = (english, ...values) => format(translated(english, null, 0), ...values);
+  const tr_n = (singular, plural, n, ...values) =>
+    format(translated(singular, plural, n), ...values);
+
+  // The words of the page's own elements, by the data-words and
+  // data-words-title attributes that name them.
+  const pageWords = {
+    loading: tr_noop("Loading…"),
+    screen: tr_noop("The game's screen"),
+    speed: tr_noop("Speed"),
+    speedTitle: tr_noop("The modelled machine's speed; changing it starts again"),
+    fullscreen: tr_noop("Full screen"),
+    screenshot: tr_noop("Screenshot"),
+    recording: tr_noop("Recording"),
+    recordingTitle: tr_noop("The keys of this session, as a script that replays it"),
+    again: tr_noop("Play again"),
+    language: tr_noop("Language"),
+    console: tr_noop("What the game printed"),
+    touch: tr_noop("On-screen keys"),
+    // TRANSLATORS: the on-screen key that starts the game, any key of the PC.
+    key: tr_noop("Key"),
+  };
+  // What a line of the page last said, so that a change of language says it
+  // again in the new one.
+  const said = new Map();
+  function say(element, english, ...values) {
+    said.set(element, [english, values]);
+    element.textContent = tr(english, ...values);
+  }
+  function showLanguage() {
+    document.documentElement.lang = language;
+    for (const element of document.querySelectorAll("[data-words]")) {
+      const english = pageWords[element.dataset.words];
+      if (element.hasAttribute("aria-label")) {
+        element.setAttribute("aria-label", tr(english));
+      } else {
+        const label = element.firstChild;
+        if (label && label.nodeType === Node.TEXT_NODE && element.children.length > 0) {
+          label.textContent = tr(english) + " ";
+        } else {
+          element.textContent = tr(english);
+        }
+      }
+    }
+    for (const element of document.querySelectorAll("[data-words-title]")) {
+      element.title = tr(pageWords[element.dataset.wordsTitle]);
+    }
+    for (const [element, [english, values]] of said) element.textContent = tr(english, ...values);
+  }
+  const languageChoice = $("language");
+  for (const code of ["en", ...Object.keys(translations)]) {
+    languageChoice.add(new Option(languageNames[code] || code, code));
+  }
+  languageChoice.value = language;
+  languageChoice.addEventListener("change", () => {
+    language = languageChoice.value;
+    try {
+      localStorage.setItem("torma-language", language);
+    } catch (error) {}
+    showLanguage();
+  });
+  showLanguage();
+
   // KeyboardEvent.code to USB HID keyboard usage.
   const usages = (() => {
     const table = {
@@ -147,7 +247,7 @@
   function passBegun(pass) {
     passes = pass;
     if (pass === 1 && !settings.get("script")) {
-      status.textContent = "Arrows steer, Esc ends the game";
+      say(status, tr_noop("Arrows steer, Esc ends the game"));
     }
   }
 
@@ -269,8 +369,8 @@
     control.addEventListener(control.tagName === "SELECT" ? "change" : "click", () => control.blur());
   }
   if (location.protocol === "file:") {
-    messages.textContent = "The page needs a web server to load the game: scripts/play-web " +
-      "serves it, as does any static file server in this folder.\n";
+    messages.textContent = tr("The page needs a web server to load the game: scripts/play-web " +
+      "serves it, as does any static file server in this folder.") + "\n";
   }
 
   let finish;
@@ -294,8 +394,8 @@
       }
       if (reason) {
         // As the command line says it, with the status a bad script gets.
-        messages.textContent = "torma: cannot read script " + scriptUrl + ": " + reason + "\n";
-        status.textContent = "Stopped (status 2)";
+        messages.textContent = "torma: " + tr("cannot read script %s: %s", scriptUrl, reason) + "\n";
+        say(status, tr_noop("Stopped (status %u)"), 2);
         $("again").hidden = false;
         finish(2);
         return;
@@ -307,7 +407,11 @@
       FS.writeFile(scriptFile, new Uint8Array(await response.arrayBuffer()));
     }
     const turbo = speed === "turbo";
-    status.textContent = scriptFile ? "Playing " + scriptUrl : "Any key starts the game";
+    if (scriptFile) {
+      say(status, tr_noop("Playing %s"), scriptUrl);
+    } else {
+      say(status, tr_noop("Any key starts the game"));
+    }
     $("recording").disabled = !!scriptFile;
     const began = performance.now();
     const exit = await Module.ccall(
@@ -319,13 +423,19 @@
        settings.get("max-passes") || ""],
       { async: true });
     runMilliseconds = performance.now() - began;
-    status.textContent = exit === 0 ? "Game over" : "Stopped (status " + exit + ")";
+    if (exit === 0) {
+      say(status, tr_noop("Game over"));
+    } else {
+      say(status, tr_noop("Stopped (status %u)"), exit);
+    }
     $("again").hidden = false;
     finish(exit);
   }
 
   window.Module = {
-    tormaPage: { passBegun, show, graphicsMode, speaker, text, writePng, resumeAfter, nextEvent },
+    tormaPage: {
+      passBegun, show, graphicsMode, speaker, text, writePng, resumeAfter, nextEvent, translate: translated,
+    },
     print: (line) => text(new TextEncoder().encode(line + "\n"), false),
     printErr: (line) => console.warn(line),
     onRuntimeInitialized: () => {
@@ -349,5 +459,6 @@
     tones,
     audioState: () => (audio.context ? audio.context.state : "none"),
     audioTime: () => (audio.context ? audio.context.currentTime : 0),
+    language: () => language,
   };
 })();
