@@ -42,10 +42,24 @@ TEST(window_pause, FreezesTheGameUnderItsMarkAndTheRecordingReplaysTheSame) {
        "--trace", (work.path() / "live.jsonl").string(), "--max-passes", "70"},
       {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, work.path() / "window.out");
   ASSERT_GT(game, 0);
-  // Space ends the title once the window listens.
+  // Space ends the title once the window listens: then the pond (colour
+  // 75 of the fixture palette, the water, as the DAC widens it) fills the
+  // 640x480 picture at 192,144.
+  const auto pond_shown = [&] {
+    const auto screen = tools->grab();
+    if (!screen) return false;
+    int water = 0, inside = 0;
+    for (int y = 144; y < 144 + 480; y += 8) {
+      for (int x = 192; x < 192 + 640; x += 8) {
+        ++inside;
+        water += screen->at(x, y) == std::array<uint8_t, 3>{44, 73, 211};
+      }
+    }
+    return water * 2 > inside;
+  };
   ASSERT_TRUE(eventually(20, [&] {
     tools->xdotool({"key", "space"});
-    return read_if_there(recording).find("space down") != std::string::npos;
+    return eventually(1, pond_shown);
   })) << read_if_there(work.path() / "window.out");
   tools->xdotool({"keydown", "Left"});
   tools->xdotool({"key", "Pause"});

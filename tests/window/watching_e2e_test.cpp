@@ -97,7 +97,7 @@ TEST(watching_a_script, StepsBacksAndLandsOnTheSamePassAsAStraightReplay) {
   tools.xdotool({"key", "plus"});
   tools.xdotool({"key", "plus"});
   tools.xdotool({"key", "Pause"});
-  EXPECT_TRUE(eventually(5, [&] { return tools.torma_title() == "ТОРМА — 4x faster"; }))
+  EXPECT_TRUE(eventually(5, [&] { return tools.torma_title() == "ТОРМА — 4 times as fast"; }))
       << tools.torma_title();
   const auto status = end_within(game, 60);
   ASSERT_EQ(status, 0) << read_file(work.path() / "window.out");

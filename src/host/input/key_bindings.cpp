@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/script/quoted_text.h"
+#include "host/words/words.h"
 
 namespace host::input {
 
@@ -79,26 +80,29 @@ std::vector<std::string_view> split_names(std::string_view text) {
 
 std::string key_bindings::bind(game_key key, std::string_view names) {
   const auto refuse = [](std::string_view name, const std::string& why) {
-    return why + ", not " + quoted(std::string(name));
+    // TRANSLATORS: what was expected, then the text given instead.
+    return format(tr("%s, not %s"), why.c_str(), quoted(std::string(name)).c_str());
   };
+  const char* const expected =
+      tr("expected key names such as w, up, keypad-8, pad-a or stick-left");
   std::map<uint16_t, game_key> keyboard = keyboard_;
   pad_map pads = pads_;
   const std::vector<std::string_view> list = split_names(names);
   if (list.empty()) {
-    return refuse(names, "expected key names such as w, up, keypad-8, pad-a or stick-left");
+    return refuse(names, expected);
   }
   for (const std::string_view name : list) {
     if (const auto usage = usage_named(name)) {
       const auto bound = keyboard.find(*usage);
       if (bound != keyboard.end() && bound->second != key) {
-        return refuse(
-            name, std::string("a key bound to --key-") + bindable(bound->second).name + " already");
+        return refuse(name,
+                      format(tr("a key bound to --key-%s already"), bindable(bound->second).name));
       }
       keyboard[*usage] = key;
     } else if (const auto button = pad_button_named(name)) {
       pads[*button] = bindable(key).usage;
     } else {
-      return refuse(name, "expected key names such as w, up, keypad-8, pad-a or stick-left");
+      return refuse(name, expected);
     }
   }
   keyboard_ = std::move(keyboard);

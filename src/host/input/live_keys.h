@@ -52,6 +52,9 @@ class live_keys : public session_listener {
 
  private:
   void deliver(const std::vector<script_event>& events);
+  // Writes to the recording; a failure ends the run with its message.
+  template <typename Write>
+  void record(Write write);
 
   recording_writer* recording_ = nullptr;
   std::map<std::pair<uint8_t, bool>, std::set<int>> holders_;

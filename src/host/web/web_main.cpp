@@ -90,7 +90,15 @@ EMSCRIPTEN_KEEPALIVE int torma_run(const char* script_file, const char* trace_fi
     }
     frontend.record_to(&*recording);
   }
-  const int status = host::run_game(options, {console, errors}, &frontend, !options.script_file);
+  int status = host::run_game(options, {console, errors}, &frontend, !options.script_file);
+  if (recording && status == host::exit_status::ok) {
+    try {
+      recording->commit();
+    } catch (const std::exception& error) {
+      std::fprintf(errors, "torma: %s\n", error.what());
+      status = host::exit_status::error;
+    }
+  }
   std::fflush(console);
   return status;
 }

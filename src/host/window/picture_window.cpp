@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "host/window/window_icon.h"
+#include "host/words/words.h"
 
 namespace host::window {
 
@@ -140,9 +141,8 @@ std::string picture_window::open() {
   if (!chosen.reduced) {
     return {};
   }
-  return "--scale " + std::to_string(scale_) + " does not fit the screen (" +
-         std::to_string(usable.w) + "x" + std::to_string(usable.h) + "); using " +
-         std::to_string(scale);
+  return format(tr("--scale %d does not fit the screen (%dx%d); using %d"), scale_, usable.w,
+                usable.h, scale);
 }
 
 void picture_window::set_icon() {

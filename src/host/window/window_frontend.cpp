@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <clocale>
-#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -15,6 +14,7 @@
 #include "host/window/picture_window.h"
 #include "host/window/quiet_standard_error.h"
 #include "host/window/speaker_output.h"
+#include "host/words/words.h"
 
 namespace host::window {
 
@@ -29,29 +29,6 @@ constexpr uint64_t event_period = 5'000'000;
 // The pads hold keys as one holder (gamepad_keys merges them), apart from
 // every keyboard key.
 constexpr int pad_holder = 0x10000;
-
-// Ctrl+C (or a polite kill) only notes the signal; the next slice acts on it.
-volatile std::sig_atomic_t interrupted = 0;
-struct sigaction previous_interrupt {};
-struct sigaction previous_termination {};
-
-void note_interrupt(int signal) {
-  interrupted = signal;
-}
-
-void catch_interrupts() {
-  interrupted = 0;
-  struct sigaction action {};
-  action.sa_handler = note_interrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, &previous_interrupt);
-  sigaction(SIGTERM, &action, &previous_termination);
-}
-
-void release_interrupts() {
-  sigaction(SIGINT, &previous_interrupt, nullptr);
-  sigaction(SIGTERM, &previous_termination, nullptr);
-}
 
 uint64_t wall_now() {
   return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -103,8 +80,9 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:libdbus-1.so\n";
 }
 
-window_frontend::window_frontend(const options& options, std::FILE* errors)
+window_frontend::window_frontend(const options& options, std::FILE* errors, stop_signals& signals)
     : errors_(errors),
+      signals_(signals),
       keys_from_person_(!options.script_file),
       auto_pause_(options.auto_pause),
       keys_(options.keys),
@@ -150,11 +128,9 @@ window_frontend::window_frontend(const options& options, std::FILE* errors)
   }
   redraw_timer_.set_period(nanoseconds_per_second /
                            static_cast<uint64_t>(devices_->window.refresh_rate()));
-  catch_interrupts();
 }
 
 window_frontend::~window_frontend() {
-  release_interrupts();
   devices_->window.close();
   devices_->speaker.reset();
   devices_->pads.reset();
@@ -253,15 +229,17 @@ bool window_frontend::paused() const {
 
 void window_frontend::show_state() {
   std::string note;
-  if (paused()) {
-    note = "paused";
-    if (!keys_from_person_ && session_) {
-      note += " at pass " + std::to_string(session_->passes());
-    }
+  if (paused() && !keys_from_person_ && session_) {
+    // TRANSLATORS: the window's title bar while a script watched is paused.
+    note = format(tr("paused at pass %u"), session_->passes());
+  } else if (paused()) {
+    // TRANSLATORS: the window's title bar while the game is paused.
+    note = tr("paused");
   } else if (rate_ != own_rate) {
-    const uint64_t rate = watch_rates[rate_];
-    note = rate >= 1000 ? std::to_string(rate / 1000) + "x faster"
-                        : "1/" + std::to_string(1000 / rate) + " of the speed";
+    const auto rate = static_cast<unsigned>(watch_rates[rate_]);
+    // TRANSLATORS: the window's title bar while a script plays faster or slower.
+    note = rate >= 1000 ? format(tr("%u times as fast"), rate / 1000)
+                        : format(tr("1/%u of the speed"), 1000 / rate);
   }
   devices_->window.show_state(note, paused());
 }
@@ -303,9 +281,10 @@ void window_frontend::speaker_changed(uint16_t hertz) {
 // wall time to catch up in steps, the window kept lively between them.
 void window_frontend::clock_slice() {
   if (replaying()) {
-    // Unseen and unpaced: only the window's events, so that it can close.
-    const uint64_t wall = wall_now();
-    if (event_timer_.due(wall)) handle_events();
+    // Unseen and unpaced: only signals and the window's events, so that it
+    // can be stopped and closed.
+    if (signals_.caught() != 0 && ending_ == ending::none) end(ending::signalled);
+    if (event_timer_.due(wall_now())) handle_events();
     return;
   }
   repeat_keys();
@@ -320,10 +299,8 @@ void window_frontend::clock_slice() {
 }
 
 void window_frontend::keep_lively(uint64_t wall) {
-  if (interrupted) {
-    const bool terminated = interrupted == SIGTERM;
-    interrupted = 0;
-    end(terminated ? ending::terminated : ending::interrupted);
+  if (signals_.caught() != 0 && ending_ == ending::none) {
+    end(ending::signalled);
   }
   if (event_timer_.due(wall)) {
     handle_events();
@@ -486,8 +463,7 @@ void window_frontend::hold_final_screen() {
   devices_->window.redraw();
   devices_->window.show(final_screen_);
   for (;;) {
-    if (interrupted) {
-      interrupted = 0;
+    if (signals_.caught() != 0) {
       return;
     }
     SDL_Event event;
@@ -533,7 +509,7 @@ void window_frontend::save_screenshot(const pc::model::indexed_picture& picture)
   try {
     std::filesystem::create_directories(screenshot_directory_);
     const auto file = next_screenshot(screenshot_directory_);
-    write_indexed_png(file, picture);
+    if (auto written = write_indexed_png(file, picture)) written->commit();
     say("saved " + (screenshot_directory_ == "." ? file.filename() : file).string());
   } catch (const std::exception& error) {
     say(std::string("the screenshot was not saved: ") + error.what());
