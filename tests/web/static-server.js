@@ -20,8 +20,11 @@ const types = {
   ".jsonl": "text/plain; charset=utf-8",
 };
 
-// Longest path taken, in bytes as requested (file systems take no longer).
+// Longest path taken, in bytes as requested (file systems take no longer),
+// and longest request line and headers: the page's address carries its
+// settings, and a shared run, which may be long.
 const longestPath = 4096;
+const longestHeaders = 4 * 1024 * 1024;
 
 function answer(response, status, headers = {}) {
   const text = `${status} ${http.STATUS_CODES[status]}\n`;
@@ -32,9 +35,9 @@ function answer(response, status, headers = {}) {
 
 // The file under the mounts that the path names, or a status to answer.
 function fileFor(mounts, requestPath) {
-  if (requestPath.length > longestPath) return 414;
   const query = requestPath.search(/[?#]/);
   const raw = query >= 0 ? requestPath.slice(0, query) : requestPath;
+  if (raw.length > longestPath) return 414;
   if (!raw.startsWith("/")) return 400;
   let pathname;
   try {
@@ -58,7 +61,7 @@ function fileFor(mounts, requestPath) {
 // resolves to the listening server.
 function serve(roots, port = 0) {
   const mounts = Object.entries(roots).map(([prefix, dir]) => [prefix, path.resolve(dir)]);
-  const server = http.createServer({ maxHeaderSize: 16384 }, (request, response) => {
+  const server = http.createServer({ maxHeaderSize: longestHeaders }, (request, response) => {
     // A client that hangs up mid-answer leaves nothing to answer.
     request.on("error", () => {});
     response.on("error", () => {});
@@ -104,12 +107,19 @@ function serve(roots, port = 0) {
       return;
     }
     let status = 400;
-    if (error.code === "HPE_HEADER_OVERFLOW") {
-      const lineEnd = error.rawPacket ? error.rawPacket.indexOf("\r\n") : -1;
-      status = lineEnd < 0 || lineEnd > longestPath ? 414 : 431;
-    }
+    if (error.code === "HPE_HEADER_OVERFLOW") status = socket.requestLineEnded ? 431 : 414;
     socket.end(`HTTP/1.1 ${status} ${http.STATUS_CODES[status]}\r\nConnection: close\r\n` +
                "Content-Length: 0\r\n\r\n");
+  });
+  // Whether a connection's request line has ended: past it, what overflows
+  // is the headers.
+  server.on("connection", (socket) => {
+    const watch = (chunk) => {
+      if (!chunk.includes("\r\n")) return;
+      socket.requestLineEnded = true;
+      socket.off("data", watch);
+    };
+    socket.on("data", watch);
   });
   return new Promise((resolve, reject) => {
     server.once("error", reject);

@@ -17,8 +17,9 @@ constexpr uint32_t slices_between_clock_reads = 16;
 constexpr double start_up_hold = 500.0;
 
 input::pad_button pad_button_of(int button) {
-  return button <= static_cast<int>(input::pad_button::other) ? static_cast<input::pad_button>(button)
-                                                              : input::pad_button::other;
+  return button <= static_cast<int>(input::pad_button::other)
+             ? static_cast<input::pad_button>(button)
+             : input::pad_button::other;
 }
 
 input::pad_axis pad_axis_of(int axis) {

@@ -104,8 +104,8 @@ EMSCRIPTEN_KEEPALIVE int torma_run(const page_text* texts, int flags, double ski
   if (!take_setting("--speed", texts[speed], options.speed, host::parse_speed, errors) ||
       !take_setting("--start-time", texts[start_time], options.start_seconds,
                     host::parse_time_of_day, errors) ||
-      !take_setting("--max-passes", texts[max_passes], options.max_passes,
-                    host::parse_pass_count, errors)) {
+      !take_setting("--max-passes", texts[max_passes], options.max_passes, host::parse_pass_count,
+                    errors)) {
     return host::exit_status::error;
   }
 

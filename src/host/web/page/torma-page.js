@@ -367,8 +367,12 @@
     wakeUp = null;
     resume();
   };
+  const holds = [];  // the longer waits asked for, and the picture shown then
   function resumeAfter(milliseconds, resume) {
     const began = performance.now();
+    if (milliseconds >= 100 && holds.length < 20) {
+      holds.push({ milliseconds, picture: canvas.width + "x" + canvas.height });
+    }
     const timed = () => {
       turnMilliseconds += performance.now() - began;
       pollGamepads();
@@ -830,6 +834,7 @@
     running: () => running,
     picturesShown: () => picturesShown,
     pictureSizes,
+    holds,
     runMilliseconds: () => runMilliseconds,
     turnMilliseconds: () => turnMilliseconds,
     stop: () => events.push(stopRequested),
