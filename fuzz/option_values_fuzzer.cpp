@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/cli/options.h"
+#include "host/cli/command_line.h"
 #include "host/script/setting_values.h"
 #include "pc/model/machine.h"
 
@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   expect_value_or_reason(host::parse_speed(text));
   expect_value_or_reason(host::parse_pass_count(text));
   expect_value_or_reason(host::parse_pass_list(text));
+  expect_value_or_reason(host::parse_capture_list(text));
 
   std::vector<std::string> words = {"torma", "--headless"};
   std::size_t start = 0;

@@ -1,7 +1,7 @@
 // --capture's list: pass numbers and the two text screens.
 #include <gtest/gtest.h>
 
-#include "host/cli/options.h"
+#include "host/script/setting_values.h"
 
 namespace {
 
@@ -21,14 +21,21 @@ TEST(capture_list, TakesPassesAndTheWordsStartAndEnd) {
       {"start,ending", false, {}, false, false},
       {"Start", false, {}, false, false},
       {"1,,2", false, {}, false, false},
+      {"", false, {}, false, false},
   };
   for (const auto& c : cases) {
-    host::options o;
-    EXPECT_EQ(host::parse_capture_list(c.text, o), c.valid) << c.text;
-    if (!c.valid) continue;
-    EXPECT_EQ(o.capture_passes, c.passes) << c.text;
-    EXPECT_EQ(o.capture_start_screen, c.start) << c.text;
-    EXPECT_EQ(o.capture_end_screen, c.end) << c.text;
+    const host::parsed_value<host::capture_list> parsed = host::parse_capture_list(c.text);
+    EXPECT_EQ(parsed.value.has_value(), c.valid) << c.text;
+    if (!c.valid) {
+      EXPECT_EQ(parsed.error,
+                "expected a list of passes such as 0,1,250, and start or end for the text "
+                "screens, not \"" +
+                    std::string(c.text) + "\"");
+      continue;
+    }
+    EXPECT_EQ(parsed.value->passes, c.passes) << c.text;
+    EXPECT_EQ(parsed.value->start_screen, c.start) << c.text;
+    EXPECT_EQ(parsed.value->end_screen, c.end) << c.text;
   }
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "host/cli/command_line.h"
 #include "host/cli/exit_status.h"
-#include "host/cli/options.h"
 #include "host/script/script_reader.h"
 #include "temp_directory.h"
 
@@ -95,6 +95,8 @@ TEST(options, RefusesBadCommandLinesWithOneShortMessage) {
        "--trace: " + script + " is the script; writing the trace would overwrite it"},
       {{"--script", script, "--gif", same_script},
        "--gif: " + same_script + " is the script; writing the replay would overwrite it"},
+      {{"--record", "keys.txt"},
+       "--record records the keys typed in the window; run without --headless"},
       {{"--speed", std::string(5000, '9')},
        R"(--speed: expected a speed from 0.01 to 1000 (1 is the standard machine), not ")" +
            std::string(60, '9') + "\"..."},
@@ -104,6 +106,31 @@ TEST(options, RefusesBadCommandLinesWithOneShortMessage) {
     EXPECT_FALSE(command.run) << c.message;
     EXPECT_EQ(command.exit_status, host::exit_status::error) << c.message;
     EXPECT_EQ(first_line(command.message), c.message);
+  }
+}
+
+// The rules of which options go together, as the window and the web page
+// (which read no command line) meet them.
+TEST(options, RefusesARecordingOfKeysNobodyTypes) {
+  const struct {
+    bool headless;
+    bool script;
+    std::optional<std::string> refused;
+  } cases[] = {
+      {false, false, std::nullopt},
+      {false, true,
+       "--record records the keys typed in the window; it cannot be used with --script"},
+      {true, false, "--record records the keys typed in the window; run without --headless"},
+      {true, true, "--record records the keys typed in the window; run without --headless"},
+  };
+  for (const auto& c : cases) {
+    host::options o;
+    o.headless = c.headless;
+    if (c.script) o.script_file = "keys.txt";
+    o.record_file = "recording.txt";
+    EXPECT_EQ(host::refusal(o), c.refused) << c.headless << c.script;
+    o.record_file.reset();
+    EXPECT_EQ(host::refusal(o), std::nullopt) << c.headless << c.script;
   }
 }
 

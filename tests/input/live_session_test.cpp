@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "captured_output.h"
-#include "host/cli/options.h"
+#include "host/cli/command_line.h"
 #include "host/input/live_keys.h"
 #include "host/run/game_run.h"
 #include "host/script/script_reader.h"

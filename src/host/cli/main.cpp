@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/cli/command_line.h"
 #include "host/cli/data_search.h"
 #include "host/cli/exit_status.h"
-#include "host/cli/options.h"
 #include "host/run/game_run.h"
 #include "host/run/stop_signals.h"
 #include "host/window/play_in_window.h"
@@ -38,11 +38,6 @@ int main(int argc, char** argv) {
     options.data_directory = *found.directory;
   }
   if (options.headless) {
-    if (options.record_file) {
-      std::fputs("torma: --record records the keys typed in the window; run without --headless\n",
-                 stderr);
-      return host::exit_status::error;
-    }
     host::stop_signals signals;
     const int status = host::run_game(options, {}, &signals, false);
     if (signals.caught() != 0) {

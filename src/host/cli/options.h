@@ -1,4 +1,6 @@
-// The command line of torma.
+// What a run of torma is asked to do, and which of those requests go
+// together. Nothing here reads a command line (host/cli/command_line.h
+// does), so the web page, which has none, shares it.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 
 #include "host/output/console_writer.h"
 #include "host/script/script.h"
+#include "host/script/setting_values.h"
 
 namespace host {
 
@@ -46,20 +49,13 @@ struct options {
   int volume = 100;  // percent of the speaker's full loudness
 };
 
-// The result of reading the command line: options to run with, or an exit
-// status (exit_status::ok after --help or --version, exit_status::error for a
-// bad command line) with the text to show.
-struct parsed_command_line {
-  std::optional<options> run;
-  int exit_status = 0;
-  std::string message;
-};
+// What the options cannot do together, decided here for the command line,
+// the window and the web page alike: the message that refuses them, or
+// nothing when they go together.
+std::optional<std::string> refusal(const options& o);
 
-parsed_command_line parse_command_line(int argc, const char* const* argv);
-
-// `--capture`'s list, as "start,0,250,end": passes, and the words start and
-// end for the text screens. False, leaving `o` as it was, if it is not one.
-bool parse_capture_list(std::string_view text, options& o);
+// `--capture`'s list taken into the options.
+void take_capture_list(options& o, capture_list list);
 
 // The options with the script's settings taken where the command line gave
 // none.

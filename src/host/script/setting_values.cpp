@@ -1,5 +1,6 @@
 #include "host/script/setting_values.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "host/script/number_text.h"
@@ -81,6 +82,36 @@ parsed_value<std::set<uint32_t>> parse_pass_list(std::string_view text) {
     start = comma + 1;
   }
   return {std::move(passes), {}};
+}
+
+parsed_value<capture_list> parse_capture_list(std::string_view text) {
+  const auto refuse = [text] {
+    return refused<capture_list>(
+        "a list of passes such as 0,1,250, and start or end for the text screens", text);
+  };
+  capture_list list;
+  std::string passes;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', from), text.size());
+    const std::string_view item = text.substr(from, comma - from);
+    if (item == "start") {
+      list.start_screen = true;
+    } else if (item == "end") {
+      list.end_screen = true;
+    } else if (item.empty()) {
+      return refuse();
+    } else {
+      passes += (passes.empty() ? "" : ",") + std::string(item);
+    }
+    from = comma + 1;
+  }
+  if (!passes.empty()) {
+    parsed_value<std::set<uint32_t>> parsed = parse_pass_list(passes);
+    if (!parsed.value) return refuse();
+    list.passes = std::move(*parsed.value);
+  }
+  return {std::move(list), {}};
 }
 
 }  // namespace host

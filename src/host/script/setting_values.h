@@ -28,4 +28,13 @@ parsed_value<uint32_t> parse_pass_count(std::string_view text);
 // "0,1,250" as a set of passes.
 parsed_value<std::set<uint32_t>> parse_pass_list(std::string_view text);
 
+// What to save as pictures: passes, and the two text screens.
+struct capture_list {
+  std::set<uint32_t> passes;
+  bool start_screen = false;  // start.png: the text screen the start-up leaves
+  bool end_screen = false;    // end.png: the screen as the program leaves it
+};
+// "start,0,250,end": passes, and the words start and end for the text screens.
+parsed_value<capture_list> parse_capture_list(std::string_view text);
+
 }  // namespace host

@@ -10,7 +10,6 @@
 #include "host/cli/options.h"
 #include "host/input/recording.h"
 #include "host/run/game_run.h"
-#include "host/script/quoted_text.h"
 #include "host/script/setting_values.h"
 #include "host/web/page_bridge.h"
 #include "host/web/web_frontend.h"
@@ -93,19 +92,19 @@ EMSCRIPTEN_KEEPALIVE int torma_run(const page_text* texts, int flags, double ski
   if (const auto file = text_of(texts[script_file])) options.script_file = *file;
   if (const auto file = text_of(texts[trace_file])) options.trace_file = *file;
   if (const auto dir = text_of(texts[capture_directory])) options.capture_directory = *dir;
-  if (const auto list = text_of(texts[capture_list]);
-      list && !host::parse_capture_list(*list, options)) {
-    std::fprintf(errors,
-                 "torma: --capture: expected a list of passes such as 0,1,250, "
-                 "and start or end for the text screens, not %s\n",
-                 host::quoted(*list).c_str());
-    return host::exit_status::error;
-  }
-  if (!take_setting("--speed", texts[speed], options.speed, host::parse_speed, errors) ||
+  if (const auto file = text_of(texts[record_file])) options.record_file = *file;
+  host::capture_list captures;
+  if (!take_setting("--capture", texts[capture_list], captures, host::parse_capture_list, errors) ||
+      !take_setting("--speed", texts[speed], options.speed, host::parse_speed, errors) ||
       !take_setting("--start-time", texts[start_time], options.start_seconds,
                     host::parse_time_of_day, errors) ||
       !take_setting("--max-passes", texts[max_passes], options.max_passes, host::parse_pass_count,
                     errors)) {
+    return host::exit_status::error;
+  }
+  host::take_capture_list(options, std::move(captures));
+  if (const std::optional<std::string> refused = host::refusal(options)) {
+    std::fprintf(errors, "torma: %s\n", refused->c_str());
     return host::exit_status::error;
   }
 
@@ -119,10 +118,9 @@ EMSCRIPTEN_KEEPALIVE int torma_run(const page_text* texts, int flags, double ski
   play.start_held = (flags & held_flag) != 0;
   host::web::web_frontend frontend(play);
   std::optional<host::input::recording_writer> recording;
-  const std::optional<std::string> record_to = text_of(texts[record_file]);
-  if (record_to && !options.script_file) {
+  if (options.record_file) {
     try {
-      recording.emplace(*record_to);
+      recording.emplace(*options.record_file);
     } catch (const std::exception& error) {
       std::fprintf(errors, "torma: %s\n", error.what());
       return host::exit_status::error;

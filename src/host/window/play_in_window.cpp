@@ -10,13 +10,6 @@
 namespace host::window {
 
 int play_in_window(const options& options, std::FILE* errors) {
-  if (options.record_file && options.script_file) {
-    std::fputs(
-        "torma: --record records the keys typed in the window; it cannot be used with "
-        "--script\n",
-        errors);
-    return exit_status::error;
-  }
   std::optional<window_frontend> frontend;
   std::optional<input::recording_writer> recording;
   try {
