@@ -469,19 +469,28 @@ TEST_F(machine_test, TheClockAdvancesWithEveryCallAtEverySpeed) {
 
 TEST(virtual_clock, ASliceIsDueOnceHoweverFarTheClockHasGone) {
   virtual_clock clock(1.0, 1000);
-  EXPECT_FALSE(clock.slice_due());
+  clock.start_running();
+  // True once per slice passed since the previous true answer, as the PC
+  // calls hear slices.
+  const auto slice_due = [&clock] {
+    if (!clock.running_slice_passed()) return false;
+    clock.start_next_slice();
+    return true;
+  };
+  EXPECT_FALSE(slice_due());
   clock.advance(999);
-  EXPECT_FALSE(clock.slice_due());
+  EXPECT_FALSE(slice_due());
   clock.advance(1);
-  EXPECT_TRUE(clock.slice_due());
-  EXPECT_FALSE(clock.slice_due());
+  EXPECT_TRUE(slice_due());
+  EXPECT_FALSE(slice_due());
   clock.advance(3500);  // at 4500: slices 2 to 4 passed
-  EXPECT_TRUE(clock.slice_due());
-  EXPECT_FALSE(clock.slice_due());
+  EXPECT_TRUE(slice_due());
+  EXPECT_FALSE(slice_due());
   clock.advance(499);
-  EXPECT_FALSE(clock.slice_due());
+  EXPECT_FALSE(slice_due());
   clock.advance(1);  // at 5000
-  EXPECT_TRUE(clock.slice_due());
+  EXPECT_TRUE(slice_due());
+  clock.stop_running();
 }
 
 }  // namespace

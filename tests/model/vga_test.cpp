@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "pc/model/machine.h"
 #include "pc/pc.h"
@@ -35,6 +36,18 @@ void set_240_lines(vga& v) {
 void set_start_address(vga& v, uint16_t start) {
   write_register(v, 0x3D4, 0x0C, static_cast<uint8_t>(start >> 8));
   write_register(v, 0x3D4, 0x0D, static_cast<uint8_t>(start));
+}
+
+// `rows` rows of 320 unchained pixels from a window offset, read straight
+// from the planes, 80 bytes a row.
+std::vector<uint8_t> unchained_rows(const vga& v, uint16_t start, int rows) {
+  std::vector<uint8_t> pixels;
+  for (unsigned r = 0; r < static_cast<unsigned>(rows); ++r) {
+    for (unsigned x = 0; x < 320; ++x) {
+      pixels.push_back(v.plane(static_cast<int>(x & 3u))[(start + r * 80u + x / 4u) & 0xFFFFu]);
+    }
+  }
+  return pixels;
 }
 
 void set_map_mask(vga& v, uint8_t mask) {
@@ -304,8 +317,7 @@ TEST_F(vga_test, ScanOutShowsAnUnchainedPageFromItsStartAddress) {
       EXPECT_EQ(picture.at(x, y), pattern(x % 4, c.start + y * 80u + x / 4u))
           << "pixel " << x << ", " << y;
     }
-    const indexed_picture direct = v.read_unchained(c.start, rows);
-    EXPECT_EQ(direct.indices, picture.indices);
+    EXPECT_EQ(unchained_rows(v, c.start, rows), picture.indices);
   }
 }
 
@@ -325,7 +337,7 @@ TEST_F(vga_test, TheComposedPageIsTheOneOfTwoThatIsNotShown) {
     const uint16_t other = shown == 0 ? page_bytes : 0;
     const indexed_picture composed = v.composed_page();
     ASSERT_EQ(composed.height, 240);
-    EXPECT_EQ(composed.indices, v.read_unchained(other, 240).indices);
+    EXPECT_EQ(composed.indices, unchained_rows(v, other, 240));
     EXPECT_NE(composed.indices, v.scan_out().indices);
   }
 }

@@ -59,13 +59,12 @@ void game_session::deliver_due_events(uint32_t pass) {
   }
 }
 
-// A pass begins with its first keyboard read after the previous pass's
-// clock check; the first read of all begins pass 1.
+// Where a pass begins and ends is the game's rule (game::pass_boundary).
 void game_session::keyboard_port_read() {
-  if (pass_open_ && !clock_checked_) {
+  if (!passes_.begins_pass()) {
     return;
   }
-  if (pass_open_) {
+  if (passes_.open()) {
     end_pass();
   }
   if (options_.max_passes && pass_ >= *options_.max_passes) {
@@ -77,8 +76,7 @@ void game_session::keyboard_port_read() {
 
 void game_session::begin_pass() {
   ++pass_;
-  pass_open_ = true;
-  clock_checked_ = false;
+  passes_.begin();
   pass_beeps_.clear();
   if (listener_) {
     listener_->before_pass(pass_);
@@ -87,7 +85,7 @@ void game_session::begin_pass() {
 }
 
 void game_session::end_pass() {
-  pass_open_ = false;
+  passes_.end();
   if (trace_) {
     try {
       trace_->write({pass_, pass_clock_, pass_beeps_}, game::current_play_state());
@@ -168,15 +166,14 @@ void game_session::input_status_polled() {
 }
 
 void game_session::time_read(uint32_t seconds_since_midnight) {
-  if (!pass_open_) {
+  if (!passes_.open()) {
     return;
   }
   // The clock check is the pass's last step: its frame is complete, and the
   // page it composed is the one it will show next.
-  if (!clock_checked_ && options_.capture_passes.contains(pass_)) {
+  if (passes_.clock_read() && options_.capture_passes.contains(pass_)) {
     capture(pass_, machine_->video().composed_page());
   }
-  clock_checked_ = true;
   pass_clock_ = seconds_since_midnight;
 }
 
@@ -192,7 +189,7 @@ void game_session::video_mode_setting(uint8_t mode) {
 }
 
 void game_session::video_mode_set(uint8_t mode) {
-  if (pass_open_) {
+  if (passes_.open()) {
     end_pass();
   }
   if (mode == 0x03) {
@@ -217,7 +214,7 @@ void game_session::display_start_changed() {
 }
 
 void game_session::speaker_changed(uint16_t hertz) {
-  if (pass_open_ && hertz != 0) {
+  if (passes_.open() && hertz != 0) {
     pass_beeps_.push_back(hertz);
   }
   if (listener_) {
@@ -237,7 +234,7 @@ void game_session::clock_slice() {
 }
 
 void game_session::finish() {
-  if (pass_open_) {
+  if (passes_.open()) {
     end_pass();
   }
   finish_gif();

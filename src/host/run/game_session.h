@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/play.h"
 #include "host/output/console_writer.h"
 #include "host/output/gif_replay.h"
 #include "host/output/trace_writer.h"
@@ -120,8 +121,7 @@ class game_session : public pc::model::machine_observer {
   bool title_ended_ = false;
   bool start_screen_captured_ = false;
   uint32_t pass_ = 0;
-  bool pass_open_ = false;
-  bool clock_checked_ = false;
+  game::pass_boundary passes_;
   uint32_t pass_clock_ = 0;
   std::vector<uint16_t> pass_beeps_;
   std::string stop_reason_;

@@ -1,7 +1,7 @@
-// Where the game's keys come from. TORMA.COM reads the keyboard itself;
-// the check program TORMCHK.COM feeds the same calls from a key file and
-// counts passes from what the game does. Each program links one of
-// keyboard_input.cpp and script_input.cpp; their entry points are in dos/.
+// Where the game's keys come from. TORMA.COM reads the keyboard itself
+// (keyboard_input.cpp); the check program TORMCHK.COM feeds the same calls
+// from a key file and counts passes from what the game does
+// (dos/check_input.cpp, beside the programs' entry points in dos/).
 #pragma once
 
 #include <stdint.h>

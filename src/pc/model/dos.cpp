@@ -16,6 +16,8 @@ namespace {
 constexpr int16_t first_handle = 5;  // 0 to 4 are DOS's standard handles
 // A program's handle table has 20 entries, five of them taken.
 constexpr std::size_t max_open_files = 15;
+constexpr uint64_t nanoseconds_per_second = 1'000'000'000;
+constexpr uint64_t seconds_per_day = 24 * 60 * 60;
 
 // A name that can only mean a file of the current directory.
 bool plain_file_name(const char* name) {
@@ -30,7 +32,8 @@ bool plain_file_name(const char* name) {
 
 }  // namespace
 
-dos::dos(std::filesystem::path current_directory) : directory_(std::move(current_directory)) {}
+dos::dos(std::filesystem::path current_directory, uint32_t start_seconds)
+    : directory_(std::move(current_directory)), start_seconds_(start_seconds) {}
 
 dos::~dos() {
   for (std::FILE* file : files_) {
@@ -96,6 +99,21 @@ void dos::close(int16_t handle) {
   if (file == nullptr) return;
   std::fclose(file);
   file = nullptr;
+}
+
+dos::clock_reading dos::read_clock(uint64_t virtual_nanoseconds) const {
+  const uint64_t day_nanoseconds = seconds_per_day * nanoseconds_per_second;
+  const uint64_t since_midnight = (start_seconds_ % seconds_per_day * nanoseconds_per_second +
+                                   virtual_nanoseconds % day_nanoseconds) %
+                                  day_nanoseconds;
+  const auto seconds = static_cast<uint32_t>(since_midnight / nanoseconds_per_second);
+  return {{
+              static_cast<uint8_t>(seconds / 3600),
+              static_cast<uint8_t>(seconds / 60 % 60),
+              static_cast<uint8_t>(seconds % 60),
+              static_cast<uint8_t>(since_midnight % nanoseconds_per_second / 10'000'000),
+          },
+          seconds};
 }
 
 }  // namespace pc::model

@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "pc/pc.h"
+
 namespace pc::model {
 
 class dos {
  public:
-  explicit dos(std::filesystem::path current_directory);
+  // The clock starts at `start_seconds` after midnight.
+  explicit dos(std::filesystem::path current_directory, uint32_t start_seconds = 0);
   ~dos();
   dos(const dos&) = delete;
   dos& operator=(const dos&) = delete;
@@ -31,10 +34,19 @@ class dos {
     std::string reason;          // as the host's C library words it
   };
   const open_failure& last_open_failure() const { return last_failure_; }
-  const std::filesystem::path& current_directory() const { return directory_; }
+
+  // The time of day (interrupt 21h, function 2Ch) after `virtual_nanoseconds`
+  // of the machine's time: the start time plus that, wrapping at midnight,
+  // to the hundredth, and the whole seconds since midnight.
+  struct clock_reading {
+    time_of_day time;
+    uint32_t seconds_since_midnight;
+  };
+  clock_reading read_clock(uint64_t virtual_nanoseconds) const;
 
  private:
   std::filesystem::path directory_;
+  uint32_t start_seconds_;
   std::vector<std::FILE*> files_;  // index = handle - first_handle
   open_failure last_failure_;
 };

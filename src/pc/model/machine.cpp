@@ -24,7 +24,7 @@ machine::machine(const machine_config& config)
     : config_(checked(config)),
       observer_(config.observer != nullptr ? config.observer : &default_observer_),
       clock_(config.speed, config.slice_nanoseconds),
-      dos_(config.data_directory) {
+      dos_(config.data_directory, config.start_seconds) {
   vga_.set_observer(observer_);
 }
 

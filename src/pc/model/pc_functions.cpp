@@ -21,8 +21,6 @@ constexpr uint16_t keyboard_data_port = 0x60;
 // The ports of a pixel's Map Mask write, which are not heard.
 constexpr uint16_t sequencer_index_port = 0x3C4;
 constexpr uint16_t sequencer_data_port = 0x3C5;
-constexpr uint64_t nanoseconds_per_second = 1'000'000'000;
-constexpr uint64_t seconds_per_day = 24 * 60 * 60;
 
 machine& current() {
   machine* m = machine::current();
@@ -185,19 +183,9 @@ bool dos_input_waiting() {
 time_of_day dos_get_time() {
   time_of_day time{};
   pc_call<call_kind::effect>(operation::dos_call, [&](machine& m) {
-    const uint64_t day_nanoseconds = seconds_per_day * nanoseconds_per_second;
-    const uint64_t since_midnight =
-        (m.config().start_seconds % seconds_per_day * nanoseconds_per_second +
-         m.clock().now() % day_nanoseconds) %
-        day_nanoseconds;
-    const auto seconds = static_cast<uint32_t>(since_midnight / nanoseconds_per_second);
-    time = {
-        static_cast<uint8_t>(seconds / 3600),
-        static_cast<uint8_t>(seconds / 60 % 60),
-        static_cast<uint8_t>(seconds % 60),
-        static_cast<uint8_t>(since_midnight % nanoseconds_per_second / 10'000'000),
-    };
-    m.observer().time_read(seconds);
+    const model::dos::clock_reading reading = m.disk_operating_system().read_clock(m.clock().now());
+    time = reading.time;
+    m.observer().time_read(reading.seconds_since_midnight);
   });
   return time;
 }

@@ -1,8 +1,9 @@
 // The VGA adapter: sequencer, CRT controller, graphics controller,
-// Miscellaneous Output, the DAC and four planes of video memory, with the
-// BIOS mode sets for modes 0x13 and 0x03 and a scan-out that gives the
-// picture a monitor would show for the current registers and memory, in
-// graphics or in text.
+// Miscellaneous Output, the DAC and four planes of video memory
+// (vga.cpp; what a pixel's writes reach is inline here), with the BIOS mode
+// sets for modes 0x13 and 0x03 (bios_modes.cpp) and a scan-out that gives
+// the picture a monitor would show for the current registers and memory, in
+// graphics or in text (scan_out.cpp).
 #pragma once
 
 #include <array>
@@ -130,9 +131,6 @@ class vga {
   // screen: the page a program composes while the other is shown. Empty in
   // text mode.
   indexed_picture composed_page() const;
-  // `rows` rows of 320 unchained pixels from a window offset, read straight
-  // from the planes (80 bytes a row), coloured by the current DAC.
-  indexed_picture read_unchained(uint16_t start, int rows) const;
 
  private:
   std::array<std::array<video_byte, plane_bytes>, plane_count> planes_{};

@@ -43,16 +43,9 @@ class virtual_clock {
     set_until_slice(until_slice() - static_cast<int64_t>(nanoseconds * 1000));
   }
 
-  // True once per slice of virtual time that has been passed since the
-  // previous true answer.
-  bool slice_due() {
-    if (!slice_passed()) return false;
-    start_next_slice();
-    return true;
-  }
-  // The same in two steps: whether the current slice has been passed, and
-  // moving on past every slice gone by.
-  bool slice_passed() const { return until_slice() <= 0; }
+  // Moves on past every slice of virtual time gone by, so that a slice is
+  // heard once however far the clock has gone (`running_slice_passed` says
+  // when).
   void start_next_slice();
 
   // What an operation costs on this machine, in picoseconds.

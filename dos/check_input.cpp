@@ -1,9 +1,10 @@
 // TORMCHK.COM, the check program: the same game, with the keyboard port and
 // the key tests fed from the key file. Passes are counted as the headless
-// host counts them (src/host/run/game_session.cpp): a pass begins at the first
-// keyboard read after the previous pass read the clock, and its events
-// arrive then; the title's events arrive when it polls for a key. Where the
-// host would stop at the pass limit, the VGA's state is written to files.
+// host counts them, by the game's rule (game::pass_boundary), and a pass's
+// events arrive as it begins; the title's events arrive when it polls for a
+// key. Where the host would stop at the pass limit, the VGA's state is
+// written to files.
+#include "game/play.h"
 #include "pc/dos/hardware.h"
 #include "pc/dos/input.h"
 #include "pc/dos/key_file.h"
@@ -53,8 +54,7 @@ record next_event;
 bool have_event = false;
 
 uint32_t pass = 0;
-bool pass_open = false;
-bool clock_checked = false;
+game::pass_boundary passes;
 bool title_ended = false;
 
 // The next event, read from the file when first needed; null at its end.
@@ -108,8 +108,7 @@ void wait_milliseconds(uint32_t milliseconds) {
 
 void begin_pass() {
   ++pass;
-  pass_open = true;
-  clock_checked = false;
+  passes.begin();
   const record* event;
   while ((event = peek()) != nullptr && event->pass < pass) {
     consume();  // events of passes that were skipped never arrive
@@ -123,8 +122,8 @@ void begin_pass() {
 }  // namespace
 
 uint8_t keyboard_port() {
-  if (!pass_open || clock_checked) {
-    pass_open = false;
+  if (passes.begins_pass()) {
+    passes.end();
     if (max_passes != no_pass_limit && pass >= max_passes) {
       int21_exit(write_video_state() ? 0 : dump_failed_status);
     }
@@ -169,13 +168,11 @@ bool dos_input_waiting() {
 }
 
 void time_was_read() {
-  if (pass_open) {
-    clock_checked = true;
-  }
+  passes.clock_read();
 }
 
 void video_mode_was_set() {
-  pass_open = false;
+  passes.end();
 }
 
 }  // namespace pc::dos
