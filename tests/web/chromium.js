@@ -37,6 +37,8 @@ function launchChromium(profileDir) {
     "--disable-component-update",
     "--disable-sync",
     `--user-data-dir=${profileDir}`,
+    // English unless a test asks for another language, whatever the system's.
+    "--lang=en-US",
   ];
   // Chromium's sandbox cannot start as root.
   if (process.getuid?.() === 0) args.push("--no-sandbox");

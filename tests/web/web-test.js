@@ -18,9 +18,11 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), "torma-web-test-"));
 const fixtures = path.join(work, "fixtures");
 fs.mkdirSync(fixtures);
 
-// Runs torma headless in `cwd`; gives its status and output.
-function native(args, cwd = fixtures) {
-  const run = spawnSync(torma, ["--headless", ...args], { cwd, encoding: "latin1" });
+// Runs torma headless in `cwd`; gives its status and output, in English
+// unless `env` names a language.
+const english = { ...process.env, LC_ALL: "C" };
+function native(args, cwd = fixtures, env = english) {
+  const run = spawnSync(torma, ["--headless", ...args], { cwd, env, encoding: "latin1" });
   if (run.error) throw run.error;
   return { status: run.status, stdout: run.stdout, stderr: run.stderr };
 }
@@ -51,10 +53,17 @@ let origin;
 
 // A fresh page at the game's address with these settings; resolves once
 // the game runs.
-async function open(query, viewport = { width: 800, height: 700 }) {
+async function open(query, viewport = { width: 800, height: 700 }, acceptLanguage = null) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(viewport);
+  if (acceptLanguage) {
+    // The browser's languages, as its reader's settings give them: the
+    // header and navigator.languages.
+    const session = await page.createCDPSession();
+    await session.send("Emulation.setUserAgentOverride",
+      { userAgent: await browser.userAgent(), acceptLanguage });
+  }
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   await page.goto(`${origin}/?${query}`);
@@ -185,6 +194,37 @@ test("a script the server does not have is named with the reason, and the game c
   const shown = await page.$eval("#messages", (element) => element.textContent);
   assert.match(shown, /^torma: cannot read script fixtures\/missing\.txt: 404/);
   assert.equal(await page.$eval("#again", (element) => element.hidden), false);
+  await page.closeAll();
+});
+
+test("a browser that prefers Russian gets the page and torma's messages in Russian, and the switch gives English", async () => {
+  const name = fixture("bad-ru.txt", "0 space down\n5 left down\n3 left up\n");
+  const russian = { ...process.env, LANGUAGE: "ru", LC_ALL: "C.UTF-8" };
+  const expected = native(["--script", name], fixtures, russian);
+  assert.equal(expected.status, 2);
+  const page = await open(`script=fixtures/${name}`, undefined, "ru-RU,ru;q=0.9,en;q=0.8");
+  assert.equal(await page.finished(), 2);
+  const text = (selector) => page.$eval(selector, (element) => element.textContent);
+  assert.equal(await page.evaluate(() => document.documentElement.lang), "ru");
+  assert.equal(await text("#fullscreen"), "Во весь экран");
+  assert.equal(await text("#again"), "Сыграть ещё");
+  assert.equal(await text("#status"), "Остановлено (код 2)");
+  const shown = await text("#messages");
+  assert.equal(Buffer.from(shown, "utf8").toString("latin1"), expected.stderr);
+  assert.match(shown, /bad-ru\.txt:3: проход меньше, чем в строке выше/);
+  await page.select("#language", "en");
+  assert.equal(await text("#fullscreen"), "Full screen");
+  assert.equal(await text("#status"), "Stopped (status 2)");
+  assert.equal(await page.evaluate(() => document.documentElement.lang), "en");
+  assert.deepEqual(page.errors, []);
+  await page.closeAll();
+});
+
+test("a browser that prefers a language torma lacks gets English", async () => {
+  const page = await open("script=fixtures/worm.txt&speed=turbo", undefined, "de-DE,de;q=0.9");
+  assert.equal(await page.finished(), 0);
+  assert.equal(await page.evaluate(() => torma.language()), "en");
+  assert.equal(await page.$eval("#again", (element) => element.textContent), "Play again");
   await page.closeAll();
 });
 
@@ -532,7 +572,7 @@ test("once opened, the page plays with the network gone, and can be installed", 
     await page.goto(address);
     await page.waitForFunction(async () => {
       await navigator.serviceWorker.ready;
-      return (await caches.keys()).length > 0 && (await (await caches.open("torma-page")).keys()).length >= 11;
+      return (await caches.keys()).length > 0 && (await (await caches.open("torma-page")).keys()).length >= 12;
     }, { timeout: 30000 });
     const client = await page.createCDPSession();
     const { installabilityErrors } = await client.send("Page.getInstallabilityErrors");

@@ -6,8 +6,13 @@
 
 #include "art/error.h"
 #include "art/files.h"
+#include "host/words/words.h"
 
 namespace art {
+
+using host::format;
+using host::tr;
+using host::tr_n;
 
 namespace {
 
@@ -21,19 +26,15 @@ std::string levels(const Rgb& c) {
   return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
 }
 
-std::string position(int x, int y) {
-  return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-}
-
 }  // namespace
 
 Picture picture_from_png(const IndexedPng& png, const PictureKind& kind, const Palette& palette,
                          const std::string& source) {
   const Picture& picture = png.picture;
   if (picture.width != kind.width || picture.height != kind.height) {
-    throw Error(source + ": is " + std::to_string(picture.width) + "x" +
-                std::to_string(picture.height) + ", but " + std::string(kind.data_name) +
-                " must be " + std::to_string(kind.width) + "x" + std::to_string(kind.height));
+    throw Error(format(tr("%s: is %dx%d, but %s must be %dx%d"), source.c_str(), picture.width,
+                       picture.height, std::string(kind.data_name).c_str(), kind.width,
+                       kind.height));
   }
   // Each index is checked once, at the first pixel that uses it.
   std::array<bool, palette_entries> checked{};
@@ -48,20 +49,24 @@ Picture picture_from_png(const IndexedPng& png, const PictureKind& kind, const P
       }
       checked[index] = true;
       if (index >= png.plte.size()) {
-        throw Error(source + ": " + position(x, y) + " has index " + std::to_string(index) +
-                    ", but the file's palette has only " + std::to_string(png.plte.size()) +
-                    " entries");
+        throw Error(format(tr_n("%s: pixel (%d, %d) has index %u, but the file's palette has "
+                                "only %zu entry",
+                                "%s: pixel (%d, %d) has index %u, but the file's palette has "
+                                "only %zu entries",
+                                png.plte.size()),
+                           source.c_str(), x, y, static_cast<unsigned>(index), png.plte.size()));
       }
       const Rgb& file_colour = png.plte[index];
       const Rgb as_levels{channel_to_level(file_colour.r), channel_to_level(file_colour.g),
                           channel_to_level(file_colour.b)};
       if (as_levels != palette[index]) {
-        throw Error(source + ": " + position(x, y) + " has colour " + hex_colour(file_colour) +
-                    " (levels " + levels(as_levels) + "), which is not in the game palette at its" +
-                    " index " + std::to_string(index) + " (levels " + levels(palette[index]) +
-                    "); the PNG's palette must be palette.txt's, in the same order (after changing"
-                    " palette.txt, run torma-art repalette; if an editor reordered the palette,"
-                    " re-save the PNG with the game palette)");
+        throw Error(format(
+            tr("%s: pixel (%d, %d) has colour %s (levels %s), which is not in the game palette at "
+               "its index %u (levels %s); the PNG's palette must be palette.txt's, in the same "
+               "order (after changing palette.txt, run torma-art repalette; if an editor "
+               "reordered the palette, re-save the PNG with the game palette)"),
+            source.c_str(), x, y, hex_colour(file_colour).c_str(), levels(as_levels).c_str(),
+            static_cast<unsigned>(index), levels(palette[index]).c_str()));
       }
     }
   }
@@ -103,7 +108,8 @@ void write_data(const std::vector<DataFile>& files, const std::string& out_dir) 
   std::error_code error;
   std::filesystem::create_directories(out_dir, error);
   if (error) {
-    throw Error(out_dir + ": cannot make the folder: " + error.message());
+    throw Error(
+        format(tr("%s: cannot make the folder: %s"), out_dir.c_str(), error.message().c_str()));
   }
   for (const DataFile& file : files) {
     write_file_bytes((std::filesystem::path(out_dir) / file.name).string(), file.bytes);

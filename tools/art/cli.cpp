@@ -10,8 +10,14 @@
 #include "art/error.h"
 #include "art/files.h"
 #include "art/icon.h"
+#include "host/words/help_words.h"
+#include "host/words/words.h"
 
 namespace art {
+
+using host::format;
+using host::tr;
+using host::tr_n;
 
 namespace {
 
@@ -31,23 +37,28 @@ void to_png(const std::string& file, const std::string& palette_path, const std:
                                 ? parse_palette_text(std::string(bytes.begin(), bytes.end()), file)
                                 : palette_from_bytes(bytes, file);
     write_file_bytes(out_path, palette_swatch_png(palette));
-    out << "wrote the palette's swatches to " << out_path << "\n";
+    out << format(tr("wrote the palette's swatches to %s"), out_path.c_str()) << "\n";
     return;
   }
   if (kind == nullptr) {
     kind = kind_for_length(bytes.size());
   }
   if (kind == nullptr) {
-    throw Error(file + ": neither the name nor the length (" + std::to_string(bytes.size()) +
-                " bytes) is that of a game data file");
+    throw Error(format(tr_n("%s: neither the name nor the length (%zu byte) is that of a game "
+                            "data file",
+                            "%s: neither the name nor the length (%zu bytes) is that of a game "
+                            "data file",
+                            bytes.size()),
+                       file.c_str(), bytes.size()));
   }
   if (palette_path.empty()) {
-    throw UsageError("to-png needs --palette for a picture file");
+    throw UsageError(tr("to-png needs --palette for a picture file"));
   }
   const Palette palette = load_palette_file(palette_path);
   const Picture picture = picture_from_data(bytes, *kind, file);
   write_file_bytes(out_path, picture_to_png(picture, *kind, palette));
-  out << "wrote " << kind->width << "x" << kind->height << " picture to " << out_path << "\n";
+  out << format(tr("wrote a %dx%d picture to %s"), kind->width, kind->height, out_path.c_str())
+      << "\n";
 }
 
 void from_png(const std::string& file, const std::string& palette_path, const std::string& out_path,
@@ -59,7 +70,8 @@ void from_png(const std::string& file, const std::string& palette_path, const st
       kind = kind_for_file_name(kind_name + ".pic");
     }
     if (kind == nullptr) {
-      throw UsageError("--kind " + kind_name + " is not one of the game's pictures");
+      throw UsageError(
+          format(tr("--kind %s is not one of the game's pictures"), kind_name.c_str()));
     }
   } else {
     kind = kind_for_file_name(out_path);
@@ -67,62 +79,93 @@ void from_png(const std::string& file, const std::string& palette_path, const st
       kind = kind_for_file_name(file);
     }
     if (kind == nullptr) {
-      throw UsageError("cannot tell which picture " + out_path +
-                       " is: name it like torm.pic or give --kind");
+      throw UsageError(format(tr("cannot tell which picture %s is: name it like torm.pic or give "
+                                 "--kind"),
+                              out_path.c_str()));
     }
   }
   const Palette palette = load_palette_file(palette_path);
   const IndexedPng png = decode_indexed_png(read_file_bytes(file), file);
   const Picture picture = picture_from_png(png, *kind, palette, file);
   write_file_bytes(out_path, picture_to_data(picture, *kind));
-  out << "wrote " << kind->data_name << " data to " << out_path << "\n";
+  out << format(tr("wrote %s data to %s"), std::string(kind->data_name).c_str(), out_path.c_str())
+      << "\n";
 }
 
 }  // namespace
 
 int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  CLI::App app{"Builds the game's data files from the editable art, and turns them back into PNG"};
-  app.set_version_flag("--version", "torma-art " TORMA_ART_VERSION);
+  CLI::App app{
+      tr("Builds the game's data files from the editable art, and turns them back into PNG")};
+  app.set_version_flag("--version", "torma-art " TORMA_ART_VERSION,
+                       tr("Display program version information and exit"));
   app.require_subcommand(1);
 
   std::string assets_dir;
   std::string out_dir;
-  CLI::App* build = app.add_subcommand("build", "Write the ten data files from the assets folder");
-  build->add_option("--assets", assets_dir, "folder with palette.txt and the PNGs")->required();
-  build->add_option("--out", out_dir, "folder to write the data files into")->required();
+  CLI::App* build =
+      app.add_subcommand("build", tr("Write the ten data files from the assets folder"));
+  build->add_option("--assets", assets_dir, tr("folder with palette.txt and the PNGs"))
+      ->required()
+      ->type_name(tr("DIR"));
+  build->add_option("--out", out_dir, tr("folder to write the data files into"))
+      ->required()
+      ->type_name(tr("DIR"));
 
   std::string file;
   std::string palette_path;
   std::string out_path;
-  CLI::App* to = app.add_subcommand("to-png", "Turn a data file into an indexed PNG");
-  to->add_option("file", file, "palette, title.pic, torm.pic or a 20x20 .pic")->required();
-  to->add_option("--palette", palette_path, "palette data file or palette.txt");
-  to->add_option("-o,--output", out_path, "PNG to write")->required();
+  CLI::App* to = app.add_subcommand("to-png", tr("Turn a data file into an indexed PNG"));
+  to->add_option("file", file, tr("palette, title.pic, torm.pic or a 20x20 .pic"))
+      ->required()
+      ->type_name(tr("FILE"));
+  to->add_option("--palette", palette_path, tr("palette data file or palette.txt"))
+      ->type_name(tr("FILE"));
+  to->add_option("-o,--output", out_path, tr("PNG to write"))->required()->type_name(tr("FILE"));
 
   std::string kind_name;
-  CLI::App* from = app.add_subcommand("from-png", "Turn one indexed PNG into a data file");
-  from->add_option("file", file, "indexed PNG in the game palette")->required();
-  from->add_option("--palette", palette_path, "palette data file or palette.txt")->required();
-  from->add_option("-o,--output", out_path, "data file to write")->required();
-  from->add_option("--kind", kind_name, "which picture, e.g. torm.pic (default: from -o's name)");
+  CLI::App* from = app.add_subcommand("from-png", tr("Turn one indexed PNG into a data file"));
+  from->add_option("file", file, tr("indexed PNG in the game palette"))
+      ->required()
+      ->type_name(tr("FILE"));
+  from->add_option("--palette", palette_path, tr("palette data file or palette.txt"))
+      ->required()
+      ->type_name(tr("FILE"));
+  from->add_option("-o,--output", out_path, tr("data file to write"))
+      ->required()
+      ->type_name(tr("FILE"));
+  from->add_option("--kind", kind_name,
+                   tr("which picture, e.g. torm.pic (default: from -o's name)"))
+      ->type_name(tr("NAME"));
 
   std::vector<std::string> png_files;
-  CLI::App* repalette =
-      app.add_subcommand("repalette", "Give indexed PNGs the game palette, keeping their indices");
-  repalette->add_option("--palette", palette_path, "palette data file or palette.txt")->required();
-  repalette->add_option("files", png_files, "PNGs to rewrite in place")->required();
+  CLI::App* repalette = app.add_subcommand(
+      "repalette", tr("Give indexed PNGs the game palette, keeping their indices"));
+  repalette->add_option("--palette", palette_path, tr("palette data file or palette.txt"))
+      ->required()
+      ->type_name(tr("FILE"));
+  repalette->add_option("files", png_files, tr("PNGs to rewrite in place"))
+      ->required()
+      ->type_name(tr("FILE"));
 
   int icon_size = 0;
   std::string icon_format = "png";
   CLI::App* icon = app.add_subcommand(
-      "icon", "Draw the program's icon: the predator on the water, at a size in pixels");
-  icon->add_option("--assets", assets_dir, "folder with palette.txt and torm.png")->required();
-  icon->add_option("--size", icon_size, "width and height in pixels")
+      "icon", tr("Draw the program's icon: the predator on the water, at a size in pixels"));
+  icon->add_option("--assets", assets_dir, tr("folder with palette.txt and torm.png"))
       ->required()
-      ->check(CLI::Range(min_icon_size, max_icon_size));
-  icon->add_option("--format", icon_format, "png, or header: C++ constants of its pixels")
-      ->check(CLI::IsMember({"png", "header"}));
-  icon->add_option("-o,--output", out_path, "file to write")->required();
+      ->type_name(tr("DIR"));
+  icon->add_option("--size", icon_size,
+                   format(tr("width and height in pixels, %d to %d"), min_icon_size, max_icon_size))
+      ->required()
+      ->check(CLI::Range(min_icon_size, max_icon_size).description(""))
+      ->type_name(tr("N"));
+  icon->add_option("--format", icon_format, tr("png, or header: C++ constants of its pixels"))
+      ->check(CLI::IsMember({"png", "header"}).description(""))
+      ->type_name("png|header");
+  icon->add_option("-o,--output", out_path, tr("file to write"))->required()->type_name(tr("FILE"));
+
+  host::translate_help(app);
 
   try {
     app.parse(argc, argv);
@@ -141,7 +184,9 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     if (build->parsed()) {
       const std::vector<DataFile> files = build_data(assets_dir);
       write_data(files, out_dir);
-      out << "wrote " << files.size() << " data files to " << out_dir << "\n";
+      out << format(tr_n("wrote %zu data file to %s", "wrote %zu data files to %s", files.size()),
+                    files.size(), out_dir.c_str())
+          << "\n";
     } else if (to->parsed()) {
       to_png(file, palette_path, out_path, out);
     } else if (from->parsed()) {
@@ -151,7 +196,10 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
       for (const std::string& png : png_files) {
         write_file_bytes(png, repalette_png(read_file_bytes(png), palette, png));
       }
-      out << "rewrote the palette of " << png_files.size() << " PNG files\n";
+      out << format(tr_n("rewrote the palette of %zu PNG file",
+                         "rewrote the palette of %zu PNG files", png_files.size()),
+                    png_files.size())
+          << "\n";
     } else if (icon->parsed()) {
       const RgbaImage image = make_icon_from_assets(assets_dir, icon_size);
       if (icon_format == "header") {
@@ -160,7 +208,7 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
       } else {
         write_file_bytes(out_path, encode_rgba_png(image.width, image.height, image.rgba));
       }
-      out << "wrote a " << icon_size << "x" << icon_size << " icon to " << out_path << "\n";
+      out << format(tr("wrote a %dx%d icon to %s"), icon_size, icon_size, out_path.c_str()) << "\n";
     }
   } catch (const UsageError& e) {
     err << "torma-art: " << e.what() << "\n";

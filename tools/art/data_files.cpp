@@ -4,8 +4,13 @@
 #include <cctype>
 
 #include "art/error.h"
+#include "host/words/words.h"
 
 namespace art {
+
+using host::format;
+using host::tr;
+using host::tr_n;
 
 namespace {
 
@@ -70,9 +75,8 @@ bool is_palette_file_name(std::string_view path) {
 
 std::vector<uint8_t> picture_to_data(const Picture& picture, const PictureKind& kind) {
   if (picture.width != kind.width || picture.height != kind.height) {
-    throw Error(std::string(kind.data_name) + " must be " + std::to_string(kind.width) + "x" +
-                std::to_string(kind.height) + ", not " + std::to_string(picture.width) + "x" +
-                std::to_string(picture.height));
+    throw Error(format(tr("%s must be %dx%d, not %dx%d"), std::string(kind.data_name).c_str(),
+                       kind.width, kind.height, picture.width, picture.height));
   }
   if (!kind.column_major) {
     return picture.pixels;
@@ -90,9 +94,10 @@ std::vector<uint8_t> picture_to_data(const Picture& picture, const PictureKind& 
 Picture picture_from_data(const std::vector<uint8_t>& bytes, const PictureKind& kind,
                           const std::string& source) {
   if (bytes.size() != kind.bytes()) {
-    throw Error(source + ": " + std::string(kind.data_name) + " is " +
-                std::to_string(kind.bytes()) + " bytes (" + std::to_string(kind.width) + "x" +
-                std::to_string(kind.height) + "), this file is " + std::to_string(bytes.size()));
+    throw Error(format(tr_n("%s: %s is %zu bytes (%dx%d), this file is %zu byte",
+                            "%s: %s is %zu bytes (%dx%d), this file is %zu bytes", bytes.size()),
+                       source.c_str(), std::string(kind.data_name).c_str(),
+                       std::size_t{kind.bytes()}, kind.width, kind.height, bytes.size()));
   }
   Picture picture(kind.width, kind.height);
   if (!kind.column_major) {

@@ -6,18 +6,23 @@
 #include <iterator>
 
 #include "art/error.h"
+#include "host/words/words.h"
 
 namespace art {
+
+using host::format;
+using host::tr;
+using host::tr_n;
 
 std::vector<uint8_t> read_file_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    throw Error(path + ": cannot open: " + std::strerror(errno));
+    throw Error(format(tr("%s: cannot open: %s"), path.c_str(), std::strerror(errno)));
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
   if (in.bad()) {
-    throw Error(path + ": read failed");
+    throw Error(format(tr("%s: read failed"), path.c_str()));
   }
   return bytes;
 }
@@ -30,13 +35,13 @@ std::string read_file_text(const std::string& path) {
 void write_file_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) {
-    throw Error(path + ": cannot create: " + std::strerror(errno));
+    throw Error(format(tr("%s: cannot create: %s"), path.c_str(), std::strerror(errno)));
   }
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) {
-    throw Error(path + ": write failed");
+    throw Error(format(tr("%s: write failed"), path.c_str()));
   }
 }
 

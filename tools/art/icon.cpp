@@ -9,8 +9,13 @@
 #include "art/error.h"
 #include "art/files.h"
 #include "art/png_codec.h"
+#include "host/words/words.h"
 
 namespace art {
+
+using host::format;
+using host::tr;
+using host::tr_n;
 
 namespace {
 
@@ -62,11 +67,11 @@ bool inside_tile(double x, double y) {
 
 RgbaImage make_icon(const Picture& predator, const Palette& palette, int size) {
   if (size < min_icon_size || size > max_icon_size) {
-    throw Error("an icon is " + std::to_string(min_icon_size) + " to " +
-                std::to_string(max_icon_size) + " pixels, not " + std::to_string(size));
+    throw Error(
+        format(tr("an icon is %d to %d pixels, not %d"), min_icon_size, max_icon_size, size));
   }
   if (predator.width != 40 || predator.height != 40) {
-    throw Error("the predator sprite must be 40x40");
+    throw Error(tr("the predator sprite must be 40x40"));
   }
   const Picture picture = compose(predator);
   const auto colours = palette_to_rgb8(palette);

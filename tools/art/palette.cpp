@@ -5,8 +5,13 @@
 
 #include "art/error.h"
 #include "art/files.h"
+#include "host/words/words.h"
 
 namespace art {
+
+using host::format;
+using host::tr;
+using host::tr_n;
 
 namespace {
 
@@ -59,31 +64,34 @@ Palette parse_palette_text(std::string_view text, const std::string& source) {
     }
     const std::string where = source + ":" + std::to_string(line_number) + ": ";
     if (words.size() != 4) {
-      throw Error(where + "expected \"index red green blue\", found " +
-                  std::to_string(words.size()) + " words");
+      throw Error(where +
+                  format(tr_n("expected \"index red green blue\", found %zu word",
+                              "expected \"index red green blue\", found %zu words", words.size()),
+                         words.size()));
     }
     int values[4];
     for (int k = 0; k < 4; ++k) {
       if (!parse_int(words[k], values[k])) {
-        throw Error(where + "\"" + std::string(words[k]) + "\" is not a whole number");
+        throw Error(where +
+                    format(tr("\"%s\" is not a whole number"), std::string(words[k]).c_str()));
       }
     }
     const int index = values[0];
     if (index < 0 || index >= palette_entries) {
-      throw Error(where + "index " + std::to_string(index) + " is outside 0-255");
+      throw Error(where + format(tr("index %d is outside 0-255"), index));
     }
     for (int k = 1; k < 4; ++k) {
       if (values[k] < 0 || values[k] > max_level) {
-        throw Error(where + "level " + std::to_string(values[k]) +
-                    " is outside 0-63 (VGA DAC levels are 6-bit)");
+        throw Error(where +
+                    format(tr("level %d is outside 0-63 (VGA DAC levels are 6-bit)"), values[k]));
       }
     }
     if (index == 0 && (values[1] != 0 || values[2] != 0 || values[3] != 0)) {
-      throw Error(where + "entry 0 must be 0 0 0: the game never loads it");
+      throw Error(where + tr("entry 0 must be 0 0 0: the game never loads it"));
     }
     if (defined_on[index] != 0) {
-      throw Error(where + "index " + std::to_string(index) + " already given on line " +
-                  std::to_string(defined_on[index]));
+      throw Error(where + format(tr("index %d already given on line %d"), index,
+                                 static_cast<int>(defined_on[index])));
     }
     defined_on[index] = line_number;
     palette[index] = Rgb{static_cast<uint8_t>(values[1]), static_cast<uint8_t>(values[2]),
@@ -91,7 +99,7 @@ Palette parse_palette_text(std::string_view text, const std::string& source) {
   }
   for (int index = 0; index < palette_entries; ++index) {
     if (defined_on[index] == 0) {
-      throw Error(source + ": entry " + std::to_string(index) + " is missing");
+      throw Error(format(tr("%s: entry %d is missing"), source.c_str(), index));
     }
   }
   return palette;
@@ -121,13 +129,15 @@ std::vector<uint8_t> palette_to_bytes(const Palette& palette) {
 
 Palette palette_from_bytes(const std::vector<uint8_t>& bytes, const std::string& source) {
   if (bytes.size() != palette_entries * 3) {
-    throw Error(source + ": a palette is 768 bytes, this is " + std::to_string(bytes.size()));
+    throw Error(format(tr_n("%s: a palette is 768 bytes, this is %zu byte",
+                            "%s: a palette is 768 bytes, this is %zu bytes", bytes.size()),
+                       source.c_str(), bytes.size()));
   }
   Palette palette{};
   for (int index = 0; index < palette_entries; ++index) {
     const uint8_t* p = &bytes[static_cast<size_t>(index) * 3];
     if (p[0] > max_level || p[1] > max_level || p[2] > max_level) {
-      throw Error(source + ": entry " + std::to_string(index) + " has a level above 63");
+      throw Error(format(tr("%s: entry %d has a level above 63"), source.c_str(), index));
     }
     palette[index] = Rgb{p[0], p[1], p[2]};
   }

@@ -5,8 +5,17 @@
 #include <cstring>
 
 #include "art/error.h"
+#include "host/words/words.h"
 
 namespace art {
+
+using host::format;
+using host::tr;
+using host::tr_n;
+
+using host::format;
+using host::tr;
+using host::tr_n;
 
 namespace {
 
@@ -29,7 +38,7 @@ void on_warning(png_structp, png_const_charp) {}
 void on_read(png_structp png, png_bytep data, size_t length) {
   Session* s = static_cast<Session*>(png_get_io_ptr(png));
   if (s->input->size() - s->read_pos < length) {
-    png_error(png, "file ends too soon");
+    png_error(png, tr("file ends too soon"));
   }
   std::memcpy(data, s->input->data() + s->read_pos, length);
   s->read_pos += length;
@@ -60,7 +69,7 @@ bool read_png(png_structp png, png_infop info, IndexedPng* out, int* colour_type
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
   if (width > 16384 || height > 16384) {
-    png_error(png, "picture is too large");
+    png_error(png, tr("picture is too large"));
   }
   png_colorp colours = nullptr;
   int count = 0;
@@ -127,15 +136,15 @@ bool write_rgba_png(png_structp png, png_infop info, int width, int height, cons
 const char* colour_type_name(int colour_type) {
   switch (colour_type) {
     case PNG_COLOR_TYPE_GRAY:
-      return "greyscale";
+      return tr("greyscale");
     case PNG_COLOR_TYPE_RGB:
       return "RGB";
     case PNG_COLOR_TYPE_GRAY_ALPHA:
-      return "greyscale with alpha";
+      return tr("greyscale with alpha");
     case PNG_COLOR_TYPE_RGB_ALPHA:
       return "RGBA";
     default:
-      return "unknown";
+      return tr("unknown");
   }
 }
 
@@ -143,7 +152,7 @@ const char* colour_type_name(int colour_type) {
 
 IndexedPng decode_indexed_png(const std::vector<uint8_t>& bytes, const std::string& source) {
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
-    throw Error(source + ": not a PNG file");
+    throw Error(format(tr("%s: not a PNG file"), source.c_str()));
   }
   Session session;
   session.input = &bytes;
@@ -151,7 +160,7 @@ IndexedPng decode_indexed_png(const std::vector<uint8_t>& bytes, const std::stri
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_read_struct(&png, nullptr, nullptr);
-    throw Error(source + ": out of memory");
+    throw Error(format(tr("%s: out of memory"), source.c_str()));
   }
   png_set_read_fn(png, &session, on_read);
   IndexedPng result;
@@ -160,12 +169,12 @@ IndexedPng decode_indexed_png(const std::vector<uint8_t>& bytes, const std::stri
   const bool ok = read_png(png, info, &result, &colour_type, &rows);
   png_destroy_read_struct(&png, &info, nullptr);
   if (!ok) {
-    throw Error(source + ": bad PNG: " + session.error);
+    throw Error(format(tr("%s: bad PNG: %s"), source.c_str(), session.error.c_str()));
   }
   if (colour_type != PNG_COLOR_TYPE_PALETTE) {
-    throw Error(source + ": colour type is " + std::to_string(colour_type) + " (" +
-                colour_type_name(colour_type) +
-                "), not 3 (indexed); save it as an indexed-colour PNG with the game palette");
+    throw Error(format(tr("%s: colour type is %d (%s), not 3 (indexed); save it as an "
+                          "indexed-colour PNG with the game palette"),
+                       source.c_str(), colour_type, colour_type_name(colour_type)));
   }
   return result;
 }
@@ -183,14 +192,14 @@ std::vector<uint8_t> encode_png(Write write) {
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_write_struct(&png, nullptr);
-    throw Error("out of memory");
+    throw Error(tr("out of memory"));
   }
   png_set_write_fn(png, &session, on_write, on_flush);
   std::vector<png_bytep> rows;
   const bool ok = write(png, info, &rows);
   png_destroy_write_struct(&png, &info);
   if (!ok) {
-    throw Error("PNG writing failed: " + session.error);
+    throw Error(format(tr("PNG writing failed: %s"), session.error.c_str()));
   }
   return output;
 }
@@ -202,7 +211,7 @@ std::vector<uint8_t> encode_indexed_png(const Picture& picture,
                                         bool transparent_zero) {
   if (picture.width <= 0 || picture.height <= 0 ||
       picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
-    throw Error("cannot write an empty or malformed picture as PNG");
+    throw Error(tr("cannot write an empty or malformed picture as PNG"));
   }
   std::array<png_color, palette_entries> colours{};
   for (int k = 0; k < palette_entries; ++k) {
@@ -216,7 +225,7 @@ std::vector<uint8_t> encode_indexed_png(const Picture& picture,
 std::vector<uint8_t> encode_rgba_png(int width, int height, const std::vector<uint8_t>& rgba) {
   if (width <= 0 || height <= 0 ||
       rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-    throw Error("cannot write an empty or malformed picture as PNG");
+    throw Error(tr("cannot write an empty or malformed picture as PNG"));
   }
   return encode_png([&](png_structp png, png_infop info, std::vector<png_bytep>* rows) {
     return write_rgba_png(png, info, width, height, rgba.data(), rows);

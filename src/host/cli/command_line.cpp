@@ -9,6 +9,7 @@
 #include "host/cli/data_search.h"
 #include "host/cli/exit_status.h"
 #include "host/script/setting_values.h"
+#include "host/words/help_words.h"
 
 namespace host {
 
@@ -98,6 +99,8 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
   app.add_option("--volume", o.volume, "Loudness of the speaker, 0 to 100 (default 100)")
       ->check(CLI::Range(0, 100).description(""))
       ->type_name("N");
+
+  translate_help(app);
 
   parsed_command_line result;
   try {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "host/cli/build_config.h"
+#include "host/words/words.h"
 
 namespace host {
 
@@ -37,10 +38,10 @@ bool same_directory(const fs::path& a, const fs::path& b) {
 
 }  // namespace
 
-const char* const data_search_help =
+const char* const data_search_help = tr_noop(
     "Data files: --data DIR, else $TORMA_DATA, else ../share/torma beside the program, else\n"
     "$XDG_DATA_HOME/torma (~/.local/share/torma), else each $XDG_DATA_DIRS/torma\n"
-    "(/usr/local/share/torma, /usr/share/torma), else the build's data when run from the build.\n";
+    "(/usr/local/share/torma, /usr/share/torma), else the build's data when run from the build.\n");
 
 std::vector<data_place> data_search_order(const data_search_inputs& inputs) {
   std::vector<data_place> places;
@@ -98,9 +99,15 @@ data_search_result find_data_directory(const data_search_inputs& inputs) {
     }
     searched += (searched.empty() ? "" : ", ") + place.name;
   }
-  result.error = "torma: cannot find the game's data files; searched " +
-                 (searched.empty() ? std::string("nowhere") : searched) +
-                 "; name their folder with --data DIR\n";
+  result.error =
+      "torma: " +
+      (searched.empty()
+           ? std::string(tr("cannot find the game's data files, and there is nowhere to search; "
+                            "name their folder with --data DIR"))
+           : format(tr("cannot find the game's data files; searched %s; name their folder with "
+                       "--data DIR"),
+                    searched.c_str())) +
+      "\n";
   return result;
 }
 

@@ -10,8 +10,10 @@
 #include "host/run/game_run.h"
 #include "host/run/stop_signals.h"
 #include "host/window/play_in_window.h"
+#include "host/words/start_words.h"
 
 int main(int argc, char** argv) {
+  host::start_words();
   const host::parsed_command_line command = host::parse_command_line(argc, argv);
   if (!command.run) {
     // Help goes to standard output; a refusal, the option library's too, is

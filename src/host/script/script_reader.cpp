@@ -11,6 +11,7 @@
 #include "host/script/number_text.h"
 #include "host/script/quoted_text.h"
 #include "host/script/setting_values.h"
+#include "host/words/words.h"
 
 namespace host {
 
@@ -161,14 +162,14 @@ class script_parser {
       return error(why + ": " + host::quoted(line));
     };
     if (words.size() != 3) {
-      throw fail("expected PASS KEY ACTION");
+      throw fail(tr("expected PASS KEY ACTION"));
     }
     const auto pass = parse_pass(words[0]);
     if (!pass) {
-      throw fail("the pass must be a whole number from 0 to 4294967295");
+      throw fail(tr("the pass must be a whole number from 0 to 4294967295"));
     }
     if (*pass < last_pass_) {
-      throw fail("the pass is smaller than the line before");
+      throw fail(tr("the pass is smaller than the line before"));
     }
     last_pass_ = *pass;
     script_event event;
@@ -176,24 +177,24 @@ class script_parser {
     if (words[1] == "wait") {
       const auto seconds = parse_seconds(words[2]);
       if (*pass != 0) {
-        throw fail("wait is only for the title screen, pass 0");
+        throw fail(tr("wait is only for the title screen, pass 0"));
       }
       if (!seconds) {
-        throw fail("wait needs a number of seconds");
+        throw fail(tr("wait needs a number of seconds"));
       }
       event.what = script_event::kind::title_wait;
       event.seconds = *seconds;
     } else if (words[1] == "byte") {
       const auto byte = parse_hex_byte(words[2]);
       if (!byte) {
-        throw fail("byte needs a value written 0xNN");
+        throw fail(tr("byte needs a value written 0xNN"));
       }
       event.what = script_event::kind::raw_byte;
       event.code = *byte;
     } else {
       const auto key = parse_key(words[1]);
       if (!key) {
-        throw fail("unknown key (esc, left, right, up, down, space, enter or 0xNN below 0x80)");
+        throw fail(tr("unknown key (esc, left, right, up, down, space, enter or 0xNN below 0x80)"));
       }
       event.code = *key;
       if (words[2] == "down") {
@@ -201,7 +202,7 @@ class script_parser {
       } else if (words[2] == "up") {
         event.what = script_event::kind::key_up;
       } else {
-        throw fail("the action must be down or up");
+        throw fail(tr("the action must be down or up"));
       }
     }
     script_.events.push_back(event);
@@ -227,7 +228,7 @@ key_script read_script(const std::filesystem::path& file) {
   const std::string name = file.string();
   const std::unique_ptr<std::FILE, file_closer> in(std::fopen(file.c_str(), "rb"));
   if (!in) {
-    throw script_error("cannot read script " + name + ": " + std::strerror(errno));
+    throw script_error(format(tr("cannot read script %s: %s"), name.c_str(), std::strerror(errno)));
   }
   std::string text;
   std::vector<char> buffer(1 << 16);
@@ -235,13 +236,14 @@ key_script read_script(const std::filesystem::path& file) {
     const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in.get());
     text.append(buffer.data(), got);
     if (text.size() > largest_script_bytes) {
-      throw script_error("script " + name + " is larger than " +
-                         std::to_string(largest_script_bytes >> 20) +
-                         " MiB, far beyond any key script; not reading it");
+      throw script_error(
+          format(tr("script %s is larger than %u MiB, far beyond any key script; not reading it"),
+                 name.c_str(), static_cast<unsigned>(largest_script_bytes >> 20)));
     }
     if (got < buffer.size()) {
       if (std::ferror(in.get())) {
-        throw script_error("cannot read script " + name + ": " + std::strerror(errno));
+        throw script_error(
+            format(tr("cannot read script %s: %s"), name.c_str(), std::strerror(errno)));
       }
       break;
     }

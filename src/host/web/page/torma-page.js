@@ -11,62 +11,6 @@
 "use strict";
 
 (function () {
-  // Every word the page shows, in one place.
-  const words = {
-    title: "ТОРМА",
-    screen: "The game's screen",
-    speed: "Speed",
-    speedHint: "The modelled machine's speed; changing it starts again",
-    turbo: "turbo",
-    turboHint: "Turbo: the title waits for your key, then the game runs as fast as this " +
-      "computer can, on the game's own clock (its 180 seconds pass in moments): for " +
-      "watching and timing, not for playing",
-    fullScreen: "Full screen",
-    fullScreenHint: "Alt+Enter",
-    screenshot: "Screenshot",
-    recording: "Recording",
-    recordingHint: "The keys of this session, as a script that replays it",
-    share: "Share",
-    shareHint: "An address that replays this session",
-    shareMade: "The address of this session's replay (copied if the browser let it be):",
-    again: "Play again",
-    withoutSettings: "Play with the standard settings",
-    loading: "Loading…",
-    anyKey: "Any key starts the game",
-    steering: "Arrows steer, Esc ends the game",
-    playing: (name) => "Playing " + name,
-    replaying: "Replaying a shared run",
-    replayHeld: "Replay held",
-    replayOver: "Replay over",
-    gameOver: "Game over",
-    stopped: (status) => "Stopped (status " + status + ")",
-    cannotLoad: "Cannot load here",
-    fileNote: "The page needs a web server to load the game: scripts/play-web serves it, " +
-      "as does any static file server in this folder.",
-    cannotReadScript: (name, reason) => "torma: cannot read script " + name + ": " + reason,
-    isFolder: "Is a directory",
-    crashed: (error) => "torma: the page's game stopped: " + error,
-    linkUnreadable: "This shared run cannot be read: the address may have been cut short.",
-    linkOtherVersion: (version) => "This shared run comes from another version of the page " +
-      "(its link is of version " + version + "; this page plays version " + linkVersion +
-      "), which this one cannot play.",
-    files: "The files of this run:",
-    traceFile: "trace",
-    capturesFile: (count) => "captures (" + count + (count === 1 ? " picture" : " pictures") + ")",
-    touchKeys: "On-screen keys",
-    key: "Key",
-    consoleLabel: "What the game printed",
-    replayControls: "Replay",
-    hold: "Pause",
-    goOn: "Go on",
-    step: "Step",
-    slower: "Slower",
-    faster: "Faster",
-    back: "Back 1 s",
-    restart: "Restart",
-    rate: (rate) => rate + "×",
-  };
-
   const settings = new URLSearchParams(location.search);
   const $ = (id) => document.getElementById(id);
   const canvas = $("canvas");
@@ -76,18 +20,145 @@
   const status = $("status");
   const screen = $("screen");
 
-  // The words of the page's own elements: data-word names the text,
-  // data-hint the tooltip, data-label the accessible name.
-  document.title = words.title;
-  for (const element of document.querySelectorAll("[data-word]")) {
-    element.textContent = words[element.dataset.word];
+  // The page's words in the reader's language: English, or a translation
+  // from torma-words.js (made by the build from po/*.po, as torma's own
+  // messages are). The browser's preferred languages choose, unless the
+  // reader picked one with the switch on the page.
+  const translations = window.tormaTranslations || {};
+  const languageNames = { en: "English", ru: "Русский" };
+  function preferredLanguage() {
+    let picked = null;
+    try {
+      picked = localStorage.getItem("torma-language");
+    } catch (error) {}
+    if (picked === "en" || picked in translations) return picked;
+    for (const tag of navigator.languages || [navigator.language || "en"]) {
+      const primary = String(tag).toLowerCase().split("-")[0];
+      if (primary === "en" || primary in translations) return primary;
+    }
+    return "en";
   }
-  for (const element of document.querySelectorAll("[data-hint]")) {
-    element.title = words[element.dataset.hint];
+  let language = preferredLanguage();
+  function translated(english, plural, n) {
+    const table = translations[language];
+    const written = table && table.messages[english];
+    if (plural === null) return typeof written === "string" ? written : english;
+    if (Array.isArray(written)) {
+      const form = written[table.plural(n)];
+      if (form) return form;
+    }
+    return n === 1 ? english : plural;
   }
-  for (const element of document.querySelectorAll("[data-label]")) {
-    element.setAttribute("aria-label", words[element.dataset.label]);
+  // printf's %s and %u, and %1$s for translations that reorder the values.
+  function format(pattern, ...values) {
+    let next = 0;
+    return pattern.replace(/%(?:(\d+)\$)?([sud%])/g, (all, position, kind) =>
+      kind === "%" ? "%" : String(values[position ? Number(position) - 1 : next++]));
   }
+  // A message for the template; tr() translates it where it is shown.
+  const tr_noop = (english) => english;
+  const tr = (english, ...values) => format(translated(english, null, 0), ...values);
+  const tr_n = (singular, plural, n, ...values) =>
+    format(translated(singular, plural, n), ...values);
+
+  // Every word the page shows, in one place: tr() gives each in the
+  // reader's language where it is shown. The page's own elements name
+  // theirs by the data-words and data-words-title attributes.
+  const words = {
+    loading: tr_noop("Loading…"),
+    screen: tr_noop("The game's screen"),
+    speed: tr_noop("Speed"),
+    speedTitle: tr_noop("The modelled machine's speed; changing it starts again"),
+    // TRANSLATORS: the fastest choice of speed, unpaced.
+    turbo: tr_noop("turbo"),
+    turboTitle: tr_noop("Turbo: the title waits for your key, then the game runs as fast as " +
+      "this computer can, on the game's own clock (its 180 seconds pass in moments): for " +
+      "watching and timing, not for playing"),
+    fullscreen: tr_noop("Full screen"),
+    screenshot: tr_noop("Screenshot"),
+    recording: tr_noop("Recording"),
+    recordingTitle: tr_noop("The keys of this session, as a script that replays it"),
+    share: tr_noop("Share"),
+    shareTitle: tr_noop("An address that replays this session"),
+    shareMade: tr_noop("The address of this session's replay (copied if the browser let it be):"),
+    again: tr_noop("Play again"),
+    withoutSettings: tr_noop("Play with the standard settings"),
+    language: tr_noop("Language"),
+    console: tr_noop("What the game printed"),
+    touch: tr_noop("On-screen keys"),
+    // TRANSLATORS: the on-screen key that starts the game, any key of the PC.
+    key: tr_noop("Key"),
+    anyKey: tr_noop("Any key starts the game"),
+    steering: tr_noop("Arrows steer, Esc ends the game"),
+    playing: tr_noop("Playing %s"),
+    replaying: tr_noop("Replaying a shared run"),
+    replayHeld: tr_noop("Replay paused"),
+    replayOver: tr_noop("Replay over"),
+    gameOver: tr_noop("Game over"),
+    stopped: tr_noop("Stopped (status %u)"),
+    cannotLoad: tr_noop("Cannot load here"),
+    fileNote: tr_noop("The page needs a web server to load the game: scripts/play-web " +
+      "serves it, as does any static file server in this folder."),
+    cannotReadScript: tr_noop("cannot read script %s: %s"),
+    isFolder: tr_noop("Is a directory"),
+    crashed: tr_noop("the page's game stopped: %s"),
+    linkUnreadable: tr_noop("This shared run cannot be read: the address may have been cut short."),
+    linkOtherVersion: tr_noop("This shared run comes from another version of the page (its " +
+      "link is of version %s, this page plays version %u), which this one cannot play."),
+    files: tr_noop("The files of this run:"),
+    // TRANSLATORS: a link to the file of the run's trace.
+    traceFile: tr_noop("trace"),
+    replayControls: tr_noop("Replay controls"),
+    hold: tr_noop("Pause"),
+    goOn: tr_noop("Go on"),
+    step: tr_noop("Step"),
+    slower: tr_noop("Slower"),
+    faster: tr_noop("Faster"),
+    back: tr_noop("Back 1 s"),
+    restart: tr_noop("Restart"),
+    rate: tr_noop("%s×"),
+  };
+
+  // What a line of the page last said, so that a change of language says it
+  // again in the new one.
+  const said = new Map();
+  function say(element, english, ...values) {
+    said.set(element, [english, values]);
+    element.textContent = tr(english, ...values);
+  }
+  function showLanguage() {
+    document.documentElement.lang = language;
+    for (const element of document.querySelectorAll("[data-words]")) {
+      const english = words[element.dataset.words];
+      if (element.hasAttribute("aria-label")) {
+        element.setAttribute("aria-label", tr(english));
+      } else {
+        const label = element.firstChild;
+        if (label && label.nodeType === Node.TEXT_NODE && element.children.length > 0) {
+          label.textContent = tr(english) + " ";
+        } else {
+          element.textContent = tr(english);
+        }
+      }
+    }
+    for (const element of document.querySelectorAll("[data-words-title]")) {
+      element.title = tr(words[element.dataset.wordsTitle]);
+    }
+    for (const [element, [english, values]] of said) element.textContent = tr(english, ...values);
+  }
+  const languageChoice = $("language");
+  for (const code of ["en", ...Object.keys(translations)]) {
+    languageChoice.add(new Option(languageNames[code] || code, code));
+  }
+  languageChoice.value = language;
+  languageChoice.addEventListener("change", () => {
+    language = languageChoice.value;
+    try {
+      localStorage.setItem("torma-language", language);
+    } catch (error) {}
+    showLanguage();
+  });
+  showLanguage();
 
   // KeyboardEvent.code to USB HID keyboard usage.
   const usages = (() => {
@@ -288,7 +359,7 @@
   function passBegun(pass, seconds) {
     passes = pass;
     virtualSeconds = seconds;
-    if (pass === 1 && liveKeys) status.textContent = words.steering;
+    if (pass === 1 && liveKeys) say(status, words.steering);
   }
 
   // The picture the monitor shows, in graphics and in text mode.
@@ -317,8 +388,8 @@
     const piece = decoders[errors ? 1 : 0].decode(bytes, { stream: true });
     (errors ? messages : consoleText).textContent += piece;
   }
-  function say(line) {
-    messages.textContent += line + "\n";
+  function addMessage(text) {
+    messages.textContent += text + "\n";
   }
 
   // A message over the picture, with what may help; it is kept in the
@@ -331,7 +402,7 @@
     for (const [word, act] of actions) {
       const button = document.createElement("button");
       button.type = "button";
-      button.textContent = words[word];
+      button.textContent = tr(words[word]);
       button.addEventListener("click", act);
       buttons.appendChild(button);
     }
@@ -484,18 +555,19 @@
     if (settings.get("trace") === "1") {
       try {
         const trace = FS.readFile(traceFile);
-        links.push([words.traceFile, new Blob([trace], { type: "text/plain" }), "torma-trace.jsonl"]);
+        links.push([tr(words.traceFile), new Blob([trace], { type: "text/plain" }), "torma-trace.jsonl"]);
       } catch (error) {}
     }
     const names = FS.readdir(captureDirectory).filter((name) => name.endsWith(".png")).sort();
     if (names.length > 0) {
       const files = names.map((name) => [name, FS.readFile(captureDirectory + "/" + name)]);
-      links.push([words.capturesFile(names.length), zip(files), "torma-captures.zip"]);
+      links.push([tr_n("captures (%u picture)", "captures (%u pictures)", names.length, names.length),
+                  zip(files), "torma-captures.zip"]);
     }
     const list = $("files");
     list.replaceChildren();
     if (links.length === 0) return;
-    list.append(words.files + " ");
+    list.append(tr(words.files) + " ");
     for (const [word, blob, name] of links) {
       const link = document.createElement("a");
       link.href = URL.createObjectURL(blob);
@@ -544,14 +616,14 @@
     const body = fragment.slice(linkPrefix.length);
     const dot = body.indexOf(".");
     const version = dot > 0 ? body.slice(0, dot) : "";
-    if (!/^\d+$/.test(version)) throw new Error(words.linkUnreadable);
-    if (Number(version) !== linkVersion) throw new Error(words.linkOtherVersion(version));
+    if (!/^\d+$/.test(version)) throw new Error(tr(words.linkUnreadable));
+    if (Number(version) !== linkVersion) throw new Error(tr(words.linkOtherVersion, version, linkVersion));
     try {
       const bytes = await through(new DecompressionStream("deflate-raw"),
                                   fromBase64Url(body.slice(dot + 1)));
       return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
     } catch (error) {
-      throw new Error(words.linkUnreadable);
+      throw new Error(tr(words.linkUnreadable));
     }
   }
   let sharedAddress = null;
@@ -560,7 +632,7 @@
     if (keys === null) return;
     sharedAddress = await shareLink(keys);
     const shown = $("shared");
-    shown.replaceChildren(words.shareMade + " ");
+    shown.replaceChildren(tr(words.shareMade) + " ");
     const link = document.createElement("a");
     link.href = sharedAddress;
     link.textContent = sharedAddress.length > 80 ? sharedAddress.slice(0, 77) + "…" : sharedAddress;
@@ -573,7 +645,7 @@
   const speed = settings.get("speed") || "1";
   const speedChoice = $("speed");
   if (![...speedChoice.options].some((option) => option.value === speed)) {
-    speedChoice.add(new Option(words.rate(speed), speed));
+    speedChoice.add(new Option(tr(words.rate, speed), speed));
   }
   speedChoice.value = speed;
   speedChoice.addEventListener("change", () => {
@@ -590,17 +662,17 @@
   let finish;
   let done = new Promise((resolve) => (finish = resolve));
   function fail(message, exit, actions) {
-    say(message);
-    status.textContent = words.stopped(exit);
+    addMessage(message);
+    say(status, words.stopped, exit);
     $("again").hidden = false;
     showPanel(message, actions);
     finish(exit);
   }
 
   if (location.protocol === "file:") {
-    status.textContent = words.cannotLoad;
-    say(words.fileNote);
-    showPanel(words.fileNote);
+    say(status, words.cannotLoad);
+    addMessage(tr(words.fileNote));
+    showPanel(tr(words.fileNote));
   }
 
   // Texts for the module, copied onto its heap (never its small stack),
@@ -678,7 +750,7 @@
       const name = decodeURIComponent(scriptUrl.split("/").pop().split(/[?#]/)[0] || "");
       const folder = name === "" || name === "." || name === "..";
       let response;
-      let reason = folder ? words.isFolder : "";
+      let reason = folder ? tr(words.isFolder) : "";
       if (!folder) {
         try {
           response = await fetch(scriptUrl);
@@ -697,7 +769,7 @@
       }
       if (reason) {
         // As the command line says it, with the status a bad script gets.
-        fail(words.cannotReadScript(scriptUrl, reason), 2, folder ? [] : [playAgain]);
+        fail("torma: " + tr(words.cannotReadScript, scriptUrl, reason), 2, folder ? [] : [playAgain]);
         return;
       }
     }
@@ -705,7 +777,7 @@
     liveKeys = !scriptFile;
     $("recording").disabled = !!scriptFile;
     $("share").disabled = true;
-    if (turbo && liveKeys) say(words.turboHint);
+    if (turbo && liveKeys) addMessage(tr(words.turboTitle));
     const texts = () => [
       scriptFile, settings.get("trace") === "1" ? traceFile : null,
       scriptFile ? null : recordingFile, given("capture"), captureDirectory,
@@ -718,18 +790,26 @@
       await playReplay();
       return;
     }
-    status.textContent = scriptFile ? words.playing(scriptUrl) : words.anyKey;
+    if (scriptFile) {
+      say(status, words.playing, scriptUrl);
+    } else {
+      say(status, words.anyKey);
+    }
     const began = performance.now();
     const exit = await runOnce(texts(), turbo ? turboFlag : 0, 0);
     runMilliseconds = performance.now() - began;
-    status.textContent = exit === 0 ? words.gameOver : words.stopped(exit);
+    if (exit === 0) {
+      say(status, words.gameOver);
+    } else {
+      say(status, words.stopped, exit);
+    }
     afterRun(exit);
   }
 
   // A replay starts again, from the start or unseen up to a moment, when
   // its controls ask; otherwise it ends as the run ends.
   async function playReplay() {
-    status.textContent = words.replaying;
+    say(status, words.replaying);
     let exit;
     for (;;) {
       replay.restart = null;
@@ -741,7 +821,11 @@
       const ready = replay.restart;
       ready();
     }
-    status.textContent = exit === 0 ? words.replayOver : words.stopped(exit);
+    if (exit === 0) {
+      say(status, words.replayOver);
+    } else {
+      say(status, words.stopped, exit);
+    }
     afterRun(exit);
   }
 
@@ -764,8 +848,8 @@
   function replayHeld(isHeld) {
     if (!replay) return;
     replay.held = isHeld;
-    $("hold").textContent = isHeld ? words.goOn : words.hold;
-    status.textContent = isHeld ? words.replayHeld : words.replaying;
+    say($("hold"), isHeld ? words.goOn : words.hold);
+    say(status, isHeld ? words.replayHeld : words.replaying);
   }
   function restartReplay(skipTo, startHeld) {
     if (!replay) return;
@@ -795,26 +879,28 @@
     if (!replay) return;
     const at = Math.max(0, Math.min(rates.length - 1, rates.indexOf(replay.rate) + by));
     replay.rate = rates[at];
-    $("rate").textContent = words.rate(replay.rate);
+    say($("rate"), words.rate, replay.rate);
     events.push(replayRate | Math.round(replay.rate * 100));
   };
   $("slower").addEventListener("click", changeRate(-1));
   $("faster").addEventListener("click", changeRate(1));
   $("back").addEventListener("click", () => restartReplay(Math.max(0, virtualSeconds - 1), replay.held));
   $("restart").addEventListener("click", () => restartReplay(0, false));
-  $("rate").textContent = words.rate(1);
+  say($("rate"), words.rate, 1);
 
   window.Module = {
     tormaPage: {
       passBegun, show, graphicsMode, speaker, text, writePng, replayHeld, resumeAfter, nextEvent,
+      translate: translated,
     },
     print: (line) => text(new TextEncoder().encode(line + "\n"), false),
     printErr: (line) => console.warn(line),
     onAbort: (what) => {
-      if (running) fail(words.crashed(what), -1, [playAgain]);
+      if (running) fail("torma: " + tr(words.crashed, what), -1, [playAgain]);
     },
     onRuntimeInitialized: () => {
-      start().catch((error) => fail(words.crashed(error.message || error), -1, [playAgain]));
+      start().catch((error) => fail("torma: " + tr(words.crashed, error.message || error), -1,
+                                   [playAgain]));
     },
   };
 
@@ -845,6 +931,7 @@
     captures,
     tones,
     words,
+    language: () => language,
     audioState: () => (audio.context ? audio.context.state : "none"),
     audioTime: () => (audio.context ? audio.context.currentTime : 0),
   };

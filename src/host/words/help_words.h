@@ -1,0 +1,64 @@
+// CLI11's help in the reader's language: its headings, the help flag and
+// the names of the groups of options and commands. In English the words are
+// CLI11's own, so the English help stays as it was. The option descriptions
+// and value names are the program's own, translated where they are given.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include "host/words/words.h"
+
+namespace host {
+
+// CLI11's formatter, with the columns of the options lined up by the
+// characters of UTF-8 text rather than its bytes.
+class words_formatter : public CLI::Formatter {
+ public:
+  std::string make_option(const CLI::Option* option, bool is_positional) const override {
+    const std::string name =
+        "  " + make_option_name(option, is_positional) + make_option_opts(option);
+    const std::string description = make_option_desc(option);
+    std::size_t width = 0;
+    for (const char c : name) {
+      width += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    const std::size_t column = get_column_width();
+    std::string line = name;
+    if (!description.empty()) {
+      line += width >= column ? "\n" + std::string(column, ' ') : std::string(column - width, ' ');
+      for (const char c : description) {
+        line += c;
+        if (c == '\n') line += std::string(column, ' ');
+      }
+    }
+    return line + "\n";
+  }
+};
+
+inline void translate_help(CLI::App& app, std::shared_ptr<words_formatter> formatter = nullptr) {
+  if (!formatter) formatter = std::make_shared<words_formatter>();
+  app.formatter(formatter);
+  // TRANSLATORS: the heading of the help's first line, "Usage: torma [OPTIONS]".
+  formatter->label("Usage", tr("Usage"));
+  // TRANSLATORS: in the usage line, where the options go.
+  formatter->label("OPTIONS", tr("OPTIONS"));
+  // TRANSLATORS: in the usage line of torma-art, where its command goes.
+  formatter->label("SUBCOMMAND", tr("SUBCOMMAND"));
+  formatter->label("SUBCOMMANDS", tr("SUBCOMMANDS"));
+  // TRANSLATORS: after an option that must be given.
+  formatter->label("REQUIRED", tr("REQUIRED"));
+  // TRANSLATORS: the heading of the arguments that are not options.
+  formatter->label("Positionals", tr("Positionals"));
+  app.set_help_flag("-h,--help", tr("Print this help message and exit"));
+  for (CLI::Option* option : app.get_options()) {
+    // TRANSLATORS: the heading of the list of options.
+    option->group(tr("Options"));
+  }
+  for (CLI::App* command : app.get_subcommands({})) {
+    // TRANSLATORS: the heading of torma-art's list of commands.
+    command->group(tr("Subcommands"));
+    translate_help(*command, formatter);
+  }
+}
+
+}  // namespace host

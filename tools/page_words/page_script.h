@@ -1,0 +1,17 @@
+// The web page's translations as a script it loads: the catalogues of the
+// languages, each with its plural rule as a function of n.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "page_words/mo_file.h"
+
+namespace page_words {
+
+// The script for the languages given as (code, catalogue) pairs. Throws
+// std::runtime_error if a plural rule holds more than C arithmetic on n.
+std::string page_script(const std::vector<std::pair<std::string, catalogue>>& languages);
+
+}  // namespace page_words
