@@ -16,6 +16,8 @@ mv "$work/installed" "$work/moved"
 prefix="$work/moved"
 for file in bin/torma bin/torma-art share/torma/palette share/torma/korg.pic \
     share/man/man6/torma.6.gz share/man/man1/torma-art.1.gz \
+    share/man/ru/man6/torma.6.gz share/man/ru/man1/torma-art.1.gz \
+    share/locale/ru/LC_MESSAGES/torma.mo \
     share/applications/torma.desktop share/icons/hicolor/16x16/apps/torma.png \
     share/icons/hicolor/256x256/apps/torma.png share/metainfo/org.torma.torma.metainfo.xml \
     share/doc/torma/copyright; do
@@ -29,6 +31,11 @@ cd "$work/elsewhere"
 cmp build.jsonl installed.jsonl
 cmp build.out installed.out
 "$prefix/bin/torma-art" icon --assets "$here/../../assets" --size 16 -o icon.png >/dev/null
+# The moved install speaks Russian from its own translations.
+LANGUAGE=ru LC_ALL=C.UTF-8 "$prefix/bin/torma" --help | grep -q '^Использование: ' ||
+  { echo "the moved install's help is not in Russian"; exit 1; }
+LANGUAGE=ru LC_ALL=C.UTF-8 "$prefix/bin/torma-art" --help | grep -q '^Использование: ' ||
+  { echo "the moved install's torma-art help is not in Russian"; exit 1; }
 
 # Without its data the installed torma says where it looked, on one line.
 rm -r "$prefix/share/torma"

@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# Checks a man page: groff finds nothing to warn about, and every option and
-# subcommand the program's --help shows is documented in it.
+# Checks a man page, in English or translated: groff finds nothing to warn
+# about, and every option and subcommand the program's --help shows is
+# documented in it.
 #   man_page.sh PAGE PROGRAM
 set -euo pipefail
 page="$1"
 program="$2"
 command -v groff >/dev/null || { echo "skipped: needs groff"; exit 77; }
-warnings="$(groff -ww -man -z "$page" 2>&1)"
+# A page in another language is UTF-8, which groff reads through preconv
+# and sets for a terminal.
+if LC_ALL=C grep -q '[^ -~]' "$page"; then
+  warnings="$(groff -k -Tutf8 -ww -man -z "$page" 2>&1)"
+else
+  warnings="$(groff -ww -man -z "$page" 2>&1)"
+fi
 [ -z "$warnings" ] || { echo "$warnings"; exit 1; }
 
 help="$("$program" --help)"

@@ -87,6 +87,7 @@ TEST(gif_replay, EachPictureIsShownFromItsTimeToTheNext) {
     host::gif_replay replay(file);
     for (const shown& s : timeline) replay.show(s.time, *s.picture);
     replay.finish(start + 1004 * ms);
+    replay.commit();
   }
   const auto frames = decode_gif(file);
   ASSERT_EQ(frames.size(), std::size(expected));
@@ -110,6 +111,7 @@ TEST(gif_replay, APictureLongerThanOneDelayGoesOnInFurtherFrames) {
   host::gif_replay replay(file);
   replay.show(0, filled(240, 3));
   replay.finish(1000'000 * ms);
+  replay.commit();
   const auto frames = decode_gif(file);
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[0].delay, 65535);
@@ -117,31 +119,39 @@ TEST(gif_replay, APictureLongerThanOneDelayGoesOnInFurtherFrames) {
   EXPECT_TRUE(frames[1].canvas == canvas_of(filled(240, 3)));
 }
 
-TEST(gif_replay, TheFileTakesItsNameOnlyWhenFinished) {
+// Only a committed replay takes its name; until then, and without one, the
+// folder holds what it held, and no temporary file stays.
+TEST(gif_replay, TheFileTakesItsNameOnlyWhenCommitted) {
   temp_directory work;
   const auto file = work.path() / "run.gif";
-  const auto partial = work.path() / "run.gif.partial";
+  const auto only = [&work](std::vector<std::string> expected) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(work.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names == expected;
+  };
   {
     host::gif_replay replay(file);
     replay.show(0, filled(240, 3));
     replay.show(100 * ms, filled(240, 4));
-    EXPECT_FALSE(std::filesystem::exists(file));
+    replay.finish(200 * ms);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "a finished replay is not yet named";
   }
-  EXPECT_FALSE(std::filesystem::exists(file));  // never finished
-  EXPECT_FALSE(std::filesystem::exists(partial));
+  EXPECT_TRUE(only({})) << "never committed";
   {
     host::gif_replay replay(file);
     replay.finish(100 * ms);  // nothing was shown
+    replay.commit();
   }
-  EXPECT_FALSE(std::filesystem::exists(file));
-  EXPECT_FALSE(std::filesystem::exists(partial));
+  EXPECT_TRUE(only({}));
   {
     host::gif_replay replay(file);
     replay.show(0, filled(240, 3));
     replay.finish(100 * ms);
+    replay.commit();
   }
-  EXPECT_TRUE(std::filesystem::exists(file));
-  EXPECT_FALSE(std::filesystem::exists(partial));
+  EXPECT_TRUE(only({"run.gif"}));
   EXPECT_THROW(host::gif_replay(work.path() / "missing" / "run.gif"), std::runtime_error);
 }
 

@@ -177,8 +177,8 @@ TEST_F(headless_run, ADataFileThatIsNotARegularFileIsRefusedAtOnce) {
     script("0 space down\n1 esc down\n");
     const run_result result = run();
     EXPECT_EQ(result.status, host::exit_status::data_file) << name;
-    EXPECT_EQ(result.err, "torma: cannot open data file " + (odd.path() / name).string() +
-                              ": not a regular file\n");
+    EXPECT_EQ(result.err, "torma: cannot open data file \"" + (odd.path() / name).string() +
+                              "\": not a regular file\n");
   }
 }
 
@@ -501,7 +501,7 @@ TEST_F(headless_run, APictureThatCannotBeWrittenSaysWhy) {
   std::filesystem::create_directories(work_.path() / "captures" / "pass-00000.png");
   const run_result result = run();
   EXPECT_EQ(result.status, 2);
-  EXPECT_NE(result.err.find("pass-00000.png: Is a directory"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("pass-00000.png\": Is a directory"), std::string::npos) << result.err;
 }
 
 TEST_F(headless_run, ARunThatWouldNeverEndIsRefused) {

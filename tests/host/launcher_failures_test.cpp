@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "launch.h"
 #include "read_file.h"
 #include "temp_directory.h"
 
@@ -25,53 +26,10 @@ namespace {
 using test_support::read_file;
 using test_support::temp_directory;
 
-struct launch {
-  std::vector<std::string> arguments;         // after the program's name
-  std::string standard_output = "/dev/null";  // a file to write it to
-  long largest_file = -1;                     // bytes any file may reach (-1: no limit)
-};
-
-pid_t start(const launch& how, const std::filesystem::path& errors, int output_pipe = -1) {
-  const pid_t child = fork();
-  if (child != 0) return child;
-  const int in = open("/dev/null", O_RDONLY);
-  const int out =
-      output_pipe >= 0 ? output_pipe : open(how.standard_output.c_str(), O_WRONLY | O_CREAT, 0644);
-  const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (in < 0 || out < 0 || err < 0) _exit(99);
-  dup2(in, 0);
-  dup2(out, 1);
-  dup2(err, 2);
-  if (how.largest_file >= 0) {
-    // A full disk, as far as torma can tell: writes past the limit fail.
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{static_cast<rlim_t>(how.largest_file),
-                       static_cast<rlim_t>(how.largest_file)};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  std::vector<char*> argv{const_cast<char*>(TORMA_BINARY)};
-  for (const std::string& argument : how.arguments)
-    argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  execv(TORMA_BINARY, argv.data());
-  _exit(98);
-}
-
-int status_of(pid_t child) {
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// The names in a folder, hidden ones too.
-std::vector<std::string> names_in(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using launch_support::launch;
+using launch_support::names_in;
+using launch_support::start;
+using launch_support::status_of;
 
 class launcher : public ::testing::Test {
  protected:
@@ -100,7 +58,7 @@ TEST_F(launcher, AWriteThatFailsIsReportedAndLeavesNoFile) {
   const failure_case cases[] = {
       {"trace to a full device",
        {play({"--trace", "/dev/full"})},
-       "torma: cannot write trace /dev/full: No space left on device\n"},
+       "torma: cannot write trace \"/dev/full\": No space left on device\n"},
       {"output to a full device",
        {play({}), "/dev/full"},
        "torma: cannot write the game's output: No space left on device\n"},
@@ -109,10 +67,11 @@ TEST_F(launcher, AWriteThatFailsIsReportedAndLeavesNoFile) {
        "torma: cannot write to standard output: No space left on device\n"},
       {"trace on a full disk",
        {play({"--trace", trace}), "/dev/null", 20000},
-       "torma: cannot write trace " + trace + ": File too large\n"},
+       "torma: cannot write trace \"" + trace + "\": File too large\n"},
       {"capture on a full disk",
        {play({"--capture", "2", "--capture-dir", out_.path().string()}), "/dev/null", 300},
-       "torma: cannot write " + (out_.path() / "pass-00002.png").string() + ": File too large\n"},
+       "torma: cannot write \"" + (out_.path() / "pass-00002.png").string() +
+           "\": File too large\n"},
   };
   for (const auto& c : cases) {
     const auto errors = logs_.path() / "errors.txt";
@@ -142,52 +101,68 @@ TEST_F(launcher, AFailedTraceLeavesTheOldOneAsItWas) {
   EXPECT_EQ(names_in(out_.path()), (std::vector<std::string>{"link.jsonl", "trace.jsonl"}));
 }
 
-TEST_F(launcher, ASignalEndsTheRunAfterItsPassAndSaysSo) {
+// Each stop signal, once or twice (a group kill, `timeout`, Ctrl+C pressed
+// again): the run ends after its pass, its outputs are kept whole, and torma
+// says so once, with the status a shell expects.
+TEST_F(launcher, ASignalEndsTheRunAfterItsPassAndKeepsItsOutputs) {
   struct signal_case {
     int signal;
     int status;
     const char* message;
   };
-  const signal_case cases[] = {{SIGINT, 130, "torma: interrupted; the game stopped\n"},
-                               {SIGTERM, 143, "torma: terminated; the game stopped\n"}};
+  const signal_case cases[] = {
+      {SIGINT, 130, "torma: interrupted; the game stopped\n"},
+      {SIGTERM, 143, "torma: terminated; the game stopped\n"},
+      {SIGHUP, 129, "torma: hung up; the game stopped\n"},
+      {SIGPIPE, 141, "torma: the output's reader went away; the game stopped\n"}};
   // A machine so fast that its 180 seconds would take hours to play.
   for (const char* title : {"0 wait 80000\n", "0 space down\n"}) {
     const std::string keys = title;
     const auto script = logs_.write("endless.txt", {keys.begin(), keys.end()});
     for (const auto& c : cases) {
-      const auto trace = out_.path() / "trace.jsonl";
-      const auto errors = logs_.path() / "errors.txt";
-      int output[2];
-      ASSERT_EQ(pipe(output), 0);
-      const pid_t child =
-          start({{"--headless", "--script", script.string(), "--speed", "1000", "--trace",
-                  trace.string(), "--capture", "1,2,3", "--capture-dir", out_.path().string()}},
-                errors, output[1]);
-      close(output[1]);
-      // The game has started once its start-up lines are out.
-      std::string shown;
-      char buffer[256];
-      while (shown.find("Xmode") == std::string::npos) {
-        const ssize_t got = read(output[0], buffer, sizeof buffer);
-        ASSERT_GT(got, 0) << shown;
-        shown.append(buffer, static_cast<std::size_t>(got));
+      for (const int times : {1, 2}) {
+        SCOPED_TRACE(std::string(title) + c.message + std::to_string(times));
+        const auto trace = out_.path() / "trace.jsonl";
+        const auto gif = out_.path() / "run.gif";
+        const auto errors = logs_.path() / "errors.txt";
+        int output[2];
+        ASSERT_EQ(pipe(output), 0);
+        const pid_t child = start({{"--headless", "--script", script.string(), "--speed", "1000",
+                                    "--trace", trace.string(), "--gif", gif.string(), "--capture",
+                                    "1,2,3", "--capture-dir", out_.path().string()}},
+                                  errors, output[1]);
+        close(output[1]);
+        // The game has started once its start-up lines are out.
+        std::string shown;
+        char buffer[256];
+        while (shown.find("Xmode") == std::string::npos) {
+          const ssize_t got = read(output[0], buffer, sizeof buffer);
+          ASSERT_GT(got, 0) << shown;
+          shown.append(buffer, static_cast<std::size_t>(got));
+        }
+        for (int n = 0; n < times; ++n) kill(child, c.signal);
+        for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;) {
+          shown.append(buffer, static_cast<std::size_t>(got));
+        }
+        close(output[0]);
+        EXPECT_EQ(status_of(child), c.status);
+        EXPECT_EQ(read_file(errors), c.message);
+        EXPECT_EQ(shown.find("Все!"), std::string::npos) << "no report after a signal";
+        // Every pass traced is whole, the replay is there, and no
+        // temporary file stays.
+        const std::string lines = read_file(trace);
+        EXPECT_TRUE(lines.empty() || lines.back() == '\n');
+        if (std::filesystem::exists(gif)) {
+          const std::string replay = read_file(gif);
+          EXPECT_EQ(replay.substr(0, 6), "GIF89a");
+          EXPECT_EQ(replay.back(), ';') << "a replay ends with its trailer";
+        }
+        for (const std::string& name : names_in(out_.path())) {
+          EXPECT_NE(name[0], '.') << name;
+        }
+        std::filesystem::remove_all(out_.path());
+        std::filesystem::create_directory(out_.path());
       }
-      kill(child, c.signal);
-      for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;) {
-        shown.append(buffer, static_cast<std::size_t>(got));
-      }
-      close(output[0]);
-      EXPECT_EQ(status_of(child), c.status) << title;
-      EXPECT_EQ(read_file(errors), c.message) << title;
-      EXPECT_EQ(shown.find("Все!"), std::string::npos) << "no report after a signal";
-      // Every pass traced is whole, and every file is complete.
-      const std::string lines = read_file(trace);
-      EXPECT_TRUE(lines.empty() || lines.back() == '\n') << title;
-      for (const std::string& name : names_in(out_.path())) {
-        EXPECT_NE(name[0], '.') << name;
-      }
-      std::filesystem::remove_all(out_.path());
-      std::filesystem::create_directory(out_.path());
     }
   }
 }

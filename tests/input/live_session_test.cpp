@@ -123,6 +123,7 @@ TEST(record_and_replay, ARecordingReplaysTheSessionExactly) {
       recording_writer recording(keys);
       person player(recording, s.actions, s.stop_at);
       played = run(live, &player);
+      recording.commit();
     }
 
     const std::string replay_trace = (work.path() / "replay.jsonl").string();
@@ -180,6 +181,7 @@ TEST(live_keys, TheGameSteersAsWritten) {
     recording_writer recording(work.path() / "keys.txt");
     person player(recording, actions, 7'500 * ms);
     run(settings, &player);
+    recording.commit();
   }
   std::vector<std::string> passes(1);  // passes[n] is pass n's line
   std::istringstream trace(read_file(*settings.trace_file));

@@ -79,6 +79,12 @@ std::vector<data_place> data_search_order(const data_search_inputs& inputs) {
   return places;
 }
 
+std::vector<fs::path> data_files_in(const fs::path& directory) {
+  std::vector<fs::path> files;
+  for (const std::string_view name : data_file_names) files.push_back(directory / name);
+  return files;
+}
+
 bool holds_data_files(const fs::path& directory) {
   for (const std::string_view name : data_file_names) {
     std::error_code error;

@@ -34,6 +34,9 @@ struct data_place {
 // runs from that build.
 std::vector<data_place> data_search_order(const data_search_inputs& inputs);
 
+// The data files the game loads from this folder, in the order it loads them.
+std::vector<std::filesystem::path> data_files_in(const std::filesystem::path& directory);
+
 // True if the folder holds the data files the game loads.
 bool holds_data_files(const std::filesystem::path& directory);
 

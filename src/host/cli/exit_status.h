@@ -11,8 +11,11 @@ inline constexpr int data_file = 1;
 // (no display, a capture or recording that cannot be written, a script that
 // leaves the title waiting for a key forever).
 inline constexpr int error = 2;
-// Ended by a signal, as shells report it: 128 + SIGINT, 128 + SIGTERM.
+// Ended by a signal, as shells report it: 128 + SIGINT, SIGTERM, SIGHUP
+// (also the window's display going away) and SIGPIPE.
 inline constexpr int interrupted = 130;
 inline constexpr int terminated = 143;
+inline constexpr int hung_up = 129;
+inline constexpr int broken_pipe = 141;
 
 }  // namespace host::exit_status

@@ -8,6 +8,7 @@
 #include "host/cli/data_search.h"
 #include "host/cli/exit_status.h"
 #include "host/run/game_run.h"
+#include "host/run/run_files.h"
 #include "host/run/stop_signals.h"
 #include "host/window/play_in_window.h"
 #include "host/words/start_words.h"
@@ -39,12 +40,15 @@ int main(int argc, char** argv) {
     }
     options.data_directory = *found.directory;
   }
+  if (const auto overlap = host::outputs_overlap(options)) {
+    std::fprintf(stderr, "torma: %s\n", overlap->c_str());
+    return host::exit_status::error;
+  }
   if (options.headless) {
     host::stop_signals signals;
-    const int status = host::run_game(options, {}, &signals, false);
-    if (signals.caught() != 0) {
+    const int status = host::run_game(options, {}, &signals, false, &signals);
+    if (signals.caught() != 0 && status == signals.exit_status()) {
       std::fprintf(stderr, "torma: %s\n", signals.message());
-      return signals.exit_status();
     }
     return status;
   }

@@ -1,12 +1,23 @@
 #include "host/input/live_keys.h"
 
+#include <exception>
+
 namespace host::input {
 
 void live_keys::attached(game_session& session, pc::model::machine& machine) {
   session_ = &session;
   machine_ = &machine;
-  if (recording_) {
-    recording_->write_header(machine.config().start_seconds, machine.config().speed);
+  record([&] { recording_->write_header(machine.config().start_seconds, machine.config().speed); });
+}
+
+template <typename Write>
+void live_keys::record(Write write) {
+  if (!recording_) return;
+  try {
+    write();
+  } catch (const std::exception& error) {
+    recording_ = nullptr;  // a recording cut short is not kept
+    session_->stop_on_failure(error.what());
   }
 }
 
@@ -23,9 +34,7 @@ void live_keys::before_pass(uint32_t pass) {
 void live_keys::deliver(const std::vector<script_event>& events) {
   for (const script_event& event : events) {
     session_->deliver(event);
-    if (recording_) {
-      recording_->write(event);
-    }
+    record([&] { recording_->write(event); });
   }
 }
 
@@ -58,9 +67,7 @@ void live_keys::stop() {
   stopped_ = true;
   typematic_.stop();
   session_->stop_after_pass();
-  if (recording_) {
-    recording_->write_stop(session_->passes());
-  }
+  record([&] { recording_->write_stop(session_->passes()); });
 }
 
 }  // namespace host::input

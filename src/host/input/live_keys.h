@@ -45,6 +45,9 @@ class live_keys : public session_listener {
 
  private:
   void deliver(const std::vector<script_event>& events);
+  // Writes to the recording; a failure ends the run with its message.
+  template <typename Write>
+  void record(Write write);
 
   recording_writer* recording_ = nullptr;
   typematic typematic_;

@@ -5,27 +5,33 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "host/output/output_file.h"
 #include "host/script/script.h"
 
 namespace host::input {
 
+// Written through an output_file: the recording takes its name at `commit`,
+// once the session is over and went well. Every write that fails throws
+// std::runtime_error saying why.
 class recording_writer {
  public:
-  // Opens the file; throws std::runtime_error if it cannot be written.
+  // Opens the file; throws if it cannot be written.
   explicit recording_writer(const std::filesystem::path& file);
   // The settings the session runs with, before any event.
   void write_header(uint32_t start_seconds, double speed);
-  // One delivered event, flushed at once so that a crash keeps it.
+  // One delivered event, flushed at once so that a crash keeps it (in the
+  // temporary file).
   void write(const script_event& event);
   // The session was stopped by its user after this pass.
   void write_stop(uint32_t pass);
+  // The recording is complete and takes its name.
+  void commit() { out_.commit(); }
 
  private:
   std::string name_;
-  std::ofstream out_;
+  output_file out_;
 };
 
 }  // namespace host::input

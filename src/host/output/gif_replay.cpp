@@ -1,12 +1,10 @@
 #include "host/output/gif_replay.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -45,30 +43,26 @@ struct colour_map {
 
 }  // namespace
 
-gif_replay::gif_replay(std::filesystem::path file) : file_(std::move(file)) {
-  temporary_ = file_;
-  temporary_ += ".partial";
-  // giflib's own open would make the file private to its owner.
-  const int descriptor = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (descriptor < 0) {
-    throw std::runtime_error("cannot write " + file_.string() + ": " + std::strerror(errno));
-  }
+gif_replay::gif_replay(std::filesystem::path file) : out_(std::move(file), "GIF") {
   int error = 0;
-  gif_ = EGifOpenFileHandle(descriptor, &error);
-  if (!gif_) {
-    ::close(descriptor);
-    std::filesystem::remove(temporary_);
-    throw std::runtime_error("cannot write " + file_.string() + ": " + GifErrorString(error));
-  }
+  gif_ = EGifOpen(this, put_bytes, &error);
+  if (!gif_) out_.fail(GifErrorString(error));
   EGifSetGifVersion(gif_, true);
 }
 
 gif_replay::~gif_replay() {
-  if (!finished_) {
-    close_file();
-    std::error_code ignored;
-    std::filesystem::remove(temporary_, ignored);
+  close_file();
+}
+
+int gif_replay::put_bytes(GifFileType* gif, const unsigned char* bytes, int count) {
+  auto* replay = static_cast<gif_replay*>(gif->UserData);
+  errno = 0;
+  const std::size_t written =
+      std::fwrite(bytes, 1, static_cast<std::size_t>(count), replay->out_.stream());
+  if (written != static_cast<std::size_t>(count) && replay->write_error_ == 0) {
+    replay->write_error_ = errno != 0 ? errno : EIO;
   }
+  return static_cast<int>(written);
 }
 
 void gif_replay::close_file() {
@@ -81,10 +75,9 @@ void gif_replay::close_file() {
 
 void gif_replay::fail(int error) {
   close_file();
-  std::error_code ignored;
-  std::filesystem::remove(temporary_, ignored);
   finished_ = true;
-  throw std::runtime_error("cannot write " + file_.string() + ": " + GifErrorString(error));
+  if (write_error_ != 0) out_.fail(write_error_);
+  out_.fail(GifErrorString(error));
 }
 
 gif_replay::canvas gif_replay::place(const pc::model::indexed_picture& picture) {
@@ -135,9 +128,7 @@ void gif_replay::show(uint64_t time, const pc::model::indexed_picture& picture) 
 void gif_replay::finish(uint64_t time) {
   if (finished_) return;
   if (!pending_) {
-    close_file();
-    std::error_code ignored;
-    std::filesystem::remove(temporary_, ignored);
+    close_file();  // nothing shown: no file
     finished_ = true;
     return;
   }
@@ -146,14 +137,12 @@ void gif_replay::finish(uint64_t time) {
   const int closed = EGifCloseFile(gif_, &error);
   gif_ = nullptr;
   if (closed != GIF_OK) fail(error);
-  std::error_code renamed;
-  std::filesystem::rename(temporary_, file_, renamed);
-  if (renamed) {
-    std::filesystem::remove(temporary_, renamed);
-    finished_ = true;
-    throw std::runtime_error("cannot write " + file_.string() + ": " + renamed.message());
-  }
   finished_ = true;
+  out_.finish();
+}
+
+void gif_replay::commit() {
+  if (pending_) out_.commit();
 }
 
 void gif_replay::start_file(const canvas& first) {

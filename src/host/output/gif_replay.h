@@ -1,7 +1,7 @@
 // A run as an animated GIF: the pictures the monitor showed, each for as long
 // as it was shown in the machine's virtual time. Frames are written as they
-// become complete into a temporary file beside the wanted one, which takes the
-// wanted name when the run is over.
+// become complete through an output_file, which takes the wanted name at
+// `commit`, once the run is over and went well.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/output/output_file.h"
 #include "pc/model/vga.h"
 
 struct GifFileType;
@@ -27,9 +28,9 @@ class gif_replay {
   // picture replaced within this many hundredths gives way to its successor.
   static constexpr uint32_t shortest_delay = 2;
 
-  // Creates the temporary file; throws std::runtime_error if it cannot.
+  // Opens the file (see output_file); throws std::runtime_error if it cannot.
   explicit gif_replay(std::filesystem::path file);
-  // A replay that was never finished leaves no file behind.
+  // A replay that was never committed leaves the name as it was.
   ~gif_replay();
   gif_replay(const gif_replay&) = delete;
   gif_replay& operator=(const gif_replay&) = delete;
@@ -38,9 +39,12 @@ class gif_replay {
   // `picture`. The first call starts the replay. Throws std::runtime_error
   // if the file cannot be written.
   void show(uint64_t time, const pc::model::indexed_picture& picture);
-  // The run ended at `time`: writes the last picture and gives the file its
-  // name. Without any picture shown there is no file. Throws as `show` does.
+  // The replay ended at `time`: writes the last picture and closes the file.
+  // Throws as `show` does.
   void finish(uint64_t time);
+  // The run went well: the finished file takes its name. Without any picture
+  // shown there is no file. Throws as `show` does.
+  void commit();
 
   bool started() const { return pending_.has_value(); }
   bool finished() const { return finished_; }
@@ -63,9 +67,11 @@ class gif_replay {
   void start_file(const canvas& first);
   void close_file();
   [[noreturn]] void fail(int error);
+  // giflib's output: the bytes go to the file.
+  static int put_bytes(GifFileType* gif, const unsigned char* bytes, int count);
 
-  std::filesystem::path file_;
-  std::filesystem::path temporary_;
+  output_file out_;
+  int write_error_ = 0;  // errno of the write that failed
   GifFileType* gif_ = nullptr;
   bool finished_ = false;
   uint64_t origin_ = 0;

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
+#include <string>
 
 #include "host/output/output_file.h"
 
@@ -42,8 +42,8 @@ bool write_png(png_structp png, png_infop info, std::FILE* out,
 
 }  // namespace
 
-void write_indexed_png(const std::filesystem::path& file,
-                       const pc::model::indexed_picture& picture) {
+std::optional<output_file> write_indexed_png(const std::filesystem::path& file,
+                                             const pc::model::indexed_picture& picture) {
   output_file out(file, "");
   png_color palette[256];
   for (std::size_t i = 0; i < 256; ++i) {
@@ -56,12 +56,11 @@ void write_indexed_png(const std::filesystem::path& file,
   const bool written = info != nullptr && write_png(png, info, out.stream(), picture, palette);
   png_destroy_write_struct(&png, &info);
   if (!written) {
-    if (errno == 0) {
-      throw std::runtime_error("cannot write " + file.string() + ": the PNG library failed");
-    }
+    if (errno == 0) out.fail(std::string("the PNG library failed"));
     out.fail(errno);
   }
-  out.commit();
+  out.finish();
+  return out;
 }
 
 }  // namespace host

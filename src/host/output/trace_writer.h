@@ -17,14 +17,17 @@ struct pass_record {
   std::vector<uint16_t> beeps;
 };
 
-// The trace appears under its name once the run is over (see output_file);
-// every failure to write it throws std::runtime_error saying why.
+// The trace appears under its name at `commit`, once the run is over and
+// went well (see output_file); every failure to write it throws
+// std::runtime_error saying why.
 class trace_writer {
  public:
   explicit trace_writer(const std::filesystem::path& file);
   // Writes the pass with the game's state as it stands at its end.
   void write(const pass_record& record, const game::play_state& state);
-  // The trace is complete.
+  // The trace is complete: flushed and closed.
+  void finish() { out_.finish(); }
+  // It takes its name.
   void commit() { out_.commit(); }
 
  private:

@@ -6,6 +6,7 @@
 #include "game/main.h"
 #include "game/program_image.h"
 #include "host/cli/exit_status.h"
+#include "host/output/quoted_name.h"
 #include "host/script/script_reader.h"
 
 namespace host {
@@ -32,7 +33,7 @@ pc::model::machine_config machine_settings(const options& options) {
 }  // namespace
 
 int run_game(const options& command_line, const run_streams& streams, session_listener* listener,
-             bool live_input) {
+             bool live_input, stop_signals* signals) {
   key_script script;
   if (command_line.script_file) {
     try {
@@ -57,6 +58,7 @@ int run_game(const options& command_line, const run_streams& streams, session_li
   settings.live_input = live_input;
   settings.script_given = command_line.script_file.has_value();
 
+  if (signals) signals->catch_signals();
   console_writer console(streams.console, settled.console);
   std::optional<game_session> session;
   try {
@@ -85,6 +87,9 @@ int run_game(const options& command_line, const run_streams& streams, session_li
   int status = machine->run(&game::main);
   const std::chrono::duration<double> real = std::chrono::steady_clock::now() - began;
   session->finish();
+  if (status == exit_status::ok && session->stop_reason().empty()) {
+    session->commit_outputs();
+  }
   if (settled.timedemo) {
     const double real_seconds = real.count();
     const double passes = session->passes();
@@ -103,8 +108,10 @@ int run_game(const options& command_line, const run_streams& streams, session_li
     const auto& failure = machine->disk_operating_system().last_open_failure();
     if (!failure.file_name.empty()) {
       std::fprintf(streams.errors, "torma: cannot open data file %s: %s\n",
-                   failure.path.string().c_str(), failure.reason.c_str());
+                   quoted_name(failure.path).c_str(), failure.reason.c_str());
     }
+  } else if (status == exit_status::ok && signals && signals->caught() != 0) {
+    status = signals->exit_status();
   }
   return status;
 }

@@ -1,11 +1,14 @@
 #include "host/run/game_session.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include "game/program_image.h"
 #include "host/cli/exit_status.h"
 #include "host/output/png_file.h"
+#include "host/run/stop_signals.h"
 #include "host/script/title_wait.h"
 
 namespace host {
@@ -90,10 +93,19 @@ void game_session::end_pass() {
     try {
       trace_->write({pass_, pass_clock_, pass_beeps_}, game::current_play_state());
     } catch (const std::exception& error) {
+      const bool gone = reader_gone(errno);
       trace_.reset();  // a trace cut short is not kept
-      stop_on_failure(error.what());
+      if (gone) {
+        stop_after_pass();
+      } else {
+        stop_on_failure(error.what());
+      }
     }
   }
+}
+
+bool game_session::reader_gone(int error) const {
+  return error == EPIPE && caught_stop_signal() == SIGPIPE;
 }
 
 void game_session::stop_on_failure(const std::string& why) {
@@ -104,6 +116,10 @@ void game_session::stop_on_failure(const std::string& why) {
 void game_session::check_console() {
   if (console_.write_error() != 0 && !console_failed_) {
     console_failed_ = true;
+    if (reader_gone(console_.write_error())) {
+      stop_after_pass();
+      return;
+    }
     stop_on_failure(std::string("cannot write the game's output: ") +
                     std::strerror(console_.write_error()));
   }
@@ -245,15 +261,27 @@ void game_session::finish() {
   check_console();
   if (trace_) {
     try {
-      trace_->commit();
+      trace_->finish();
     } catch (const std::exception& error) {
+      trace_.reset();
       stop_on_failure(error.what());
     }
-    trace_.reset();
   }
   if (listener_) {
     listener_->finished();
   }
+}
+
+bool game_session::commit_outputs() {
+  try {
+    if (trace_) trace_->commit();
+    if (gif_) gif_->commit();
+    for (output_file& capture : captures_) capture.commit();
+  } catch (const std::exception& error) {
+    if (stop_reason_.empty()) stop_reason_ = error.what();
+    return false;
+  }
+  return true;
 }
 
 void game_session::capture(uint32_t pass, const pc::model::indexed_picture& picture) {
@@ -264,7 +292,9 @@ void game_session::capture(uint32_t pass, const pc::model::indexed_picture& pict
 
 void game_session::capture_file(const char* file_name, const pc::model::indexed_picture& picture) {
   try {
-    write_indexed_png(options_.capture_directory / file_name, picture);
+    if (auto written = write_indexed_png(options_.capture_directory / file_name, picture)) {
+      captures_.push_back(std::move(*written));
+    }
   } catch (const std::exception& error) {
     if (stop_reason_.empty()) stop_reason_ = error.what();
     machine_->request_stop(exit_status::error);
@@ -275,9 +305,8 @@ void game_session::show_on_gif() {
   try {
     gif_->show(machine_->clock().now(), machine_->video().scan_out());
   } catch (const std::exception& error) {
-    stop_reason_ = error.what();
     gif_.reset();
-    machine_->request_stop(exit_status::error);
+    stop_on_failure(error.what());
   }
 }
 
@@ -288,8 +317,8 @@ void game_session::finish_gif() {
   try {
     gif_->finish(machine_->clock().now());
   } catch (const std::exception& error) {
-    stop_reason_ = error.what();
-    machine_->request_stop(exit_status::error);
+    gif_.reset();
+    stop_on_failure(error.what());
   }
 }
 

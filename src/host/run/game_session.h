@@ -75,9 +75,14 @@ class game_session : public pc::model::machine_observer {
 
   // Where the game's text is shown.
   console_writer& console() { return console_; }
-  // Called once the run has ended, whatever ended it. A capture that fails
-  // now leaves a stop reason.
+  // Called once the run has ended, whatever ended it: every output is
+  // written and closed, none yet under its name. A capture that fails now
+  // leaves a stop reason.
   void finish();
+  // The run went well: every output takes its name. False, with a stop
+  // reason, if one cannot; the outputs not yet named keep what they had.
+  // Outputs never committed leave their names as they were.
+  bool commit_outputs();
 
   // machine_observer
   void keyboard_port_read() override;
@@ -95,6 +100,9 @@ class game_session : public pc::model::machine_observer {
   // Ends the run once the current pass is complete, as --max-passes would;
   // before the first pass, at once.
   void stop_after_pass();
+  // Ends the run with an error status at the next chance, keeping the first
+  // reason given.
+  void stop_on_failure(const std::string& why);
 
  private:
   void begin_pass();
@@ -105,10 +113,10 @@ class game_session : public pc::model::machine_observer {
   // The monitor may show another picture from now on.
   void show_on_gif();
   void finish_gif();
-  // Ends the run with an error status at the next chance, keeping the first
-  // reason given.
-  void stop_on_failure(const std::string& why);
   void check_console();
+  // A write failed because the reader of a pipe went away, and SIGPIPE
+  // stops the run: it ends as for any stop signal, not as a failure.
+  bool reader_gone(int error) const;
 
   session_options options_;
   host::console_writer& console_;
@@ -116,6 +124,7 @@ class game_session : public pc::model::machine_observer {
   session_listener* listener_ = nullptr;
   std::optional<trace_writer> trace_;
   std::optional<gif_replay> gif_;
+  std::vector<output_file> captures_;  // written, named at commit_outputs
   std::size_t next_event_ = 0;
   std::optional<uint64_t> title_wait_until_;
   bool title_ended_ = false;

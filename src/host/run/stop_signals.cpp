@@ -3,66 +3,113 @@
 #include <csignal>
 
 #include "host/cli/exit_status.h"
+#include "host/output/temporary_files.h"
 
 namespace host {
 
 namespace {
 
+constexpr int stopping_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+constexpr int signal_count = sizeof stopping_signals / sizeof stopping_signals[0];
+
 volatile std::sig_atomic_t caught_signal = 0;
-struct sigaction previous_interrupt {};
-struct sigaction previous_termination {};
+volatile std::sig_atomic_t signals_seen = 0;
+volatile std::sig_atomic_t lost_display = 0;
+struct sigaction previous[signal_count] {};
+bool installed[signal_count] = {};
 
 void note_signal(int signal) {
-  if (caught_signal != 0) {
-    // Asked twice: the run is stuck or the user will not wait.
+  if (caught_signal == 0) {
+    caught_signal = signal;
+  }
+  // Two are common (a group kill, `timeout`, Ctrl+C pressed twice) and
+  // finishing is quick; a third means it is not wanted.
+  signals_seen = signals_seen + 1;
+  if (signals_seen >= 3) {
+    remove_temporary_files();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
-    return;
   }
-  caught_signal = signal;
 }
 
 }  // namespace
 
 stop_signals::stop_signals() {
   caught_signal = 0;
+  signals_seen = 0;
+  lost_display = 0;
 }
 
-// Caught from the run's start only: while the script is still being read (a
-// pipe may hold it back) a signal ends torma at once, as it would any reader.
 void stop_signals::catch_signals() {
+  if (catching_) return;
+  catching_ = true;
   struct sigaction action {};
   action.sa_handler = note_signal;
   sigemptyset(&action.sa_mask);
+  for (const int signal : stopping_signals) sigaddset(&action.sa_mask, signal);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, &previous_interrupt);
-  sigaction(SIGTERM, &action, &previous_termination);
-  catching_ = true;
+  for (int i = 0; i < signal_count; ++i) {
+    // A hang-up or broken pipe that torma was started to ignore (nohup)
+    // stays ignored. Interrupts are caught even so: a shell starts a
+    // script's background jobs with them ignored, and a kill of one is
+    // still meant.
+    const int signal = stopping_signals[i];
+    struct sigaction before {};
+    sigaction(signal, nullptr, &before);
+    if (before.sa_handler == SIG_IGN && (signal == SIGHUP || signal == SIGPIPE)) continue;
+    installed[i] = sigaction(signal, &action, &previous[i]) == 0;
+  }
 }
 
 stop_signals::~stop_signals() {
-  if (catching_) {
-    sigaction(SIGINT, &previous_interrupt, nullptr);
-    sigaction(SIGTERM, &previous_termination, nullptr);
+  for (int i = 0; i < signal_count; ++i) {
+    if (installed[i]) sigaction(stopping_signals[i], &previous[i], nullptr);
+    installed[i] = false;
   }
+}
+
+void stop_signals::display_lost() {
+  lost_display = 1;
+  if (caught_signal == 0) caught_signal = SIGHUP;
 }
 
 int stop_signals::caught() const {
   return caught_signal;
 }
 
+int caught_stop_signal() {
+  return caught_signal;
+}
+
 const char* stop_signals::message() const {
-  return caught_signal == SIGTERM ? "terminated; the game stopped"
-                                  : "interrupted; the game stopped";
+  if (lost_display && caught_signal == SIGHUP) return "the display went away; the game stopped";
+  switch (caught_signal) {
+    case SIGTERM:
+      return "terminated; the game stopped";
+    case SIGHUP:
+      return "hung up; the game stopped";
+    case SIGPIPE:
+      return "the output's reader went away; the game stopped";
+    default:
+      return "interrupted; the game stopped";
+  }
 }
 
 int stop_signals::exit_status() const {
-  return caught_signal == SIGTERM ? exit_status::terminated : exit_status::interrupted;
+  switch (caught_signal) {
+    case SIGTERM:
+      return exit_status::terminated;
+    case SIGHUP:
+      return exit_status::hung_up;
+    case SIGPIPE:
+      return exit_status::broken_pipe;
+    default:
+      return exit_status::interrupted;
+  }
 }
 
 void stop_signals::attached(game_session& session, pc::model::machine&) {
   session_ = &session;
-  catch_signals();
 }
 
 void stop_signals::check() {

@@ -1,6 +1,10 @@
-// SIGINT and SIGTERM during a headless run: the run ends after the pass under
-// way (before play, at once), its trace and captures complete, as a window
-// does when its user asks. A second signal ends torma at once.
+// The signals that end a run early, for the headless run and the window
+// alike: SIGINT, SIGTERM, SIGHUP and SIGPIPE (and the window's display going
+// away) end the run after the pass under way (before play, at once), and
+// what it wrote is kept, as when its user asks it to stop. A second signal
+// while it finishes changes nothing; a third ends torma at once, its
+// temporary files removed and every earlier output as it was. A hang-up or
+// broken pipe that torma was started to ignore (nohup) stays ignored.
 #pragma once
 
 #include "host/run/game_session.h"
@@ -9,14 +13,21 @@ namespace host {
 
 class stop_signals : public session_listener {
  public:
-  stop_signals();  // catches the signals from the run's start while this lives
+  stop_signals();  // nothing caught yet
   ~stop_signals() override;
   stop_signals(const stop_signals&) = delete;
   stop_signals& operator=(const stop_signals&) = delete;
 
-  // The signal that stopped the run (SIGINT or SIGTERM), or 0.
+  // Catches the signals from now on, while this lives. Before the first
+  // output opens, but after the script is read: a pipe may hold that back,
+  // and a signal meanwhile ends torma at once, as it would any reader.
+  void catch_signals();
+  // The window lost its display: the run ends as for a hang-up.
+  void display_lost();
+
+  // The signal that stopped the run (SIGHUP for a display lost), or 0.
   int caught() const;
-  // What to say, and the status to exit with, for the caught signal.
+  // What to say, and the status to exit with, for what stopped the run.
   const char* message() const;
   int exit_status() const;
 
@@ -25,11 +36,13 @@ class stop_signals : public session_listener {
   void clock_slice() override { check(); }
 
  private:
-  void catch_signals();
   void check();
   bool catching_ = false;
   game_session* session_ = nullptr;
   bool stopping_ = false;
 };
+
+// The signal caught so far in this process (0: none, or none caught).
+int caught_stop_signal();
 
 }  // namespace host

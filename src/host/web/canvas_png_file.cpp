@@ -10,13 +10,14 @@
 
 namespace host {
 
-void write_indexed_png(const std::filesystem::path& file,
-                       const pc::model::indexed_picture& picture) {
+std::optional<output_file> write_indexed_png(const std::filesystem::path& file,
+                                             const pc::model::indexed_picture& picture) {
   std::vector<uint32_t> rgba;
   web::to_rgba(picture, rgba);
   if (!web::page::write_png(file.string(), picture.width, picture.height, rgba.data())) {
     throw std::runtime_error("cannot write " + file.string());
   }
+  return std::nullopt;
 }
 
 }  // namespace host

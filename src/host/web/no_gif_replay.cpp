@@ -6,8 +6,8 @@
 
 namespace host {
 
-gif_replay::gif_replay(std::filesystem::path file) : file_(std::move(file)) {
-  throw std::runtime_error("GIF replays are not made in the web build: " + file_.string());
+gif_replay::gif_replay(std::filesystem::path file) : out_(file, "GIF") {
+  throw std::runtime_error("GIF replays are not made in the web build: " + file.string());
 }
 
 gif_replay::~gif_replay() = default;
@@ -15,5 +15,7 @@ gif_replay::~gif_replay() = default;
 void gif_replay::show(uint64_t /*time*/, const pc::model::indexed_picture& /*picture*/) {}
 
 void gif_replay::finish(uint64_t /*time*/) {}
+
+void gif_replay::commit() {}
 
 }  // namespace host

@@ -127,7 +127,15 @@ EMSCRIPTEN_KEEPALIVE int torma_run(const page_text* texts, int flags, double ski
     }
     frontend.record_to(&*recording);
   }
-  const int status = host::run_game(options, {console, errors}, &frontend, !options.script_file);
+  int status = host::run_game(options, {console, errors}, &frontend, !options.script_file);
+  if (recording && status == host::exit_status::ok) {
+    try {
+      recording->commit();
+    } catch (const std::exception& error) {
+      std::fprintf(errors, "torma: %s\n", error.what());
+      status = host::exit_status::error;
+    }
+  }
   std::fflush(console);
   return status;
 }

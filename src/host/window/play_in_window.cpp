@@ -10,11 +10,15 @@
 namespace host::window {
 
 int play_in_window(const options& options, std::FILE* errors) {
+  stop_signals signals;
   std::optional<window_frontend> frontend;
   std::optional<input::recording_writer> recording;
   try {
-    frontend.emplace(options, errors);
+    frontend.emplace(options, errors, signals);
     if (options.record_file) {
+      // No script to read first: the signals are caught before the
+      // recording opens.
+      signals.catch_signals();
       recording.emplace(*options.record_file);
       frontend->record_to(&*recording);
     }
@@ -28,25 +32,30 @@ int play_in_window(const options& options, std::FILE* errors) {
     std::fprintf(errors, "torma: %s\n", error.what());
     return exit_status::error;
   }
-  const int status = run_game(options, {stdout, errors}, &*frontend, !options.script_file);
+  int status = run_game(options, {stdout, errors}, &*frontend, !options.script_file, &signals);
+  const bool signalled = signals.caught() != 0 && status == signals.exit_status();
+  // The recording is kept as the run's other outputs are: when it went
+  // well or a signal stopped it.
+  if (recording && (status == exit_status::ok || signalled)) {
+    try {
+      recording->commit();
+    } catch (const std::exception& error) {
+      frontend->say(error.what());
+      return exit_status::error;
+    }
+  }
+  if (signalled) {
+    frontend->say(signals.message());
+    return status;
+  }
   // A person's game keeps its last screen, the report, up until they are
   // done with it; a script, timing or pass-limited run closes at once.
   if (status == exit_status::ok && frontend->ended_by() == window_frontend::ending::none &&
       !options.script_file && !options.turbo && !options.max_passes) {
     frontend->hold_final_screen();
   }
-  switch (frontend->ended_by()) {
-    case window_frontend::ending::none:
-      return status;
-    case window_frontend::ending::window_closed:
-      frontend->say("the window was closed; the game stopped");
-      return status;
-    case window_frontend::ending::interrupted:
-      frontend->say("interrupted; the game stopped");
-      return exit_status::interrupted;
-    case window_frontend::ending::terminated:
-      frontend->say("terminated; the game stopped");
-      return exit_status::terminated;
+  if (frontend->ended_by() == window_frontend::ending::window_closed) {
+    frontend->say("the window was closed; the game stopped");
   }
   return status;
 }

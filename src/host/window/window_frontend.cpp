@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -24,29 +23,6 @@ static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_ESCAPE == 0x29 && SDL_SCANC
               SDL_SCANCODE_LCTRL == 0xE0 && SDL_SCANCODE_RALT == 0xE6);
 // How often the window's events are taken and the sound is topped up.
 constexpr uint64_t event_period = 5'000'000;
-
-// Ctrl+C (or a polite kill) only notes the signal; the next slice acts on it.
-volatile std::sig_atomic_t interrupted = 0;
-struct sigaction previous_interrupt {};
-struct sigaction previous_termination {};
-
-void note_interrupt(int signal) {
-  interrupted = signal;
-}
-
-void catch_interrupts() {
-  interrupted = 0;
-  struct sigaction action {};
-  action.sa_handler = note_interrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, &previous_interrupt);
-  sigaction(SIGTERM, &action, &previous_termination);
-}
-
-void release_interrupts() {
-  sigaction(SIGINT, &previous_interrupt, nullptr);
-  sigaction(SIGTERM, &previous_termination, nullptr);
-}
 
 uint64_t wall_now() {
   return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -77,8 +53,9 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:libdbus-1.so\n";
 }
 
-window_frontend::window_frontend(const options& options, std::FILE* errors)
+window_frontend::window_frontend(const options& options, std::FILE* errors, stop_signals& signals)
     : errors_(errors),
+      signals_(signals),
       keys_from_person_(!options.script_file),
       paced_(!options.turbo),
       screenshot_directory_(options.screenshot_directory),
@@ -111,11 +88,9 @@ window_frontend::window_frontend(const options& options, std::FILE* errors)
   devices_->window.open();
   redraw_timer_.set_period(nanoseconds_per_second /
                            static_cast<uint64_t>(devices_->window.refresh_rate()));
-  catch_interrupts();
 }
 
 window_frontend::~window_frontend() {
-  release_interrupts();
   devices_->window.close();
   devices_->speaker.reset();
   devices_->pads.reset();
@@ -183,10 +158,8 @@ void window_frontend::clock_slice() {
 }
 
 void window_frontend::keep_lively(uint64_t wall) {
-  if (interrupted) {
-    const bool terminated = interrupted == SIGTERM;
-    interrupted = 0;
-    end(terminated ? ending::terminated : ending::interrupted);
+  if (signals_.caught() != 0 && ending_ == ending::none) {
+    end(ending::signalled);
   }
   if (event_timer_.due(wall)) {
     handle_events();
@@ -291,8 +264,7 @@ void window_frontend::hold_final_screen() {
   devices_->window.redraw();
   devices_->window.show(final_screen_);
   for (;;) {
-    if (interrupted) {
-      interrupted = 0;
+    if (signals_.caught() != 0) {
       return;
     }
     SDL_Event event;
@@ -335,7 +307,7 @@ void window_frontend::save_screenshot(const pc::model::indexed_picture& picture)
   try {
     std::filesystem::create_directories(screenshot_directory_);
     const auto file = next_screenshot(screenshot_directory_);
-    write_indexed_png(file, picture);
+    if (auto written = write_indexed_png(file, picture)) written->commit();
     say("saved " + (screenshot_directory_ == "." ? file.filename() : file).string());
   } catch (const std::exception& error) {
     say(std::string("the screenshot was not saved: ") + error.what());

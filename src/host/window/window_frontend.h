@@ -16,6 +16,7 @@
 #include "host/cli/options.h"
 #include "host/input/live_keys.h"
 #include "host/input/pacing.h"
+#include "host/run/stop_signals.h"
 #include "pc/model/vga.h"
 
 namespace host::window {
@@ -28,12 +29,13 @@ class no_display : public std::runtime_error {
 
 class window_frontend : public input::live_keys {
  public:
-  enum class ending { none, window_closed, interrupted, terminated };
+  enum class ending { none, window_closed, signalled };
 
   // Connects to the display (throws no_display if there is none) and the
   // sound device, and opens the window (throws std::runtime_error if it
   // cannot): it shows the PC's screen from the start, text and graphics.
-  window_frontend(const options& options, std::FILE* errors);
+  // A signal that `signals` caught ends the session as its user would.
+  window_frontend(const options& options, std::FILE* errors, stop_signals& signals);
   ~window_frontend() override;
   window_frontend(const window_frontend&) = delete;
   window_frontend& operator=(const window_frontend&) = delete;
@@ -73,6 +75,7 @@ class window_frontend : public input::live_keys {
   void save_screenshot(const pc::model::indexed_picture& picture);
 
   std::FILE* errors_;
+  stop_signals& signals_;
   bool keys_from_person_;
   bool paced_;
   std::filesystem::path screenshot_directory_;

@@ -1,0 +1,65 @@
+#include "host/output/distinct_files.h"
+
+#include <sys/stat.h>
+
+#include <map>
+#include <utility>
+#include <variant>
+
+#include "host/output/quoted_name.h"
+
+namespace host {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a name leads to: an existing file, or the new name it would make.
+using identity = std::variant<std::pair<dev_t, ino_t>, std::string>;
+
+// Null for a character device, which any number of outputs may share.
+std::optional<identity> identity_of(const fs::path& name) {
+  struct stat status {};
+  if (::stat(name.c_str(), &status) == 0) {
+    if (S_ISCHR(status.st_mode)) return std::nullopt;
+    return identity(std::pair(status.st_dev, status.st_ino));
+  }
+  // Not there (or a dangling link): the name it would be made under.
+  fs::path made = name;
+  std::error_code error;
+  for (int hop = 0; hop < 40 && fs::is_symlink(made, error); ++hop) {
+    const fs::path link = fs::read_symlink(made, error);
+    if (error) break;
+    made = link.is_absolute() ? link : made.parent_path() / link;
+  }
+  const fs::path folder =
+      fs::weakly_canonical(made.parent_path().empty() ? fs::path(".") : made.parent_path(), error);
+  return identity(((error ? made.parent_path() : folder) / made.filename()).string());
+}
+
+}  // namespace
+
+std::optional<std::string> same_file_twice(const std::vector<named_file>& outputs,
+                                           const std::vector<named_file>& inputs) {
+  std::map<identity, const named_file*> seen;
+  for (const named_file& input : inputs) {
+    if (const auto id = identity_of(input.file)) seen.emplace(*id, &input);
+  }
+  const auto is_input = [&inputs](const named_file* file) {
+    return file >= inputs.data() && file < inputs.data() + inputs.size();
+  };
+  for (const named_file& output : outputs) {
+    const auto id = identity_of(output.file);
+    if (!id) continue;
+    const auto [where, fresh] = seen.emplace(*id, &output);
+    if (fresh) continue;
+    const named_file& other = *where->second;
+    const std::string both = output.role + " " + quoted_name(output.file) + " and " + other.role +
+                             " " + quoted_name(other.file) + " are the same file";
+    return both + (is_input(&other) ? "; writing it would overwrite " + other.role
+                                    : "; one output would overwrite the other");
+  }
+  return std::nullopt;
+}
+
+}  // namespace host

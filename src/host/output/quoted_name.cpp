@@ -1,0 +1,26 @@
+#include "host/output/quoted_name.h"
+
+#include <cstdio>
+
+namespace host {
+
+std::string quoted_name(std::string_view name) {
+  std::string out = "\"";
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string quoted_name(const std::filesystem::path& name) {
+  return quoted_name(std::string_view(name.native()));
+}
+
+}  // namespace host
