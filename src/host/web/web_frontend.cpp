@@ -41,7 +41,7 @@ void web_frontend::attached(game_session& session, pc::model::machine& machine) 
 
 bool web_frontend::paced() const {
   if (skipping()) return false;
-  return play_.paced || (play_.paced_title && !session_->title_wait_ended());
+  return play_.paced || (play_.paced_title && !playing_);
 }
 
 void web_frontend::leave_skip() {
@@ -55,6 +55,7 @@ void web_frontend::leave_skip() {
 
 void web_frontend::before_pass(uint32_t pass) {
   live_keys::before_pass(pass);
+  playing_ = pass > 0;
   page::pass_begun(pass, static_cast<double>(virtual_now()) / 1e9);
   if (step_) {
     step_ = false;

@@ -64,6 +64,7 @@ class web_frontend : public input::live_keys {
   double last_turn_ = 0;  // wall milliseconds of the browser's last turn
   uint32_t unread_slices_ = 0;
   bool start_up_shown_ = false;
+  bool playing_ = false;  // the title is over and passes of play run
   bool skip_left_ = false;
   bool held_ = false;
   bool step_ = false;
