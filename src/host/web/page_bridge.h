@@ -40,9 +40,9 @@ inline constexpr int focus_lost = 1 << 18;
 inline constexpr int replay_hold = 1 << 19;
 inline constexpr int replay_step = 1 << 25;
 inline constexpr int replay_rate = 1 << 26;
-// A gamepad's button (button in the low byte, down in bit 8), stick axis
-// (axis in bits 16-19, its value + 32768 in the low 16 bits) or removal;
-// the pad's number in bits 20-23.
+// A gamepad's button (its index in the browser's standard layout in the
+// low byte, down in bit 8), stick axis (axis in bits 16-19, its value +
+// 32768 in the low 16 bits) or removal; the pad's number in bits 20-23.
 inline constexpr int pad_button = 1 << 24;
 inline constexpr int pad_axis = 1 << 27;
 inline constexpr int pad_removed = 1 << 28;

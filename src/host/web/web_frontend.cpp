@@ -16,15 +16,46 @@ constexpr uint32_t slices_between_clock_reads = 16;
 // The window keeps the start-up lines up this long before graphics.
 constexpr double start_up_hold = 500.0;
 
-input::pad_button pad_button_of(int button) {
-  return button <= static_cast<int>(input::pad_button::other)
-             ? static_cast<input::pad_button>(button)
-             : input::pad_button::other;
+// A button of the browser's standard gamepad layout, by its index there.
+input::pad_button pad_button_of(int index) {
+  using input::pad_button;
+  switch (index) {
+    case 0:
+      return pad_button::a;
+    case 1:
+      return pad_button::b;
+    case 2:
+      return pad_button::x;
+    case 3:
+      return pad_button::y;
+    case 4:
+      return pad_button::left_shoulder;
+    case 5:
+      return pad_button::right_shoulder;
+    case 8:
+      return pad_button::back;
+    case 9:
+      return pad_button::start;
+    case 12:
+      return pad_button::dpad_up;
+    case 13:
+      return pad_button::dpad_down;
+    case 14:
+      return pad_button::dpad_left;
+    case 15:
+      return pad_button::dpad_right;
+    case 16:
+      return pad_button::guide;
+    default:
+      return pad_button::other;
+  }
 }
 
+// An axis of the standard layout: 0 and 1 are the left stick's.
 input::pad_axis pad_axis_of(int axis) {
-  return axis <= static_cast<int>(input::pad_axis::other) ? static_cast<input::pad_axis>(axis)
-                                                          : input::pad_axis::other;
+  return axis == 0   ? input::pad_axis::left_x
+         : axis == 1 ? input::pad_axis::left_y
+                     : input::pad_axis::other;
 }
 
 }  // namespace

@@ -283,10 +283,10 @@
     button.addEventListener("contextmenu", (event) => event.preventDefault());
   }
 
-  // Gamepads, read at each of the browser's turns: buttons and the left
-  // stick of the standard layout go to the game, which maps them as the
-  // window does (A, Back, Start, the d-pad; the stick's two axes).
-  const padButtons = { 0: 0, 8: 1, 9: 2, 12: 3, 13: 4, 14: 5, 15: 6 };
+  // Gamepads, read at each of the browser's turns: the buttons and the
+  // left stick of the standard layout, by their indices there, go to the
+  // game, which maps them as the window does.
+  const padButtons = 17;
   const padAxes = [0, 1];
   const padsSeen = new Map();  // pad index to its last buttons and axes
   function pollGamepads() {
@@ -297,12 +297,12 @@
       present.add(pad.index);
       let seen = padsSeen.get(pad.index);
       if (!seen) padsSeen.set(pad.index, (seen = { buttons: {}, axes: {} }));
-      for (const [index, button] of Object.entries(padButtons)) {
+      for (let index = 0; index < padButtons; ++index) {
         const down = !!(pad.buttons[index] && pad.buttons[index].pressed);
         if (down === !!seen.buttons[index]) continue;
         seen.buttons[index] = down;
         if (down) startAudio();
-        events.push(padButton | pad.index << 20 | (down ? 0x100 : 0) | button);
+        events.push(padButton | pad.index << 20 | (down ? 0x100 : 0) | index);
       }
       for (const axis of padAxes) {
         const value = Math.max(-32768, Math.min(32767, Math.round((pad.axes[axis] || 0) * 32767)));
