@@ -1,9 +1,11 @@
 #include "host/output/gif_replay.h"
 
 #include <gif_lib.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -54,6 +56,18 @@ gif_replay::gif_replay(std::filesystem::path file) : out_(std::move(file), "GIF"
   gif_ = EGifOpen(this, put_bytes, &error);
   if (!gif_) out_.fail(GifErrorString(error));
   EGifSetGifVersion(gif_, true);
+  // The signals that stop a run are for the game's thread to hear: the
+  // replay's threads (this one and those it starts) block them.
+  struct blocked_signals {
+    blocked_signals() {
+      sigset_t stopping;
+      sigemptyset(&stopping);
+      for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&stopping, signal);
+      pthread_sigmask(SIG_BLOCK, &stopping, &before);
+    }
+    ~blocked_signals() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }
+    sigset_t before;
+  } blocked;
   thread_ = std::thread([this] { work(); });
 }
 
