@@ -17,12 +17,12 @@ using host::tr_n;
 std::vector<uint8_t> read_file_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    throw Error(format(tr("%s: cannot open: %s"), path.c_str(), std::strerror(errno)));
+    throw art_error(format(tr("%s: cannot open: %s"), path.c_str(), std::strerror(errno)));
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
   if (in.bad()) {
-    throw Error(format(tr("%s: read failed"), path.c_str()));
+    throw art_error(format(tr("%s: read failed"), path.c_str()));
   }
   return bytes;
 }
@@ -35,13 +35,13 @@ std::string read_file_text(const std::string& path) {
 void write_file_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) {
-    throw Error(format(tr("%s: cannot create: %s"), path.c_str(), std::strerror(errno)));
+    throw art_error(format(tr("%s: cannot create: %s"), path.c_str(), std::strerror(errno)));
   }
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) {
-    throw Error(format(tr("%s: write failed"), path.c_str()));
+    throw art_error(format(tr("%s: write failed"), path.c_str()));
   }
 }
 
