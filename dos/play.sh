@@ -13,12 +13,14 @@ if [ ! -f "$com" ]; then
   echo "play.sh: no $com; build it first (cmake --build build --target torma_dos)" >&2
   exit 2
 fi
-for file in palette title.pic torm.pic lif.pic worm.pic rak.pic v1.pic v2.pic tel.pic korg.pic; do
+# The data files' names: the first word of each line of the list.
+while read -r file _; do
+  case $file in '' | '#'*) continue ;; esac
   if [ ! -f "$data/$file" ]; then
     echo "play.sh: no data file $data/$file; build them first (cmake --build build --target torma_data)" >&2
     exit 2
   fi
-done
+done <"$here/../assets/data_files.txt"
 
 "$here/dosbox-run.sh" --window --timeout 0 --cp866 --pause \
   --mount E "$(dirname "$com")" "$data" "E:\\$(basename "$com")"

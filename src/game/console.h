@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include "pc/code_page_866.h"
 #include "pc/pc.h"
 
 namespace game {
@@ -20,7 +21,7 @@ namespace detail {
 char character_missing_from_code_page_866();
 }  // namespace detail
 
-// UTF-8 to code page 866, ASCII and Cyrillic letters, with LF as CR LF.
+// UTF-8 to code page 866 (pc/code_page_866.h), with LF as CR LF.
 template <unsigned n>
 constexpr console_text<2 * n> cp866(const char (&utf8)[n]) {
   console_text<2 * n> text{};
@@ -35,21 +36,20 @@ constexpr console_text<2 * n> cp866(const char (&utf8)[n]) {
       i += 1;
       continue;
     }
-    const unsigned code = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
-    i += 2;
-    if ((lead & 0xE0u) != 0xC0u) {
-      text.bytes[out++] = detail::character_missing_from_code_page_866();
-    } else if (code >= 0x410 && code <= 0x43F) {
-      text.bytes[out++] = static_cast<char>(0x80 + (code - 0x410));
-    } else if (code >= 0x440 && code <= 0x44F) {
-      text.bytes[out++] = static_cast<char>(0xE0 + (code - 0x440));
-    } else if (code == 0x401) {
-      text.bytes[out++] = static_cast<char>(0xF0);
-    } else if (code == 0x451) {
-      text.bytes[out++] = static_cast<char>(0xF1);
+    unsigned code = 0;
+    if ((lead & 0xE0u) == 0xC0u) {
+      code = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+      i += 2;
+    } else if ((lead & 0xF0u) == 0xE0u) {
+      code = ((lead & 0x0Fu) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
+             (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu);
+      i += 3;
     } else {
-      text.bytes[out++] = detail::character_missing_from_code_page_866();
+      i += 1;
     }
+    const unsigned char byte = pc::code_page_866_byte(static_cast<char32_t>(code));
+    text.bytes[out++] =
+        byte != 0 ? static_cast<char>(byte) : detail::character_missing_from_code_page_866();
   }
   text.length = static_cast<uint16_t>(out);
   return text;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "captured_output.h"
+#include "game/console.h"
 #include "host/output/console_writer.h"
 
 namespace {
@@ -25,6 +26,23 @@ TEST(console_writer, ShowsCodePage866AsUtf8WithPlainLineEnds) {
   EXPECT_EQ(shown(host::console_encoding::utf8, {"\x82\xE1\xA5!\r", "\n", "\xF0\xF1 \xFC\xB0"}),
             "Все!\nЁё №░\n");
   EXPECT_EQ(shown(host::console_encoding::utf8, {"a\rb", "c\r"}), "a\rbc\r\n");
+}
+
+// Every byte of the upper half as a Russian DOS PC shows it, spelled out:
+// the terminal shows each so, and the game's texts written so become it.
+constexpr char upper_half_shown[] =
+    "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмноп"
+    "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+    "рстуфхцчшщъыьэюяЁёЄєЇїЎў°∙·√№¤■\u00A0";
+
+TEST(console_writer, ShowsEachByteOfTheUpperHalfAsTheCodePageHasIt) {
+  std::string upper_half;
+  for (int byte = 0x80; byte <= 0xFF; ++byte) upper_half += static_cast<char>(byte);
+  EXPECT_EQ(shown(host::console_encoding::utf8, {upper_half}),
+            std::string(upper_half_shown) + "\n");
+
+  constexpr auto game_text = game::cp866(upper_half_shown);
+  EXPECT_EQ(std::string(game_text.bytes, game_text.length), upper_half);
 }
 
 TEST(console_writer, PassesCodePage866Unchanged) {

@@ -32,7 +32,6 @@ TEST_F(pacing, SleepsOnceThePcIsAheadByEnough) {
     EXPECT_EQ(pace.sleep_needed(r.virtual_time, wall_start + r.wall_time), r.sleep)
         << "virtual " << r.virtual_time / ms << " ms, wall " << r.wall_time / ms << " ms";
   }
-  EXPECT_EQ(pace.resyncs(), 0u);
 }
 
 TEST_F(pacing, ALittleBehindCatchesUpWithoutSleeping) {
@@ -40,7 +39,6 @@ TEST_F(pacing, ALittleBehindCatchesUpWithoutSleeping) {
   EXPECT_EQ(pace.sleep_needed(10 * ms, wall_start + 200 * ms), 0u);  // 190 ms behind
   EXPECT_EQ(pace.sleep_needed(150 * ms, wall_start + 201 * ms), 0u);
   EXPECT_EQ(pace.sleep_needed(205 * ms, wall_start + 201 * ms), 4 * ms);  // caught up
-  EXPECT_EQ(pace.resyncs(), 0u);
 }
 
 TEST_F(pacing, AfterAStallItStartsAfreshInsteadOfRacing) {
@@ -48,7 +46,6 @@ TEST_F(pacing, AfterAStallItStartsAfreshInsteadOfRacing) {
   pace.sleep_needed(100 * ms, wall_start + 100 * ms);
   // The process was stopped for two seconds.
   EXPECT_EQ(pace.sleep_needed(101 * ms, wall_start + 2'100 * ms), 0u);
-  EXPECT_EQ(pace.resyncs(), 1u);
   // From here virtual and wall time run together again: ahead means sleep.
   EXPECT_EQ(pace.sleep_needed(111 * ms, wall_start + 2'100 * ms), 10 * ms);
 }

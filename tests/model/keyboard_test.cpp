@@ -17,7 +17,8 @@ TEST(keyboard, PortShowsTheLastByteWithBreakCodesFlagged) {
   keys.release(0x48);
   EXPECT_EQ(keys.port_byte(), 0xC8);
   // Only presses reach the buffer.
-  EXPECT_EQ(keys.keys_waiting(), 1u);
+  EXPECT_EQ(keys.take_key(), 0x1E61);
+  EXPECT_FALSE(keys.key_waiting());
 }
 
 TEST(keyboard, KeystrokesComeOutOldestFirst) {
@@ -46,7 +47,6 @@ TEST(keyboard, APressIntoAFullBufferIsDroppedButReachesThePort) {
   keyboard keys;
   for (int i = 0; i < 16; ++i) keys.press(0x02, static_cast<uint8_t>('0' + i));
   keys.press(0x2C, 'z');
-  EXPECT_EQ(keys.keys_waiting(), keyboard::buffer_entries);
   EXPECT_EQ(keys.port_byte(), 0x2C);
   EXPECT_EQ(keys.take_key(), 0x0230);  // the first is still first
   keys.press(0x2D, 'x');               // room again

@@ -1,8 +1,8 @@
 #include "art/data_files.h"
 
-#include <array>
 #include <cctype>
 
+#include "art/data_file_list.h"
 #include "art/error.h"
 #include "host/words/words.h"
 
@@ -14,17 +14,7 @@ using host::tr_n;
 
 namespace {
 
-constexpr std::array<PictureKind, 9> kinds{{
-    {"title.pic", "title.png", 320, 200, true, false},
-    {"torm.pic", "torm.png", 40, 40, false, true},
-    {"lif.pic", "lif.png", 20, 20, false, true},
-    {"worm.pic", "worm.png", 20, 20, false, true},
-    {"rak.pic", "rak.png", 20, 20, false, true},
-    {"v1.pic", "v1.png", 20, 20, false, true},
-    {"v2.pic", "v2.png", 20, 20, false, true},
-    {"tel.pic", "tel.png", 20, 20, false, true},
-    {"korg.pic", "korg.png", 20, 20, false, true},
-}};
+constexpr std::span<const PictureKind> kinds = listed::pictures;
 
 std::string_view base_name(std::string_view path) {
   const size_t slash = path.find_last_of("/\\");
@@ -45,6 +35,9 @@ bool same_name(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+const std::string_view palette_data_name = listed::palette_data_name;
+const std::string_view palette_asset_name = listed::palette_asset_name;
 
 std::span<const PictureKind> picture_kinds() {
   return kinds;

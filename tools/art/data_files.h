@@ -1,4 +1,6 @@
-// The game's picture files: headless bytes of palette indices. Sprites are
+// The game's data files and how their pictures are laid out. The list of
+// them is assets/data_files.txt, which the rest of the build takes too.
+// The picture files: headless bytes of palette indices. Sprites are
 // stored row by row from the top; the title picture column by column from
 // the left, each column top to bottom.
 #pragma once
@@ -23,10 +25,11 @@ struct PictureKind {
   size_t bytes() const { return static_cast<size_t>(width) * static_cast<size_t>(height); }
 };
 
-inline constexpr std::string_view palette_data_name = "palette";
-inline constexpr std::string_view palette_asset_name = "palette.txt";
+// The palette's data file ("palette") and its asset ("palette.txt").
+extern const std::string_view palette_data_name;
+extern const std::string_view palette_asset_name;
 
-// The nine pictures, title first.
+// The pictures, title first (assets/data_files.txt lists them all).
 std::span<const PictureKind> picture_kinds();
 
 // The kind whose data or asset file has this name (any folder, any letter

@@ -9,8 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "font/code_page_866.h"
 #include "font/psf_font.h"
+#include "font/same_shape.h"
+#include "pc/code_page_866.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::string source_for(const font::console_font& font, const std::string& origin
       << "const text_font_table text_font = {{\n";
   char hex[8];
   for (int byte = 0; byte < 256; ++byte) {
-    const char32_t code_point = font::code_page_866_glyphs[static_cast<std::size_t>(byte)];
+    const char32_t code_point = pc::code_page_866[byte];
     const std::vector<uint8_t>* glyph = font.glyph_for(code_point);
     if (glyph == nullptr && font::same_shape(code_point) != 0) {
       glyph = font.glyph_for(font::same_shape(code_point));

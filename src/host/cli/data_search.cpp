@@ -13,11 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The files the game opens, in the order it opens them.
-constexpr std::array<std::string_view, 10> data_file_names = {
-    "palette", "title.pic", "torm.pic", "lif.pic", "worm.pic",
-    "rak.pic", "v1.pic",    "v2.pic",   "tel.pic", "korg.pic"};
-
 std::optional<std::string> environment(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr) {

@@ -14,7 +14,6 @@ uint64_t pacer::sleep_needed(uint64_t virtual_now, uint64_t wall_now) {
   if (wall_now > wall_due + settings_.most_lag) {
     virtual_anchor_ = virtual_now;
     wall_anchor_ = wall_now;
-    ++resyncs_;
     return 0;
   }
   if (wall_due < wall_now + settings_.least_sleep) {

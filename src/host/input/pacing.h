@@ -28,15 +28,12 @@ class pacer {
   // The virtual time that wall time has reached: `virtual_now`, or earlier
   // while the machine is ahead of wall time and waits for it.
   uint64_t virtual_time_reached(uint64_t virtual_now, uint64_t wall_now) const;
-  // How many times the pacer has started afresh after a stall.
-  uint32_t resyncs() const { return resyncs_; }
 
  private:
   pacing_settings settings_;
   // A moment at which virtual and wall time matched.
   std::optional<uint64_t> virtual_anchor_;
   uint64_t wall_anchor_ = 0;
-  uint32_t resyncs_ = 0;
 };
 
 // Says when a periodic job (a redraw, an event poll) is due. After a delay

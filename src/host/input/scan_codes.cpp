@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "host/script/key_names.h"
+
 namespace host::input {
 
 namespace {
@@ -23,7 +25,7 @@ constexpr pc_key shift_key(uint8_t code, bool extended = false) {
 }
 
 constexpr std::array mappings = {
-    mapping{0x29 /* escape */, plain(0x01)},
+    mapping{0x29 /* escape */, plain(make_code_of("esc"))},
     mapping{0x1E /* 1 */, plain(0x02)},
     mapping{0x1F /* 2 */, plain(0x03)},
     mapping{0x20 /* 3 */, plain(0x04)},
@@ -50,7 +52,7 @@ constexpr std::array mappings = {
     mapping{0x13 /* p */, plain(0x19)},
     mapping{0x2F /* leftbracket */, plain(0x1A)},
     mapping{0x30 /* rightbracket */, plain(0x1B)},
-    mapping{0x28 /* return */, plain(0x1C)},
+    mapping{0x28 /* return */, plain(make_code_of("enter"))},
     mapping{0xE0 /* lctrl */, shift_key(0x1D)},
     mapping{0x04 /* a */, plain(0x1E)},
     mapping{0x16 /* s */, plain(0x1F)},
@@ -79,7 +81,7 @@ constexpr std::array mappings = {
     mapping{0xE5 /* rshift */, shift_key(0x36)},
     mapping{0x55 /* kp multiply */, plain(0x37)},
     mapping{0xE2 /* lalt */, shift_key(0x38)},
-    mapping{0x2C /* space */, plain(0x39)},
+    mapping{0x2C /* space */, plain(make_code_of("space"))},
     mapping{0x39 /* capslock */, shift_key(0x3A)},
     mapping{0x3A /* f1 */, plain(0x3B)},
     mapping{0x3B /* f2 */, plain(0x3C)},
@@ -115,12 +117,12 @@ constexpr std::array mappings = {
     mapping{0x54 /* kp divide */, grey(0x35)},
     mapping{0xE6 /* ralt */, shift_key(0x38, true)},
     mapping{0x4A /* home */, grey(0x47)},
-    mapping{0x52 /* up */, grey(0x48)},
+    mapping{0x52 /* up */, grey(make_code_of("up"))},
     mapping{0x4B /* pageup */, grey(0x49)},
-    mapping{0x50 /* left */, grey(0x4B)},
-    mapping{0x4F /* right */, grey(0x4D)},
+    mapping{0x50 /* left */, grey(make_code_of("left"))},
+    mapping{0x4F /* right */, grey(make_code_of("right"))},
     mapping{0x4D /* end */, grey(0x4F)},
-    mapping{0x51 /* down */, grey(0x50)},
+    mapping{0x51 /* down */, grey(make_code_of("down"))},
     mapping{0x4E /* pagedown */, grey(0x51)},
     mapping{0x49 /* insert */, grey(0x52)},
     mapping{0x4C /* delete */, grey(0x53)},

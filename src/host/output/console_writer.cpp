@@ -3,32 +3,36 @@
 #include <array>
 #include <cerrno>
 
+#include "pc/code_page_866.h"
+
 namespace host {
 
 namespace {
 
-// Code page 866 from 0x80 up.
-constexpr std::array<const char*, 128> upper_half = {
-    "А", "Б", "В", "Г", "Д", "Е", "Ж", "З", "И", "Й", "К", "Л", "М", "Н", "О", "П",
-    "Р", "С", "Т", "У", "Ф", "Х", "Ц", "Ч", "Ш", "Щ", "Ъ", "Ы", "Ь", "Э", "Ю", "Я",
-    "а", "б", "в", "г", "д", "е", "ж", "з", "и", "й", "к", "л", "м", "н", "о", "п",
-    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
-    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
-    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
-    "р", "с", "т", "у", "ф", "х", "ц", "ч", "ш", "щ", "ъ", "ы", "ь", "э", "ю", "я",
-    "Ё", "ё", "Є", "є", "Ї", "ї", "Ў", "ў", "°", "∙", "·", "√", "№", "¤", "■", "\u00A0"};
+// A code point of the Basic Multilingual Plane as UTF-8, ended by a NUL.
+std::array<char, 4> utf8_of(char32_t code_point) {
+  const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+  if (code_point < 0x80) return {byte(code_point), '\0'};
+  if (code_point < 0x800) {
+    return {byte(0xC0 | (code_point >> 6)), byte(0x80 | (code_point & 0x3F)), '\0'};
+  }
+  return {byte(0xE0 | (code_point >> 12)), byte(0x80 | ((code_point >> 6) & 0x3F)),
+          byte(0x80 | (code_point & 0x3F)), '\0'};
+}
 
 }  // namespace
 
 const char* cp866_to_utf8(unsigned char byte) {
-  static const std::array<std::array<char, 2>, 128> lower_half = [] {
-    std::array<std::array<char, 2>, 128> table{};
-    for (std::size_t i = 0; i < table.size(); ++i) {
-      table[i] = {static_cast<char>(i), '\0'};
+  // ASCII and the control bytes as themselves, the upper half as the code
+  // page shows it.
+  static const std::array<std::array<char, 4>, 256> table = [] {
+    std::array<std::array<char, 4>, 256> utf8{};
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+      utf8[i] = utf8_of(i < 0x80 ? static_cast<char32_t>(i) : pc::code_page_866[i]);
     }
-    return table;
+    return utf8;
   }();
-  return byte < 0x80 ? lower_half[byte].data() : upper_half[byte - 0x80];
+  return table[byte].data();
 }
 
 void console_writer::flush() {

@@ -9,6 +9,7 @@
 #include "host/cli/exit_status.h"
 #include "host/output/png_file.h"
 #include "host/run/stop_signals.h"
+#include "host/script/key_names.h"
 #include "host/script/title_wait.h"
 
 namespace host {

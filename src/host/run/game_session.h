@@ -69,7 +69,6 @@ class game_session : public pc::model::machine_observer {
 
   // Passes begun so far.
   uint32_t passes() const { return pass_; }
-  bool title_wait_ended() const { return title_ended_; }
   // Why the run stopped early on an error (empty otherwise).
   const std::string& stop_reason() const { return stop_reason_; }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "host/script/key_names.h"
 #include "host/script/title_wait.h"
 #include "pc/dos/key_file.h"
 

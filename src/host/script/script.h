@@ -34,14 +34,4 @@ struct key_script {
   script_settings settings;
 };
 
-// A named key: its make code and the character the BIOS stores with it.
-struct key_name {
-  std::string_view name;
-  uint8_t make_code;
-  uint8_t character;
-};
-const std::vector<key_name>& named_keys();
-// The character the BIOS stores for a make code (0 for keys without one).
-uint8_t character_for(uint8_t make_code);
-
 }  // namespace host

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/script/key_names.h"
 #include "host/script/number_text.h"
 #include "host/script/quoted_text.h"
 #include "host/script/setting_values.h"
@@ -70,10 +71,8 @@ std::optional<uint8_t> parse_hex_byte(std::string_view word) {
 }
 
 std::optional<uint8_t> parse_key(std::string_view word) {
-  for (const key_name& key : named_keys()) {
-    if (key.name == word) {
-      return key.make_code;
-    }
+  if (const key_name* key = key_named(word)) {
+    return key->make_code;
   }
   const auto code = parse_hex_byte(word);
   if (code && *code < 0x80) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host/script/key_names.h"
 #include "host/script/number_text.h"
 
 namespace host {
@@ -15,10 +16,8 @@ std::string hex_byte(uint8_t byte) {
 }
 
 std::string key_word(uint8_t make_code) {
-  for (const key_name& key : named_keys()) {
-    if (key.make_code == make_code) {
-      return std::string(key.name);
-    }
+  if (const key_name* key = key_with_code(make_code)) {
+    return std::string(key->name);
   }
   return hex_byte(make_code);
 }

@@ -23,7 +23,6 @@ class keyboard {
   bool key_waiting() const { return count_ > 0; }
   // Takes the oldest keystroke; 0 when the buffer is empty.
   uint16_t take_key();
-  std::size_t keys_waiting() const { return count_; }
 
  private:
   uint8_t port_byte_ = 0;

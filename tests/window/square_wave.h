@@ -1,5 +1,6 @@
-// The PC speaker's sound: a square wave at the programmed frequency, switched
-// on and off at the machine's virtual times, as audio samples.
+// The naive square wave, each sample the speaker's level at its moment: the
+// reference the window's band-limited wave is measured against, whose
+// harmonics above the Nyquist frequency fold back as false tones.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "host/window/square_wave.h"
+#include "square_wave.h"
 
 namespace host::window {
 
