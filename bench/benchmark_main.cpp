@@ -3,13 +3,16 @@
 // modelled PC costs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
-// The console report, keeping each benchmark's time per iteration.
+// The console report, keeping each benchmark's time per iteration, one for
+// each repetition.
 class ratio_reporter : public benchmark::ConsoleReporter {
  public:
   ratio_reporter() : ConsoleReporter(OO_Tabular) {}
@@ -17,19 +20,35 @@ class ratio_reporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
       }
     }
   }
+  // The ratio of the two benchmarks' times, repetition by repetition (with
+  // --benchmark_enable_random_interleaving the two run in turn, so that a
+  // pair sees the machine as it was then): minimum, median and maximum.
   void print_ratio(const std::string& measured, const std::string& floor) const {
     const auto m = times_.find(measured);
     const auto f = times_.find(floor);
-    if (m == times_.end() || f == times_.end() || f->second <= 0) return;
-    std::printf("%s / %s: %.2f\n", measured.c_str(), floor.c_str(), m->second / f->second);
+    if (m == times_.end() || f == times_.end()) return;
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < m->second.size() && i < f->second.size(); ++i) {
+      if (f->second[i] > 0) ratios.push_back(m->second[i] / f->second[i]);
+    }
+    if (ratios.empty()) return;
+    std::sort(ratios.begin(), ratios.end());
+    if (ratios.size() == 1) {
+      std::printf("%s / %s: %.2f\n", measured.c_str(), floor.c_str(), ratios.front());
+      return;
+    }
+    const std::size_t n = ratios.size();
+    const double median = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+    std::printf("%s / %s: %.2f min, %.2f median, %.2f max of %zu pairs\n", measured.c_str(),
+                floor.c_str(), ratios.front(), median, ratios.back(), n);
   }
 
  private:
-  std::map<std::string, double> times_;
+  std::map<std::string, std::vector<double>> times_;
 };
 
 }  // namespace

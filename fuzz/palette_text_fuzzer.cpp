@@ -9,10 +9,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  art::Palette palette;
+  art::game_palette palette;
   try {
     palette = art::parse_palette_text(text, "palette.txt");
-  } catch (const art::Error&) {
+  } catch (const art::art_error&) {
     return 0;
   }
   if (art::parse_palette_text(art::format_palette_text(palette), "again") != palette) {

@@ -1,6 +1,7 @@
 #include "display/drawing.h"
 
 #include "display/display_state.h"
+#include "display/inlining.h"
 #include "display/numbers.h"
 #include "display/random.h"
 #include "display/vga_mode.h"
@@ -10,15 +11,40 @@ namespace game {
 
 namespace {
 
+// Where the pixels go: read from the display record once per drawing call,
+// since a store into video memory may change any object as far as the
+// compiler knows, and it would read them again for every pixel.
+struct page_layout {
+  uint16_t row_bytes;
+  uint16_t draw_offset;
+};
+
+page_layout current_layout() {
+  return {static_cast<uint16_t>(display_state.row_bytes), display_state.draw_offset};
+}
+
+// One pixel: its plane selected, then its byte written.
+TORMA_ALWAYS_INLINE void write_pixel(page_layout layout, int16_t x, int16_t y, int16_t colour) {
+  const uint16_t ux = static_cast<uint16_t>(x);
+  pc::out_byte(sequencer_index_port, map_mask_register);
+  pc::out_byte(sequencer_data_port, static_cast<uint8_t>(1u << (ux & 3)));
+  // The column byte is an 8-bit quotient; offsets wrap around the window.
+  const uint8_t column = static_cast<uint8_t>(ux / 4);
+  const uint16_t offset = static_cast<uint16_t>(
+      column + static_cast<uint16_t>(y) * layout.row_bytes + layout.draw_offset);
+  pc::write_video(offset, static_cast<uint8_t>(colour));
+}
+
 // The shared sprite procedure: every non-zero byte is one pixel write, in its
 // own colour or in the shadow colour.
 template <int16_t size, bool shadow>
-void draw_bitmap(int16_t x, int16_t y, const uint8_t* sprite) {
+TORMA_ALWAYS_INLINE void draw_bitmap(int16_t x, int16_t y, const uint8_t* sprite) {
+  const page_layout layout = current_layout();
   for (int16_t i = 0; i < size; ++i) {
     for (int16_t j = 0; j < size; ++j) {
       const uint8_t b = sprite[i * size + j];
       if (b != 0) {
-        put_pixel(add16(x, j), add16(y, i), shadow ? shadow_colour : b);
+        write_pixel(layout, add16(x, j), add16(y, i), shadow ? shadow_colour : b);
       }
     }
   }
@@ -27,50 +53,48 @@ void draw_bitmap(int16_t x, int16_t y, const uint8_t* sprite) {
 }  // namespace
 
 void put_pixel(int16_t x, int16_t y, int16_t colour) {
-  const uint16_t ux = static_cast<uint16_t>(x);
-  pc::out_byte(sequencer_index_port, map_mask_register);
-  pc::out_byte(sequencer_data_port, static_cast<uint8_t>(1u << (ux & 3)));
-  // The column byte is an 8-bit quotient; offsets wrap around the window.
-  const uint8_t column = static_cast<uint8_t>(ux / 4);
-  const uint16_t offset = static_cast<uint16_t>(
-      column + static_cast<uint16_t>(y) * static_cast<uint16_t>(display_state.row_bytes) +
-      display_state.draw_offset);
-  pc::write_video(offset, static_cast<uint8_t>(colour));
+  write_pixel(current_layout(), x, y, colour);
 }
 
-void fill_page(int16_t colour) {
-  for (int16_t y = 0; y < display_state.screen_height; ++y) {
-    for (int16_t x = 0; x < display_state.screen_width; ++x) {
-      put_pixel(x, y, colour);
+TORMA_PIXEL_LOOP void fill_page(int16_t colour) {
+  const page_layout layout = current_layout();
+  const int16_t width = display_state.screen_width;
+  const int16_t height = display_state.screen_height;
+  for (int16_t y = 0; y < height; ++y) {
+    for (int16_t x = 0; x < width; ++x) {
+      write_pixel(layout, x, y, colour);
     }
   }
 }
 
-void draw_sprite40(int16_t x, int16_t y, const sprite40& sprite) {
+TORMA_PIXEL_LOOP void draw_sprite40(int16_t x, int16_t y, const sprite40& sprite) {
   draw_bitmap<40, false>(x, y, sprite);
 }
 
-void draw_shadow40(int16_t x, int16_t y, const sprite40& sprite) {
+TORMA_PIXEL_LOOP void draw_shadow40(int16_t x, int16_t y, const sprite40& sprite) {
   draw_bitmap<40, true>(x, y, sprite);
 }
 
-void draw_sprite20(int16_t x, int16_t y, const sprite20& sprite) {
+TORMA_PIXEL_LOOP void draw_sprite20(int16_t x, int16_t y, const sprite20& sprite) {
   draw_bitmap<20, false>(x, y, sprite);
 }
 
-void draw_shadow20(int16_t x, int16_t y, const sprite20& sprite) {
+TORMA_PIXEL_LOOP void draw_shadow20(int16_t x, int16_t y, const sprite20& sprite) {
   draw_bitmap<20, true>(x, y, sprite);
 }
 
-void scatter_specks(int16_t count, int16_t colour) {
+TORMA_PIXEL_LOOP void scatter_specks(int16_t count, int16_t colour) {
+  const page_layout layout = current_layout();
+  const int16_t width = display_state.screen_width;
+  const int16_t height = display_state.screen_height;
   for (int16_t s = 0; s < count; ++s) {
-    const int16_t sx = random_below(sub16(display_state.screen_width, 2));
-    const int16_t sy = random_below(sub16(display_state.screen_height, 2));
-    put_pixel(sx, sy, colour);
+    const int16_t sx = random_below(sub16(width, 2));
+    const int16_t sy = random_below(sub16(height, 2));
+    write_pixel(layout, sx, sy, colour);
     const int16_t r1 = random_below(2);
-    put_pixel(add16(sx, r1), sy, colour);
+    write_pixel(layout, add16(sx, r1), sy, colour);
     const int16_t r2 = random_below(2);
-    put_pixel(add16(add16(sx, r2), 1), sy, colour);
+    write_pixel(layout, add16(add16(sx, r2), 1), sy, colour);
   }
 }
 

@@ -31,6 +31,43 @@ TEST_F(display_test, UnchainedModeSetsRegistersFieldsAndClearsMemory) {
   }
 }
 
+// Leaves every byte of video memory at 0xAA after each mode set, as a BIOS
+// that does not clear it would, and the registers as the mode set left them.
+class dirty_memory : public pc::model::machine_observer {
+ public:
+  void video_mode_set(uint8_t /*mode*/) override {
+    pc::model::vga& v = pc::model::machine::current()->video();
+    const auto write_sequencer = [&v](uint8_t index, uint8_t value) {
+      v.out_byte(0x3C4, index);
+      v.out_byte(0x3C5, value);
+    };
+    const uint8_t memory_mode = v.sequencer(0x04);
+    const uint8_t map_mask = v.sequencer(0x02);
+    write_sequencer(0x04, 0x06);  // unchained: a window write reaches four planes
+    write_sequencer(0x02, 0x0F);
+    for (uint32_t offset = 0; offset < 65536; ++offset) {
+      v.write_window(static_cast<uint16_t>(offset), 0xAA);
+    }
+    write_sequencer(0x04, memory_mode);
+    write_sequencer(0x02, map_mask);
+    v.out_byte(0x3C4, 0x00);
+  }
+};
+
+TEST_F(display_test, TheGameClearsVideoMemoryItselfButItsFirstAndLastByte) {
+  dirty_memory observer;
+  observe_with(observer);
+  run([] { game::set_unchained_mode(); });
+  for (int p = 0; p < 4; ++p) {
+    SCOPED_TRACE(::testing::Message() << "plane " << p);
+    EXPECT_EQ(plane_byte(p, 0), 0xAA);
+    EXPECT_EQ(plane_byte(p, 65535), 0xAA);
+    uint32_t dirty = 0;
+    for (uint32_t o = 1; o < 65535; ++o) dirty += plane_byte(p, static_cast<uint16_t>(o)) != 0;
+    EXPECT_EQ(dirty, 0u);
+  }
+}
+
 TEST_F(display_test, TwoHundredFortyLineModeReprogramsVerticalTiming) {
   run([] { game::set_240_line_mode(); });
   EXPECT_EQ(display().screen_height, 240);

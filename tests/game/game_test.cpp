@@ -14,6 +14,13 @@ game_test::game_test() {
   machine_ = std::make_unique<pc::model::machine>(config);
 }
 
+void game_test::observe_with(pc::model::machine_observer& observer) {
+  pc::model::machine_config config;
+  config.data_directory = data_.path();
+  config.observer = &observer;
+  machine_ = std::make_unique<pc::model::machine>(config);
+}
+
 int game_test::run(const std::function<void()>& body) {
   running_body = &body;
   return machine_->run([] {

@@ -16,6 +16,8 @@ class game_test : public ::testing::Test {
  protected:
   game_test();
 
+  // A fresh machine, as the fixture makes, whose observer is `observer`.
+  void observe_with(pc::model::machine_observer& observer);
   // Runs `body` as the PC's program; gives the exit status (0 if it returns).
   int run(const std::function<void()>& body);
 

@@ -105,6 +105,23 @@ TEST(gif_replay, EachPictureIsShownFromItsTimeToTheNext) {
   EXPECT_EQ(total, 100);  // 1.004 s
 }
 
+TEST(gif_replay, DelaysCarryWhatTheirRoundingLeftSoTheyAddUpToTheRun) {
+  // Pictures 25 ms apart: two and a half hundredths each, shown as 3, 2, 3, 2.
+  temp_directory work;
+  const auto file = work.path() / "steady.gif";
+  {
+    host::gif_replay replay(file);
+    for (uint64_t n = 0; n < 4; ++n) {
+      replay.show(n * 25 * ms, filled(240, static_cast<uint8_t>(3 + n % 2)));
+    }
+    replay.finish(100 * ms);
+    replay.commit();
+  }
+  std::vector<int> delays;
+  for (const auto& frame : decode_gif(file)) delays.push_back(frame.delay);
+  EXPECT_EQ(delays, (std::vector<int>{3, 2, 3, 2}));
+}
+
 TEST(gif_replay, APictureLongerThanOneDelayGoesOnInFurtherFrames) {
   temp_directory work;
   const auto file = work.path() / "long.gif";

@@ -277,7 +277,7 @@ TEST_F(headless_run, ACaptureIsThePictureThePassComposedAndTheNextOneShows) {
     char name[32];
     std::snprintf(name, sizeof name, "pass-%05u.png", static_cast<unsigned>(pass));
     const std::string bytes = read_file(*options_.capture_directory / name);
-    const art::IndexedPng png = art::decode_indexed_png({bytes.begin(), bytes.end()}, name);
+    const art::indexed_png png = art::decode_indexed_png({bytes.begin(), bytes.end()}, name);
     ASSERT_EQ(watcher.shown.count(pass + 2), 1u);
     EXPECT_EQ(png.picture.pixels, watcher.shown[pass + 2]);
   }
@@ -285,7 +285,7 @@ TEST_F(headless_run, ACaptureIsThePictureThePassComposedAndTheNextOneShows) {
 
 // The dots of a row of text cells in a captured text screen: '#' where the
 // foreground is, '.' elsewhere.
-std::vector<std::string> text_dots(const art::Picture& screen, int row, int first_cell, int cells) {
+std::vector<std::string> text_dots(const art::picture& screen, int row, int first_cell, int cells) {
   std::vector<std::string> dots;
   for (int y = row * 16; y < row * 16 + 16; ++y) {
     std::string line;
@@ -297,7 +297,7 @@ std::vector<std::string> text_dots(const art::Picture& screen, int row, int firs
   return dots;
 }
 
-art::Picture captured(const std::filesystem::path& file) {
+art::picture captured(const std::filesystem::path& file) {
   const std::string bytes = read_file(file);
   return art::decode_indexed_png({bytes.begin(), bytes.end()}, file.string()).picture;
 }
@@ -308,8 +308,8 @@ TEST_F(headless_run, TextScreensAreCapturedAtTheStartAndTheEnd) {
   options_.capture_end_screen = true;
   options_.capture_directory = work_.path() / "captures";
   ASSERT_EQ(run().status, 0);
-  const art::Picture start = captured(work_.path() / "captures" / "start.png");
-  const art::Picture end = captured(work_.path() / "captures" / "end.png");
+  const art::picture start = captured(work_.path() / "captures" / "start.png");
+  const art::picture end = captured(work_.path() / "captures" / "end.png");
   ASSERT_EQ(start.width, 720);
   ASSERT_EQ(start.height, 400);
   ASSERT_EQ(end.width, 720);
@@ -318,7 +318,7 @@ TEST_F(headless_run, TextScreensAreCapturedAtTheStartAndTheEnd) {
   // the start-up screen's second row (0x80 to 0x9F), "Все!" on the report's
   // first (0x82, 0xE1, 0xA5).
   struct cells_case {
-    const art::Picture& screen;
+    const art::picture& screen;
     int row;
     std::vector<std::string> dots;
   };
@@ -422,7 +422,7 @@ TEST_F(headless_run, TheGifShowsEachCapturedPageFromItsFlipToTheNext) {
     char name[32];
     std::snprintf(name, sizeof name, "pass-%05u.png", pass);
     const std::string bytes = read_file(*options_.capture_directory / name);
-    const art::IndexedPng png = art::decode_indexed_png({bytes.begin(), bytes.end()}, name);
+    const art::indexed_png png = art::decode_indexed_png({bytes.begin(), bytes.end()}, name);
     pc::model::indexed_picture picture;
     picture.width = png.picture.width;
     picture.height = png.picture.height;

@@ -126,16 +126,22 @@ TEST(script, FormattedEventsAndSettingsReadBackTheSame) {
 }
 
 TEST(title_wait, TimeWaitedBecomesWholeMillisecondsThatPlayBackAtLeastAsLong) {
+  // The DOS check program waits whole milliseconds.
   const struct {
     uint64_t waited;
     double seconds;
-  } cases[] = {{0, 0.0}, {1, 0.001}, {1'000'000, 0.001}, {1'000'001, 0.002}, {2'500'000'000, 2.5}};
+    uint32_t dos_milliseconds;
+  } cases[] = {{0, 0.0, 0},
+               {1, 0.001, 1},
+               {1'000'000, 0.001, 1},
+               {1'000'001, 0.002, 2},
+               {1'000'500'000, 1.001, 1001},
+               {2'500'000'000, 2.5, 2500}};
   for (const auto& c : cases) {
     const double seconds = host::title_wait_seconds(c.waited);
     EXPECT_EQ(seconds, c.seconds) << c.waited;
     EXPECT_GE(host::title_wait_nanoseconds(seconds) + 1, c.waited) << c.waited;
-    EXPECT_EQ(host::title_wait_milliseconds(seconds),
-              static_cast<uint32_t>(c.seconds * 1000 + 0.5));
+    EXPECT_EQ(host::title_wait_milliseconds(seconds), c.dos_milliseconds) << c.waited;
   }
 }
 

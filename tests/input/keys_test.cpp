@@ -86,6 +86,15 @@ TEST(typematic, AHeldKeyRepeatsAfterTheDelayAtTheRate) {
   EXPECT_TRUE(repeats(keyboard, 800 * ms, 2000 * ms).empty());
 }
 
+TEST(typematic, ByDefaultAHeldKeyRepeatsAsAPcKeyboardDoes) {
+  // A PC keyboard's power-on typematic: the first repeat after 500 ms, then
+  // 10.9 a second.
+  typematic keyboard;
+  keyboard.press(left, 0);
+  EXPECT_EQ(repeats(keyboard, 0, 700 * ms),
+            (std::vector<std::pair<uint64_t, uint8_t>>{{500, 0x4B}, {592, 0x4B}, {684, 0x4B}}));
+}
+
 TEST(typematic, OnlyTheKeyPressedLastRepeats) {
   typematic keyboard({500 * ms, 100 * ms});
   keyboard.press(left, 0);

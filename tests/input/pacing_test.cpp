@@ -50,6 +50,24 @@ TEST_F(pacing, AfterAStallItStartsAfreshInsteadOfRacing) {
   EXPECT_EQ(pace.sleep_needed(111 * ms, wall_start + 2'100 * ms), 10 * ms);
 }
 
+TEST(pacer, ByDefaultAStallIsMoreThanAQuarterSecondBehind) {
+  // Behind by the lag given, then 10 ms ahead of where it was: after a stall
+  // the pacer starts afresh and sleeps those 10 ms; short of one it is still
+  // catching up and does not sleep.
+  const struct {
+    uint64_t lag;
+    uint64_t sleep_after;
+  } cases[] = {{250 * ms, 0}, {250 * ms + 1, 10 * ms}};
+  for (const auto& c : cases) {
+    pacer pace;
+    constexpr uint64_t wall_start = 7'000'000 * ms;
+    pace.sleep_needed(0, wall_start);
+    EXPECT_EQ(pace.sleep_needed(100 * ms, wall_start + 100 * ms + c.lag), 0u);
+    EXPECT_EQ(pace.sleep_needed(110 * ms, wall_start + 100 * ms + c.lag), c.sleep_after)
+        << c.lag << " ns behind";
+  }
+}
+
 // Sound is fed up to where wall time has come: after a long pixel loop at a
 // slow speed the machine is far ahead, and waits there.
 TEST_F(pacing, VirtualTimeReachedStopsAtWallTimeWhileThePcIsAhead) {

@@ -187,6 +187,39 @@ TEST_F(text_mode, ScanOutDrawsEachCellThroughTheFontInItsColours) {
   EXPECT_EQ(picture.at(719, 399), 0x00);
 }
 
+TEST_F(text_mode, OnlyTheLineDrawingCharactersC0ToDFRepeatTheirEighthDot) {
+  // Each character gets a glyph of its eighth dot alone, loaded into plane 2
+  // as a program loads a font: the window at A000 on plane 2, then back.
+  const struct {
+    uint8_t character;
+    bool repeats;
+  } cases[] = {{0xBF, false}, {0xC0, true}, {0xDF, true}, {0xE0, false}};
+  v.out_byte(0x3CE, 0x06);
+  v.out_byte(0x3CF, 0x04);  // memory map A000, 64 KiB, text
+  v.out_byte(0x3C4, 0x04);
+  v.out_byte(0x3C5, 0x06);  // odd/even off
+  v.out_byte(0x3C4, 0x02);
+  v.out_byte(0x3C5, 0x04);  // plane 2
+  for (const auto& c : cases) {
+    for (unsigned y = 0; y < 16; ++y) {
+      v.write_window(static_cast<uint16_t>(c.character * 32u + y), 0x01);
+    }
+  }
+  v.out_byte(0x3C5, 0x03);
+  v.out_byte(0x3C4, 0x04);
+  v.out_byte(0x3C5, 0x02);
+  v.out_byte(0x3CE, 0x06);
+  v.out_byte(0x3CF, 0x0E);  // back to B800, odd/even
+  for (int i = 0; i < 4; ++i) tty.write(cases[i].character);
+  const indexed_picture picture = v.scan_out();
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(::testing::Message() << "character " << std::hex << int{cases[i].character});
+    const std::vector<std::string> expected(
+        16, std::string(".......#") + (cases[i].repeats ? "#" : "."));
+    EXPECT_EQ(cell_dots(picture, 0, i, 9, 0x07), expected);
+  }
+}
+
 TEST_F(text_mode, ScanOutFollowsClockingModeStartAddressAndCursorRegisters) {
   write("0\r\n1\r\n2");
   v.out_byte(0x3C4, 0x01);

@@ -57,7 +57,7 @@ std::optional<std::string> check(trace_checker& checker, const std::string& text
   return checker.next(*record, port);
 }
 
-TEST(TraceRecord, ReadsOnlyFlatObjectsOfNumbers) {
+TEST(trace_record, ReadsOnlyFlatObjectsOfNumbers) {
   const auto record = trace_record::parse(R"({"a":1,"b":[2,-3.5],"c":[]})");
   ASSERT_TRUE(record);
   EXPECT_EQ(record->number("a"), 1);
@@ -69,7 +69,7 @@ TEST(TraceRecord, ReadsOnlyFlatObjectsOfNumbers) {
   }
 }
 
-TEST(TraceChecker, AcceptsAPlainRunThatEndsWithItsReport) {
+TEST(trace_checker, AcceptsAPlainRunThatEndsWithItsReport) {
   trace_checker checker;
   EXPECT_EQ(check(checker, line(1)), std::nullopt);
   const std::string eaten = line(2, {{"worms_eaten", "1"},
@@ -88,7 +88,7 @@ TEST(TraceChecker, AcceptsAPlainRunThatEndsWithItsReport) {
   EXPECT_NE(wrong->find("report does not match"), std::string::npos) << *wrong;
 }
 
-TEST(TraceChecker, NamesTheRuleThatASecondLineBreaks) {
+TEST(trace_checker, NamesTheRuleThatASecondLineBreaks) {
   struct broken_case {
     fields changes;
     const char* message;
@@ -123,7 +123,7 @@ TEST(TraceChecker, NamesTheRuleThatASecondLineBreaks) {
   }
 }
 
-TEST(TraceChecker, CountsAndFlagsNeverGoBack) {
+TEST(trace_checker, CountsAndFlagsNeverGoBack) {
   trace_checker checker;
   ASSERT_EQ(check(checker, line(1, {{"raks_eaten", "1"},
                                     {"rak_alive", "[0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1]"},
@@ -135,7 +135,7 @@ TEST(TraceChecker, CountsAndFlagsNeverGoBack) {
   EXPECT_NE(back->find("raks_eaten fell"), std::string::npos) << *back;
 }
 
-TEST(TraceChecker, NothingFollowsThePassThatEndedTheGame) {
+TEST(trace_checker, NothingFollowsThePassThatEndedTheGame) {
   trace_checker checker;
   ASSERT_EQ(check(checker, line(1, {{"clock", "183"}, {"game_over", "1"}})), std::nullopt);
   EXPECT_EQ(checker.how_it_ended(), ending::time_limit);

@@ -60,17 +60,17 @@ std::vector<uint8_t> write_png(int width, int height, int bit_depth, int colour_
 
 }  // namespace
 
-Palette distinct_palette() {
-  Palette palette{};
+game_palette distinct_palette() {
+  game_palette palette{};
   for (int i = 1; i < palette_entries; ++i) {
-    palette[i] = Rgb{static_cast<uint8_t>(i % 64), static_cast<uint8_t>((i / 4) % 64),
+    palette[i] = rgb{static_cast<uint8_t>(i % 64), static_cast<uint8_t>((i / 4) % 64),
                      static_cast<uint8_t>(63 - i % 64)};
   }
   return palette;
 }
 
-Picture patterned(int width, int height, int seed) {
-  Picture picture(width, height);
+picture patterned(int width, int height, int seed) {
+  picture picture(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       picture.at(x, y) = static_cast<uint8_t>((x * 7 + y * 13 + seed) % 255 + 1);
@@ -93,8 +93,8 @@ std::vector<uint8_t> non_indexed_png(int colour_type, int width, int height) {
   return write_png(width, height, 8, colour_type, {}, rows);
 }
 
-std::vector<uint8_t> indexed_png(const Picture& picture, int bit_depth,
-                                 const std::vector<Rgb>& plte) {
+std::vector<uint8_t> indexed_png(const picture& picture, int bit_depth,
+                                 const std::vector<rgb>& plte) {
   const int per_byte = 8 / bit_depth;
   std::vector<std::vector<uint8_t>> rows;
   for (int y = 0; y < picture.height; ++y) {
@@ -106,24 +106,24 @@ std::vector<uint8_t> indexed_png(const Picture& picture, int bit_depth,
     rows.push_back(row);
   }
   std::vector<png_color> colours;
-  for (const Rgb& c : plte) {
+  for (const rgb& c : plte) {
     colours.push_back(png_color{c.r, c.g, c.b});
   }
   return write_png(picture.width, picture.height, bit_depth, PNG_COLOR_TYPE_PALETTE, colours, rows);
 }
 
-std::vector<Rgb> plte_of(const Palette& palette) {
+std::vector<rgb> plte_of(const game_palette& palette) {
   const auto rgb8 = palette_to_rgb8(palette);
-  return std::vector<Rgb>(rgb8.begin(), rgb8.end());
+  return std::vector<rgb>(rgb8.begin(), rgb8.end());
 }
 
-void write_assets(const std::filesystem::path& dir, const Palette& palette) {
+void write_assets(const std::filesystem::path& dir, const game_palette& palette) {
   std::filesystem::create_directories(dir);
   const std::string text = format_palette_text(palette);
   write_file_bytes((dir / "palette.txt").string(), std::vector<uint8_t>(text.begin(), text.end()));
   int seed = 0;
-  for (const PictureKind& kind : picture_kinds()) {
-    const Picture picture = patterned(kind.width, kind.height, seed++);
+  for (const picture_kind& kind : picture_kinds()) {
+    const picture picture = patterned(kind.width, kind.height, seed++);
     write_file_bytes((dir / kind.asset_name).string(), picture_to_png(picture, kind, palette));
   }
 }

@@ -13,27 +13,27 @@ constexpr uint8_t glint = 2;
 
 class game_assets : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { files = new std::vector<DataFile>(build_data(TORMA_ASSETS_DIR)); }
+  static void SetUpTestSuite() { files = new std::vector<data_file>(build_data(TORMA_ASSETS_DIR)); }
   static void TearDownTestSuite() {
     delete files;
     files = nullptr;
   }
-  static const DataFile& file(std::string_view name) {
-    for (const DataFile& f : *files) {
+  static const data_file& file(std::string_view name) {
+    for (const data_file& f : *files) {
       if (f.name == name) return f;
     }
     throw std::runtime_error("no data file " + std::string(name));
   }
-  static Picture picture(const char* name) {
+  static art::picture picture_of(const char* name) {
     return picture_from_data(file(name).bytes, *kind_for_file_name(name), name);
   }
-  static std::vector<DataFile>* files;
+  static std::vector<data_file>* files;
 };
 
-std::vector<DataFile>* game_assets::files = nullptr;
+std::vector<data_file>* game_assets::files = nullptr;
 
 TEST_F(game_assets, BuildTheSameBytesTwice) {
-  const std::vector<DataFile> again = build_data(TORMA_ASSETS_DIR);
+  const std::vector<data_file> again = build_data(TORMA_ASSETS_DIR);
   ASSERT_EQ(again.size(), files->size());
   for (size_t i = 0; i < again.size(); ++i) {
     EXPECT_EQ(again[i].name, (*files)[i].name);
@@ -42,17 +42,17 @@ TEST_F(game_assets, BuildTheSameBytesTwice) {
 }
 
 TEST_F(game_assets, PaletteHasSixBitLevelsAndDistinctGameColours) {
-  const Palette palette = palette_from_bytes(file("palette").bytes, "palette");
-  EXPECT_EQ(palette[0], (Rgb{0, 0, 0}));
+  const game_palette palette = palette_from_bytes(file("palette").bytes, "palette");
+  EXPECT_EQ(palette[0], (rgb{0, 0, 0}));
   EXPECT_NE(palette[water], palette[shadow]);
   EXPECT_NE(palette[water], palette[glint]);
   EXPECT_NE(palette[shadow], palette[glint]);
 }
 
 TEST_F(game_assets, SpritesAreVisibleAndAvoidTheWaterAndShadowColours) {
-  for (const PictureKind& kind : picture_kinds()) {
+  for (const picture_kind& kind : picture_kinds()) {
     if (!kind.transparent_zero) continue;
-    const Picture p = picture(std::string(kind.data_name).c_str());
+    const art::picture p = picture_of(std::string(kind.data_name).c_str());
     int opaque = 0;
     for (const uint8_t index : p.pixels) {
       opaque += index != 0;
@@ -66,7 +66,7 @@ TEST_F(game_assets, SpritesAreVisibleAndAvoidTheWaterAndShadowColours) {
 TEST_F(game_assets, PredatorFitsTheCircleItTurnsIn) {
   // Pixels further out land past the 40x40 square when turned and pile up
   // on its border.
-  const Picture p = picture("torm.pic");
+  const art::picture p = picture_of("torm.pic");
   for (int y = 0; y < 40; ++y) {
     for (int x = 0; x < 40; ++x) {
       if (p.at(x, y) != 0) {

@@ -40,7 +40,7 @@ class cli : public ::testing::Test {
   test_support::temp_directory assets;
   test_support::temp_directory data;
   test_support::temp_directory work;
-  Palette palette = testing::distinct_palette();
+  game_palette palette = testing::distinct_palette();
   std::ostringstream out;
   std::ostringstream err;
 };
@@ -54,7 +54,7 @@ TEST_F(cli, BuildWritesTheTenFiles) {
 
 TEST_F(cli, ToPngAndFromPngRoundTripEveryPicture) {
   ASSERT_EQ(build(), 0) << err.str();
-  for (const PictureKind& k : picture_kinds()) {
+  for (const picture_kind& k : picture_kinds()) {
     const std::string png = work.file(std::string(k.asset_name));
     const std::string back = work.file(std::string(k.data_name));
     ASSERT_EQ(run({"to-png", data.file(std::string(k.data_name)), "--palette", data.file("palette"),
@@ -110,7 +110,7 @@ TEST_F(cli, FailuresExitNonZeroWithAMessage) {
   write_file_bytes(work.file("worm.pic"), std::vector<uint8_t>(400, 1));
   write_file_bytes(work.file("rgb.png"), testing::non_indexed_png(2, 20, 20));
   write_file_bytes(assets.file("lif.png"),
-                   picture_to_png(Picture(21, 20, 1), *kind_for_file_name("lif.pic"), palette));
+                   picture_to_png(picture(21, 20, 1), *kind_for_file_name("lif.pic"), palette));
   // 1: the files are at fault; 2: the command line is.
   const struct {
     std::vector<std::string> args;

@@ -8,7 +8,7 @@
 namespace art {
 namespace {
 
-struct KindCase {
+struct kind_case {
   const char* name;
   int width;
   int height;
@@ -16,11 +16,11 @@ struct KindCase {
   bool transparent_zero;
 };
 
-class picture_kinds : public ::testing::TestWithParam<KindCase> {};
+class picture_kinds : public ::testing::TestWithParam<kind_case> {};
 
 TEST_P(picture_kinds, HaveTheGameSizeAndLayout) {
-  const KindCase& c = GetParam();
-  const PictureKind* kind = kind_for_file_name(c.name);
+  const kind_case& c = GetParam();
+  const picture_kind* kind = kind_for_file_name(c.name);
   ASSERT_NE(kind, nullptr);
   EXPECT_EQ(kind->width, c.width);
   EXPECT_EQ(kind->height, c.height);
@@ -30,15 +30,15 @@ TEST_P(picture_kinds, HaveTheGameSizeAndLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(files, picture_kinds,
-                         ::testing::Values(KindCase{"title.pic", 320, 200, true, false},
-                                           KindCase{"torm.pic", 40, 40, false, true},
-                                           KindCase{"lif.pic", 20, 20, false, true},
-                                           KindCase{"worm.pic", 20, 20, false, true},
-                                           KindCase{"rak.pic", 20, 20, false, true},
-                                           KindCase{"v1.pic", 20, 20, false, true},
-                                           KindCase{"v2.pic", 20, 20, false, true},
-                                           KindCase{"tel.pic", 20, 20, false, true},
-                                           KindCase{"korg.pic", 20, 20, false, true}));
+                         ::testing::Values(kind_case{"title.pic", 320, 200, true, false},
+                                           kind_case{"torm.pic", 40, 40, false, true},
+                                           kind_case{"lif.pic", 20, 20, false, true},
+                                           kind_case{"worm.pic", 20, 20, false, true},
+                                           kind_case{"rak.pic", 20, 20, false, true},
+                                           kind_case{"v1.pic", 20, 20, false, true},
+                                           kind_case{"v2.pic", 20, 20, false, true},
+                                           kind_case{"tel.pic", 20, 20, false, true},
+                                           kind_case{"korg.pic", 20, 20, false, true}));
 
 TEST(picture_kind_lookup, TakesDataOrAssetNamesInAnyFolderAndCase) {
   EXPECT_EQ(kind_for_file_name("build/data/TORM.PIC"), kind_for_file_name("torm.pic"));
@@ -59,8 +59,8 @@ TEST(picture_kind_lookup, TellsSizesByLength) {
 
 TEST(picture_data, SpritesAreStoredRowByRowFromTheTop) {
   for (const char* name : {"torm.pic", "lif.pic"}) {
-    const PictureKind& kind = *kind_for_file_name(name);
-    const Picture picture = testing::patterned(kind.width, kind.height, 3);
+    const picture_kind& kind = *kind_for_file_name(name);
+    const picture picture = testing::patterned(kind.width, kind.height, 3);
     const std::vector<uint8_t> bytes = picture_to_data(picture, kind);
     ASSERT_EQ(bytes.size(), kind.bytes());
     for (int y = 0; y < kind.height; ++y) {
@@ -74,8 +74,8 @@ TEST(picture_data, SpritesAreStoredRowByRowFromTheTop) {
 }
 
 TEST(picture_data, TitleIsStoredColumnByColumnFromTheLeft) {
-  const PictureKind& kind = *kind_for_file_name("title.pic");
-  const Picture picture = testing::patterned(320, 200, 5);
+  const picture_kind& kind = *kind_for_file_name("title.pic");
+  const picture picture = testing::patterned(320, 200, 5);
   const std::vector<uint8_t> bytes = picture_to_data(picture, kind);
   ASSERT_EQ(bytes.size(), 64000u);
   for (size_t k = 0; k < bytes.size(); ++k) {
@@ -88,11 +88,11 @@ TEST(picture_data, TitleIsStoredColumnByColumnFromTheLeft) {
 }
 
 TEST(picture_data, RejectsWrongSizes) {
-  const PictureKind& sprite = *kind_for_file_name("worm.pic");
-  EXPECT_THROW(picture_to_data(Picture(20, 21), sprite), Error);
-  EXPECT_THROW(picture_to_data(Picture(40, 40), sprite), Error);
-  EXPECT_THROW(picture_from_data(std::vector<uint8_t>(399), sprite, "w"), Error);
-  EXPECT_THROW(picture_from_data(std::vector<uint8_t>(64000), sprite, "w"), Error);
+  const picture_kind& sprite = *kind_for_file_name("worm.pic");
+  EXPECT_THROW(picture_to_data(picture(20, 21), sprite), art_error);
+  EXPECT_THROW(picture_to_data(picture(40, 40), sprite), art_error);
+  EXPECT_THROW(picture_from_data(std::vector<uint8_t>(399), sprite, "w"), art_error);
+  EXPECT_THROW(picture_from_data(std::vector<uint8_t>(64000), sprite, "w"), art_error);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace art {
 namespace {
 
 // A predator that is one block of colour 20 down the middle.
-Picture block_predator() {
-  Picture predator(40, 40);
+picture block_predator() {
+  picture predator(40, 40);
   for (int y = 4; y < 36; ++y) {
     for (int x = 14; x < 26; ++x) {
       predator.at(x, y) = 20;
@@ -19,28 +19,28 @@ Picture block_predator() {
   return predator;
 }
 
-struct Pixel {
+struct pixel {
   uint8_t r, g, b, a;
-  friend bool operator==(const Pixel&, const Pixel&) = default;
+  friend bool operator==(const pixel&, const pixel&) = default;
 };
 
 // The pixel at a place given in 48ths of the icon's side.
-Pixel at(const RgbaImage& icon, int x48, int y48) {
+pixel at(const rgba_image& icon, int x48, int y48) {
   const int x = x48 * icon.width / 48;
   const int y = y48 * icon.height / 48;
   const uint8_t* p = &icon.rgba[(static_cast<size_t>(y) * icon.width + x) * 4];
   return {p[0], p[1], p[2], p[3]};
 }
 
-Pixel opaque(const Palette& palette, int index) {
-  const Rgb c = palette_to_rgb8(palette)[index];
+pixel opaque(const game_palette& palette, int index) {
+  const rgb c = palette_to_rgb8(palette)[index];
   return {c.r, c.g, c.b, 255};
 }
 
 TEST(icon, EverySizeShowsThePredatorOnWaterWithRoundedCorners) {
-  const Palette palette = testing::distinct_palette();
+  const game_palette palette = testing::distinct_palette();
   for (const int size : {16, 24, 48, 64, 256}) {
-    const RgbaImage icon = make_icon(block_predator(), palette, size);
+    const rgba_image icon = make_icon(block_predator(), palette, size);
     ASSERT_EQ(icon.width, size);
     ASSERT_EQ(icon.height, size);
     ASSERT_EQ(icon.rgba.size(), static_cast<size_t>(size) * size * 4);
@@ -52,14 +52,14 @@ TEST(icon, EverySizeShowsThePredatorOnWaterWithRoundedCorners) {
 }
 
 TEST(icon, SizesOutsideTheRangeAreRefused) {
-  const Palette palette = testing::distinct_palette();
+  const game_palette palette = testing::distinct_palette();
   for (const int size : {0, 15, 513}) {
-    EXPECT_THROW(make_icon(block_predator(), palette, size), Error) << size;
+    EXPECT_THROW(make_icon(block_predator(), palette, size), art_error) << size;
   }
 }
 
 TEST(icon, TheHeaderHoldsEveryPixel) {
-  RgbaImage icon{16, 16, std::vector<uint8_t>(16 * 16 * 4, 7)};
+  rgba_image icon{16, 16, std::vector<uint8_t>(16 * 16 * 4, 7)};
   icon.rgba.back() = 255;
   const std::string header = icon_header(icon);
   EXPECT_NE(header.find("window_icon_size = 16;"), std::string::npos);

@@ -12,7 +12,7 @@ namespace {
 std::string error_of(const std::vector<uint8_t>& bytes) {
   try {
     decode_indexed_png(bytes, "in.png");
-  } catch (const Error& e) {
+  } catch (const art_error& e) {
     return e.what();
   }
   return "";
@@ -21,30 +21,30 @@ std::string error_of(const std::vector<uint8_t>& bytes) {
 TEST(indexed_png, WrittenPicturesReadBackWithTheirPalette) {
   const auto plte = palette_to_rgb8(testing::distinct_palette());
   for (const bool transparent : {false, true}) {
-    const Picture picture = testing::patterned(33, 17, 1);
-    const IndexedPng png =
+    const picture picture = testing::patterned(33, 17, 1);
+    const indexed_png png =
         decode_indexed_png(encode_indexed_png(picture, plte, transparent), "p.png");
     EXPECT_EQ(png.picture, picture);
-    EXPECT_EQ(png.plte, std::vector<Rgb>(plte.begin(), plte.end()));
+    EXPECT_EQ(png.plte, std::vector<rgb>(plte.begin(), plte.end()));
   }
 }
 
 TEST(indexed_png, WritingTheSamePictureGivesTheSameBytes) {
   const auto plte = palette_to_rgb8(testing::distinct_palette());
-  const Picture picture = testing::patterned(40, 40, 2);
+  const picture picture = testing::patterned(40, 40, 2);
   EXPECT_EQ(encode_indexed_png(picture, plte, true), encode_indexed_png(picture, plte, true));
 }
 
 TEST(indexed_png, ReadsLowBitDepthsAsOneIndexAPixel) {
   for (const int depth : {1, 2, 4}) {
-    Picture picture(13, 5);
+    picture picture(13, 5);
     for (int y = 0; y < 5; ++y) {
       for (int x = 0; x < 13; ++x) {
         picture.at(x, y) = static_cast<uint8_t>((x + 3 * y) % (1 << depth));
       }
     }
-    const std::vector<Rgb> plte(static_cast<size_t>(1 << depth), Rgb{10, 20, 30});
-    const IndexedPng png = decode_indexed_png(testing::indexed_png(picture, depth, plte), "p");
+    const std::vector<rgb> plte(static_cast<size_t>(1 << depth), rgb{10, 20, 30});
+    const indexed_png png = decode_indexed_png(testing::indexed_png(picture, depth, plte), "p");
     EXPECT_EQ(png.picture, picture) << depth << "-bit";
     EXPECT_EQ(png.plte.size(), plte.size());
   }

@@ -187,6 +187,19 @@ test("a bad script gives its message on the page, as torma does", async () => {
   await page.closeAll();
 });
 
+test("a bad setting is refused on the page with torma's own message", async () => {
+  for (const [name, value] of [["capture", "1,,2"], ["start-time", "25:00:00"], ["max-passes", "-1"]]) {
+    const expected = native(["--script", "worm.txt", `--${name}`, value, "--capture-dir", "."]);
+    assert.equal(expected.status, 2, name);
+    const page = await open(`script=fixtures/worm.txt&${name}=${encodeURIComponent(value)}`);
+    assert.equal(await page.finished(), 2, name);
+    const shown = await page.$eval("#messages", (element) => element.textContent);
+    // The command line adds where to find help; the message is the same.
+    assert.equal(shown, expected.stderr.split("\n")[0] + "\n", name);
+    await page.closeAll();
+  }
+});
+
 test("a script the server does not have is named with the reason, and the game can start again", async () => {
   const page = await open("script=fixtures/missing.txt");
   assert.equal(await page.finished(), 2);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "display/drawing.h"
 #include "display/random.h"
 #include "display/vga_mode.h"
@@ -40,17 +42,18 @@ class frame_test : public game_test {
   static void fill(game::sprite20& sprite, uint8_t colour) {
     std::fill(std::begin(sprite), std::end(sprite), colour);
   }
-  // Generator values one frame takes, counted by replaying it.
+  // Generator values one frame takes from the generator's image state: 400
+  // for the specks and one a jittered object, told by the state the game's
+  // generator reaches after that many.
   uint32_t values_taken() {
-    const uint32_t before = game::random_state;
+    game::reset_random();
     run([] { game::draw_frame(); });
-    uint32_t state_now = before;
-    uint32_t count = 0;
-    while (state_now != game::random_state && count < 100000) {
-      state_now = state_now * 22695477u + 1u;
-      ++count;
+    const std::pair<uint32_t, uint32_t> state_after[] = {
+        {400, 0x846861B1u}, {401, 0x409A27A6u}, {402, 0xEE5AC95Fu}};
+    for (const auto& [values, state] : state_after) {
+      if (game::random_state == state) return values;
     }
-    return count;
+    return 0;  // none of these
   }
 };
 
@@ -78,6 +81,39 @@ TEST_F(frame_test, NearTheTopAShadowShowsWithoutItsSprite) {
   state().korg_y[0] = 26;
   run([] { game::draw_frame(); });
   EXPECT_EQ(pixel(80 * 240, 105, 22), 51);  // this frame went to page 1
+}
+
+TEST_F(frame_test, EveryShadowShowsOnlyBelowTheTopMargin) {
+  struct kind_case {
+    const char* kind;
+    int16_t* xs;
+    int16_t* ys;
+  };
+  game::game_record& s = state();
+  const kind_case kinds[] = {{"lif", s.lif_x, s.lif_y}, {"korg", s.korg_x, s.korg_y},
+                             {"v1", s.v1_x, s.v1_y},    {"v2", s.v2_x, s.v2_y},
+                             {"tel", s.tel_x, s.tel_y}, {"worm", s.worm_x, s.worm_y},
+                             {"rak", s.rak_x, s.rak_y}};
+  for (const auto& k : kinds) {
+    for (const int16_t sy : {int16_t{20}, int16_t{21}}) {
+      SCOPED_TRACE(::testing::Message() << k.kind << " at screen y " << sy);
+      k.xs[0] = 100;
+      k.ys[0] = sy;
+      const uint16_t page = static_cast<uint16_t>(display().hidden_page * 80 * 240);
+      run([] { game::draw_frame(); });
+      // The shadow covers the object's 20 by 20 cell; a few specks may fall on it.
+      int shadow = 0;
+      for (int y = sy; y < sy + 20; ++y) {
+        for (int x = 100; x < 120; ++x) shadow += pixel(page, x, y) == game::shadow_colour;
+      }
+      if (sy > 20) {
+        EXPECT_GT(shadow, 380);
+      } else {
+        EXPECT_EQ(shadow, 0);
+      }
+      k.xs[0] = k.ys[0] = -3000;
+    }
+  }
 }
 
 TEST_F(frame_test, EatenPreyHasNoShadowNoSpriteAndNoJitter) {

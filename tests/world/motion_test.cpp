@@ -73,4 +73,34 @@ TEST_F(motion_test, TheViewLimitIsAWallThatUndoesTheStepOnItsAxisOnly) {
   EXPECT_EQ(state().player_x, 1165);
 }
 
+TEST_F(motion_test, AViewThatScrollsExactlyToAWallKeepsTheStep) {
+  // Each case scrolls the view onto one wall, not past it: the player moves.
+  struct wall_case {
+    const char* wall;
+    double heading;
+    int16_t player_x, player_y, view_x, view_y;
+    int16_t moved_x, moved_y, wall_x, wall_y;
+  };
+  const wall_case cases[] = {
+      {"left", 1.5699999999999998, -830, 120, 980, 0, -849, 120, 1000, 0},
+      {"right", -1.5699999999999998, 1150, 120, -980, 0, 1169, 120, -1000, 0},
+      {"top", 0.0, 160, -870, 0, 979, 160, -890, 0, 1000},
+      {"bottom", 3.14, 160, 1110, 0, -980, 160, 1129, 0, -1000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wall);
+    state().heading = c.heading;
+    state().speed = 20;
+    state().player_x = c.player_x;
+    state().player_y = c.player_y;
+    state().view_x = c.view_x;
+    state().view_y = c.view_y;
+    run([] { game::move_player(); });
+    EXPECT_EQ(state().view_x, c.wall_x);
+    EXPECT_EQ(state().view_y, c.wall_y);
+    EXPECT_EQ(state().player_x, c.moved_x);
+    EXPECT_EQ(state().player_y, c.moved_y);
+  }
+}
+
 }  // namespace

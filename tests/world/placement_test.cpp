@@ -16,11 +16,20 @@ TEST_F(placement_test, GeneratorStartsFromOneAndScales) {
     EXPECT_EQ(game::random_below(1), 0);
   }
   // A scaling, not a remainder: of 2 it is the top bit of the 15-bit value.
-  for (uint32_t state : {0u, 12345u, 0x80000000u, 0xFFFFFFFFu}) {
-    game::random_state = state;
-    const uint32_t next = state * 22695477u + 1u;
-    const int r = static_cast<int>((next >> 16) & 0x7FFF);
-    EXPECT_EQ(game::random_below(2), r >= 16384 ? 1 : 0);
+  struct scaling_case {
+    uint32_t state;
+    int16_t value, below_2, below_1000;
+  };
+  const scaling_case cases[] = {
+      {0u, 0, 0, 0}, {12345u, 15301, 0, 466}, {0x80000000u, 0, 0, 0}, {0xFFFFFFFFu, 32421, 1, 989}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "state " << c.state);
+    game::random_state = c.state;
+    EXPECT_EQ(game::next_random(), c.value);
+    game::random_state = c.state;
+    EXPECT_EQ(game::random_below(2), c.below_2);
+    game::random_state = c.state;
+    EXPECT_EQ(game::random_below(1000), c.below_1000);
   }
 }
 
@@ -57,10 +66,9 @@ TEST_F(placement_test, EveryCoordinateInRangeAndAllPreyAlive) {
   EXPECT_TRUE(in_range(s.tel_x, game::tel_count) && in_range(s.tel_y, game::tel_count));
   for (int i = 0; i < game::worm_count; ++i) EXPECT_EQ(s.worm_alive[i], 1);
   for (int i = 0; i < game::rak_count; ++i) EXPECT_EQ(s.rak_alive[i], 1);
-  // Two values per object, 1685 objects.
-  uint32_t expected_state = 1;
-  for (int i = 0; i < 2 * 1685; ++i) expected_state = expected_state * 22695477u + 1u;
-  EXPECT_EQ(game::random_state, expected_state);
+  // Two values per object, 1685 objects: the generator's state after 3370
+  // values from its image state.
+  EXPECT_EQ(game::random_state, 0x2A3D74E7u);
 }
 
 }  // namespace

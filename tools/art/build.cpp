@@ -16,25 +16,25 @@ using host::tr_n;
 
 namespace {
 
-std::string hex_colour(const Rgb& c) {
+std::string hex_colour(const rgb& c) {
   char text[8];
   std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
   return text;
 }
 
-std::string levels(const Rgb& c) {
+std::string levels(const rgb& c) {
   return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
 }
 
 }  // namespace
 
-Picture picture_from_png(const IndexedPng& png, const PictureKind& kind, const Palette& palette,
-                         const std::string& source) {
-  const Picture& picture = png.picture;
+picture picture_from_png(const indexed_png& png, const picture_kind& kind,
+                         const game_palette& palette, const std::string& source) {
+  const picture& picture = png.picture;
   if (picture.width != kind.width || picture.height != kind.height) {
-    throw Error(format(tr("%s: is %dx%d, but %s must be %dx%d"), source.c_str(), picture.width,
-                       picture.height, std::string(kind.data_name).c_str(), kind.width,
-                       kind.height));
+    throw art_error(format(tr("%s: is %dx%d, but %s must be %dx%d"), source.c_str(), picture.width,
+                           picture.height, std::string(kind.data_name).c_str(), kind.width,
+                           kind.height));
   }
   // Each index is checked once, at the first pixel that uses it.
   std::array<bool, palette_entries> checked{};
@@ -49,18 +49,19 @@ Picture picture_from_png(const IndexedPng& png, const PictureKind& kind, const P
       }
       checked[index] = true;
       if (index >= png.plte.size()) {
-        throw Error(format(tr_n("%s: pixel (%d, %d) has index %u, but the file's palette has "
-                                "only %zu entry",
-                                "%s: pixel (%d, %d) has index %u, but the file's palette has "
-                                "only %zu entries",
-                                png.plte.size()),
-                           source.c_str(), x, y, static_cast<unsigned>(index), png.plte.size()));
+        throw art_error(format(tr_n("%s: pixel (%d, %d) has index %u, but the file's palette has "
+                                    "only %zu entry",
+                                    "%s: pixel (%d, %d) has index %u, but the file's palette has "
+                                    "only %zu entries",
+                                    png.plte.size()),
+                               source.c_str(), x, y, static_cast<unsigned>(index),
+                               png.plte.size()));
       }
-      const Rgb& file_colour = png.plte[index];
-      const Rgb as_levels{channel_to_level(file_colour.r), channel_to_level(file_colour.g),
+      const rgb& file_colour = png.plte[index];
+      const rgb as_levels{channel_to_level(file_colour.r), channel_to_level(file_colour.g),
                           channel_to_level(file_colour.b)};
       if (as_levels != palette[index]) {
-        throw Error(format(
+        throw art_error(format(
             tr("%s: pixel (%d, %d) has colour %s (levels %s), which is not in the game palette at "
                "its index %u (levels %s); the PNG's palette must be palette.txt's, in the same "
                "order (after changing palette.txt, run torma-art repalette; if an editor "
@@ -73,14 +74,14 @@ Picture picture_from_png(const IndexedPng& png, const PictureKind& kind, const P
   return picture;
 }
 
-std::vector<uint8_t> picture_to_png(const Picture& picture, const PictureKind& kind,
-                                    const Palette& palette) {
+std::vector<uint8_t> picture_to_png(const picture& picture, const picture_kind& kind,
+                                    const game_palette& palette) {
   return encode_indexed_png(picture, palette_to_rgb8(palette), kind.transparent_zero);
 }
 
-std::vector<uint8_t> palette_swatch_png(const Palette& palette) {
+std::vector<uint8_t> palette_swatch_png(const game_palette& palette) {
   constexpr int cell = 16;
-  Picture swatches(16 * cell, 16 * cell);
+  picture swatches(16 * cell, 16 * cell);
   for (int y = 0; y < swatches.height; ++y) {
     for (int x = 0; x < swatches.width; ++x) {
       swatches.at(x, y) = static_cast<uint8_t>((y / cell) * 16 + x / cell);
@@ -89,40 +90,40 @@ std::vector<uint8_t> palette_swatch_png(const Palette& palette) {
   return encode_indexed_png(swatches, palette_to_rgb8(palette), false);
 }
 
-std::vector<DataFile> build_data(const std::string& assets_dir) {
+std::vector<data_file> build_data(const std::string& assets_dir) {
   const std::filesystem::path dir(assets_dir);
   const std::string palette_path = (dir / palette_asset_name).string();
-  const Palette palette = parse_palette_text(read_file_text(palette_path), palette_path);
-  std::vector<DataFile> files;
+  const game_palette palette = parse_palette_text(read_file_text(palette_path), palette_path);
+  std::vector<data_file> files;
   files.push_back({std::string(palette_data_name), palette_to_bytes(palette)});
-  for (const PictureKind& kind : picture_kinds()) {
+  for (const picture_kind& kind : picture_kinds()) {
     const std::string path = (dir / kind.asset_name).string();
-    const IndexedPng png = decode_indexed_png(read_file_bytes(path), path);
-    const Picture picture = picture_from_png(png, kind, palette, path);
+    const indexed_png png = decode_indexed_png(read_file_bytes(path), path);
+    const picture picture = picture_from_png(png, kind, palette, path);
     files.push_back({std::string(kind.data_name), picture_to_data(picture, kind)});
   }
   return files;
 }
 
-void write_data(const std::vector<DataFile>& files, const std::string& out_dir) {
+void write_data(const std::vector<data_file>& files, const std::string& out_dir) {
   std::error_code error;
   std::filesystem::create_directories(out_dir, error);
   if (error) {
-    throw Error(
+    throw art_error(
         format(tr("%s: cannot make the folder: %s"), out_dir.c_str(), error.message().c_str()));
   }
   // All ten, or none: a failure leaves the folder's data files as they were.
   std::vector<file_bytes> outputs;
-  for (const DataFile& file : files) {
+  for (const data_file& file : files) {
     outputs.push_back({(std::filesystem::path(out_dir) / file.name).string(), file.bytes});
   }
   write_files_together(outputs);
 }
 
-std::vector<uint8_t> repalette_png(const std::vector<uint8_t>& png_bytes, const Palette& palette,
-                                   const std::string& source) {
-  const IndexedPng png = decode_indexed_png(png_bytes, source);
-  const PictureKind* kind = kind_for_file_name(source);
+std::vector<uint8_t> repalette_png(const std::vector<uint8_t>& png_bytes,
+                                   const game_palette& palette, const std::string& source) {
+  const indexed_png png = decode_indexed_png(png_bytes, source);
+  const picture_kind* kind = kind_for_file_name(source);
   const bool transparent_zero = kind == nullptr || kind->transparent_zero;
   return encode_indexed_png(png.picture, palette_to_rgb8(palette), transparent_zero);
 }

@@ -30,12 +30,12 @@ void to_png(const std::string& file, const std::string& palette_path, const std:
             std::ostream& out) {
   const bool is_text_palette = ends_with(file, ".txt");
   const std::vector<uint8_t> bytes = read_file_bytes(file);
-  const PictureKind* kind = kind_for_file_name(file);
+  const picture_kind* kind = kind_for_file_name(file);
   if (is_text_palette || is_palette_file_name(file) ||
       (kind == nullptr && bytes.size() == palette_entries * 3)) {
-    const Palette palette = is_text_palette
-                                ? parse_palette_text(std::string(bytes.begin(), bytes.end()), file)
-                                : palette_from_bytes(bytes, file);
+    const game_palette palette =
+        is_text_palette ? parse_palette_text(std::string(bytes.begin(), bytes.end()), file)
+                        : palette_from_bytes(bytes, file);
     write_file_bytes(out_path, palette_swatch_png(palette));
     out << format(tr("wrote the palette's swatches to %s"), out_path.c_str()) << "\n";
     return;
@@ -44,18 +44,18 @@ void to_png(const std::string& file, const std::string& palette_path, const std:
     kind = kind_for_length(bytes.size());
   }
   if (kind == nullptr) {
-    throw Error(format(tr_n("%s: neither the name nor the length (%zu byte) is that of a game "
-                            "data file",
-                            "%s: neither the name nor the length (%zu bytes) is that of a game "
-                            "data file",
-                            bytes.size()),
-                       file.c_str(), bytes.size()));
+    throw art_error(format(tr_n("%s: neither the name nor the length (%zu byte) is that of a game "
+                                "data file",
+                                "%s: neither the name nor the length (%zu bytes) is that of a game "
+                                "data file",
+                                bytes.size()),
+                           file.c_str(), bytes.size()));
   }
   if (palette_path.empty()) {
-    throw UsageError(tr("to-png needs --palette for a picture file"));
+    throw usage_error(tr("to-png needs --palette for a picture file"));
   }
-  const Palette palette = load_palette_file(palette_path);
-  const Picture picture = picture_from_data(bytes, *kind, file);
+  const game_palette palette = load_palette_file(palette_path);
+  const picture picture = picture_from_data(bytes, *kind, file);
   write_file_bytes(out_path, picture_to_png(picture, *kind, palette));
   out << format(tr("wrote a %dx%d picture to %s"), kind->width, kind->height, out_path.c_str())
       << "\n";
@@ -63,14 +63,14 @@ void to_png(const std::string& file, const std::string& palette_path, const std:
 
 void from_png(const std::string& file, const std::string& palette_path, const std::string& out_path,
               const std::string& kind_name, std::ostream& out) {
-  const PictureKind* kind = nullptr;
+  const picture_kind* kind = nullptr;
   if (!kind_name.empty()) {
     kind = kind_for_file_name(kind_name);
     if (kind == nullptr) {
       kind = kind_for_file_name(kind_name + ".pic");
     }
     if (kind == nullptr) {
-      throw UsageError(
+      throw usage_error(
           format(tr("--kind %s is not one of the game's pictures"), kind_name.c_str()));
     }
   } else {
@@ -79,14 +79,14 @@ void from_png(const std::string& file, const std::string& palette_path, const st
       kind = kind_for_file_name(file);
     }
     if (kind == nullptr) {
-      throw UsageError(format(tr("cannot tell which picture %s is: name it like torm.pic or give "
-                                 "--kind"),
-                              out_path.c_str()));
+      throw usage_error(format(tr("cannot tell which picture %s is: name it like torm.pic or give "
+                                  "--kind"),
+                               out_path.c_str()));
     }
   }
-  const Palette palette = load_palette_file(palette_path);
-  const IndexedPng png = decode_indexed_png(read_file_bytes(file), file);
-  const Picture picture = picture_from_png(png, *kind, palette, file);
+  const game_palette palette = load_palette_file(palette_path);
+  const indexed_png png = decode_indexed_png(read_file_bytes(file), file);
+  const picture picture = picture_from_png(png, *kind, palette, file);
   write_file_bytes(out_path, picture_to_data(picture, *kind));
   out << format(tr("wrote %s data to %s"), std::string(kind->data_name).c_str(), out_path.c_str())
       << "\n";
@@ -182,7 +182,7 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
 
   try {
     if (build->parsed()) {
-      const std::vector<DataFile> files = build_data(assets_dir);
+      const std::vector<data_file> files = build_data(assets_dir);
       write_data(files, out_dir);
       out << format(tr_n("wrote %zu data file to %s", "wrote %zu data files to %s", files.size()),
                     files.size(), out_dir.c_str())
@@ -192,7 +192,7 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     } else if (from->parsed()) {
       from_png(file, palette_path, out_path, kind_name, out);
     } else if (repalette->parsed()) {
-      const Palette palette = load_palette_file(palette_path);
+      const game_palette palette = load_palette_file(palette_path);
       // Every file is read and made anew before any is replaced.
       std::vector<file_bytes> rewritten;
       for (const std::string& png : png_files) {
@@ -204,7 +204,7 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
                     png_files.size())
           << "\n";
     } else if (icon->parsed()) {
-      const RgbaImage image = make_icon_from_assets(assets_dir, icon_size);
+      const rgba_image image = make_icon_from_assets(assets_dir, icon_size);
       if (icon_format == "header") {
         const std::string text = icon_header(image);
         write_file_bytes(out_path, std::vector<uint8_t>(text.begin(), text.end()));
@@ -213,7 +213,7 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
       }
       out << format(tr("wrote a %dx%d icon to %s"), icon_size, icon_size, out_path.c_str()) << "\n";
     }
-  } catch (const UsageError& e) {
+  } catch (const usage_error& e) {
     err << "torma-art: " << e.what() << "\n";
     return 2;
   } catch (const std::exception& e) {

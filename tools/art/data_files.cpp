@@ -14,7 +14,7 @@ using host::tr_n;
 
 namespace {
 
-constexpr std::span<const PictureKind> kinds = listed::pictures;
+constexpr std::span<const picture_kind> kinds = listed::pictures;
 
 std::string_view base_name(std::string_view path) {
   const size_t slash = path.find_last_of("/\\");
@@ -39,13 +39,13 @@ bool same_name(std::string_view a, std::string_view b) {
 const std::string_view palette_data_name = listed::palette_data_name;
 const std::string_view palette_asset_name = listed::palette_asset_name;
 
-std::span<const PictureKind> picture_kinds() {
+std::span<const picture_kind> picture_kinds() {
   return kinds;
 }
 
-const PictureKind* kind_for_file_name(std::string_view path) {
+const picture_kind* kind_for_file_name(std::string_view path) {
   const std::string_view name = base_name(path);
-  for (const PictureKind& kind : kinds) {
+  for (const picture_kind& kind : kinds) {
     if (same_name(name, kind.data_name) || same_name(name, kind.asset_name)) {
       return &kind;
     }
@@ -53,8 +53,8 @@ const PictureKind* kind_for_file_name(std::string_view path) {
   return nullptr;
 }
 
-const PictureKind* kind_for_length(size_t bytes) {
-  for (const PictureKind& kind : kinds) {
+const picture_kind* kind_for_length(size_t bytes) {
+  for (const picture_kind& kind : kinds) {
     if (kind.bytes() == bytes) {
       return &kind;
     }
@@ -66,10 +66,10 @@ bool is_palette_file_name(std::string_view path) {
   return same_name(base_name(path), palette_data_name);
 }
 
-std::vector<uint8_t> picture_to_data(const Picture& picture, const PictureKind& kind) {
+std::vector<uint8_t> picture_to_data(const picture& picture, const picture_kind& kind) {
   if (picture.width != kind.width || picture.height != kind.height) {
-    throw Error(format(tr("%s must be %dx%d, not %dx%d"), std::string(kind.data_name).c_str(),
-                       kind.width, kind.height, picture.width, picture.height));
+    throw art_error(format(tr("%s must be %dx%d, not %dx%d"), std::string(kind.data_name).c_str(),
+                           kind.width, kind.height, picture.width, picture.height));
   }
   if (!kind.column_major) {
     return picture.pixels;
@@ -84,15 +84,16 @@ std::vector<uint8_t> picture_to_data(const Picture& picture, const PictureKind& 
   return bytes;
 }
 
-Picture picture_from_data(const std::vector<uint8_t>& bytes, const PictureKind& kind,
+picture picture_from_data(const std::vector<uint8_t>& bytes, const picture_kind& kind,
                           const std::string& source) {
   if (bytes.size() != kind.bytes()) {
-    throw Error(format(tr_n("%s: %s is %zu bytes (%dx%d), this file is %zu byte",
-                            "%s: %s is %zu bytes (%dx%d), this file is %zu bytes", bytes.size()),
-                       source.c_str(), std::string(kind.data_name).c_str(),
-                       std::size_t{kind.bytes()}, kind.width, kind.height, bytes.size()));
+    throw art_error(
+        format(tr_n("%s: %s is %zu bytes (%dx%d), this file is %zu byte",
+                    "%s: %s is %zu bytes (%dx%d), this file is %zu bytes", bytes.size()),
+               source.c_str(), std::string(kind.data_name).c_str(), std::size_t{kind.bytes()},
+               kind.width, kind.height, bytes.size()));
   }
-  Picture picture(kind.width, kind.height);
+  picture picture(kind.width, kind.height);
   if (!kind.column_major) {
     picture.pixels = bytes;
     return picture;

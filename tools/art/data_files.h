@@ -15,7 +15,7 @@
 
 namespace art {
 
-struct PictureKind {
+struct picture_kind {
   std::string_view data_name;   // file the game reads
   std::string_view asset_name;  // editable source in the assets folder
   int width;
@@ -30,21 +30,21 @@ extern const std::string_view palette_data_name;
 extern const std::string_view palette_asset_name;
 
 // The pictures, title first (assets/data_files.txt lists them all).
-std::span<const PictureKind> picture_kinds();
+std::span<const picture_kind> picture_kinds();
 
 // The kind whose data or asset file has this name (any folder, any letter
 // case, as DOS would), or null.
-const PictureKind* kind_for_file_name(std::string_view path);
+const picture_kind* kind_for_file_name(std::string_view path);
 
 // The first kind whose data file has this many bytes, or null: all the
 // 20x20 sprites share one size and layout.
-const PictureKind* kind_for_length(size_t bytes);
+const picture_kind* kind_for_length(size_t bytes);
 
 // True if the path names the palette data file ("palette", any case).
 bool is_palette_file_name(std::string_view path);
 
-std::vector<uint8_t> picture_to_data(const Picture& picture, const PictureKind& kind);
-Picture picture_from_data(const std::vector<uint8_t>& bytes, const PictureKind& kind,
+std::vector<uint8_t> picture_to_data(const picture& picture, const picture_kind& kind);
+picture picture_from_data(const std::vector<uint8_t>& bytes, const picture_kind& kind,
                           const std::string& source);
 
 }  // namespace art

@@ -10,17 +10,18 @@ namespace art {
 
 std::string without_control_bytes(const std::string& text);
 
-class Error : public std::runtime_error {
+class art_error : public std::runtime_error {
  public:
-  explicit Error(const std::string& message) : std::runtime_error(without_control_bytes(message)) {}
+  explicit art_error(const std::string& message)
+      : std::runtime_error(without_control_bytes(message)) {}
 };
 
 // A command line that cannot do the job it asks for (an option that this
 // input needs is missing or names nothing): exit status 2, as for one that
 // does not parse.
-class UsageError : public Error {
+class usage_error : public art_error {
  public:
-  using Error::Error;
+  using art_error::art_error;
 };
 
 }  // namespace art

@@ -34,8 +34,8 @@ constexpr std::array<std::array<int, 2>, 7> glints = {
     {{5, 40}, {9, 6}, {40, 9}, {43, 30}, {24, 44}, {36, 41}, {13, 26}}};
 
 // The tile as palette indices.
-Picture compose(const Picture& predator) {
-  Picture picture(tile, tile, water);
+picture compose(const picture& predator) {
+  picture picture(tile, tile, water);
   for (const auto& [x, y] : glints) {
     picture.at(x, y) = glint;
   }
@@ -65,21 +65,21 @@ bool inside_tile(double x, double y) {
 
 }  // namespace
 
-RgbaImage make_icon(const Picture& predator, const Palette& palette, int size) {
+rgba_image make_icon(const picture& predator, const game_palette& palette, int size) {
   if (size < min_icon_size || size > max_icon_size) {
-    throw Error(
+    throw art_error(
         format(tr("an icon is %d to %d pixels, not %d"), min_icon_size, max_icon_size, size));
   }
   if (predator.width != 40 || predator.height != 40) {
-    throw Error(tr("the predator sprite must be 40x40"));
+    throw art_error(tr("the predator sprite must be 40x40"));
   }
-  const Picture picture = compose(predator);
+  const picture picture = compose(predator);
   const auto colours = palette_to_rgb8(palette);
   // Each icon pixel is the average of samples spread over the part of the
   // tile it covers: enough of them that every tile pixel it covers counts.
   const int samples = std::max(4, 2 * ((tile + size - 1) / size));
   const double step = static_cast<double>(tile) / size;
-  RgbaImage icon{size, size, std::vector<uint8_t>(static_cast<size_t>(size) * size * 4)};
+  rgba_image icon{size, size, std::vector<uint8_t>(static_cast<size_t>(size) * size * 4)};
   for (int oy = 0; oy < size; ++oy) {
     for (int ox = 0; ox < size; ++ox) {
       std::array<double, 3> sum{};
@@ -91,7 +91,7 @@ RgbaImage make_icon(const Picture& predator, const Palette& palette, int size) {
           if (!inside_tile(x, y)) {
             continue;
           }
-          const Rgb c = colours[picture.at(static_cast<int>(x), static_cast<int>(y))];
+          const rgb c = colours[picture.at(static_cast<int>(x), static_cast<int>(y))];
           sum[0] += c.r;
           sum[1] += c.g;
           sum[2] += c.b;
@@ -108,16 +108,16 @@ RgbaImage make_icon(const Picture& predator, const Palette& palette, int size) {
   return icon;
 }
 
-RgbaImage make_icon_from_assets(const std::string& assets_dir, int size) {
-  const Palette palette = load_palette_file(assets_dir + "/palette.txt");
+rgba_image make_icon_from_assets(const std::string& assets_dir, int size) {
+  const game_palette palette = load_palette_file(assets_dir + "/palette.txt");
   const std::string source = assets_dir + "/torm.png";
-  const PictureKind* kind = kind_for_file_name("torm.pic");
-  const Picture predator =
+  const picture_kind* kind = kind_for_file_name("torm.pic");
+  const picture predator =
       picture_from_png(decode_indexed_png(read_file_bytes(source), source), *kind, palette, source);
   return make_icon(predator, palette, size);
 }
 
-std::string icon_header(const RgbaImage& icon) {
+std::string icon_header(const rgba_image& icon) {
   std::string text =
       "// The window's icon, written by torma-art icon from the game's art.\n"
       "#pragma once\n\n"

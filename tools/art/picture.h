@@ -6,18 +6,18 @@
 
 namespace art {
 
-struct Picture {
+struct picture {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> pixels;  // pixel (x, y) is pixels[y * width + x]
 
-  Picture() = default;
-  Picture(int w, int h, uint8_t fill = 0)
+  picture() = default;
+  picture(int w, int h, uint8_t fill = 0)
       : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h), fill) {}
 
   uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
   uint8_t& at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
-  friend bool operator==(const Picture&, const Picture&) = default;
+  friend bool operator==(const picture&, const picture&) = default;
 };
 
 }  // namespace art

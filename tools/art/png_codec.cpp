@@ -21,7 +21,7 @@ namespace {
 
 // State shared with libpng's callbacks. libpng reports errors by longjmp, so
 // everything that must survive one lives here, outside the jumping frame.
-struct Session {
+struct png_session {
   const std::vector<uint8_t>* input = nullptr;
   size_t read_pos = 0;
   std::vector<uint8_t>* output = nullptr;
@@ -29,14 +29,14 @@ struct Session {
 };
 
 void on_error(png_structp png, png_const_charp message) {
-  static_cast<Session*>(png_get_error_ptr(png))->error = message;
+  static_cast<png_session*>(png_get_error_ptr(png))->error = message;
   png_longjmp(png, 1);
 }
 
 void on_warning(png_structp, png_const_charp) {}
 
 void on_read(png_structp png, png_bytep data, size_t length) {
-  Session* s = static_cast<Session*>(png_get_io_ptr(png));
+  png_session* s = static_cast<png_session*>(png_get_io_ptr(png));
   if (s->input->size() - s->read_pos < length) {
     png_error(png, tr("file ends too soon"));
   }
@@ -45,7 +45,7 @@ void on_read(png_structp png, png_bytep data, size_t length) {
 }
 
 void on_write(png_structp png, png_bytep data, size_t length) {
-  Session* s = static_cast<Session*>(png_get_io_ptr(png));
+  png_session* s = static_cast<png_session*>(png_get_io_ptr(png));
   s->output->insert(s->output->end(), data, data + length);
 }
 
@@ -73,7 +73,7 @@ bool chunks_fit(const std::vector<uint8_t>& bytes) {
 
 // Reads the whole file into `out`; returns false with s.error set on failure.
 // Only plain C data is live across setjmp here.
-bool read_png(png_structp png, png_infop info, IndexedPng* out, int* colour_type,
+bool read_png(png_structp png, png_infop info, indexed_png* out, int* colour_type,
               std::vector<png_bytep>* rows) {
   if (setjmp(png_jmpbuf(png))) {
     return false;
@@ -95,10 +95,10 @@ bool read_png(png_structp png, png_infop info, IndexedPng* out, int* colour_type
   int count = 0;
   if (png_get_PLTE(png, info, &colours, &count) != 0) {
     for (int k = 0; k < count; ++k) {
-      out->plte.push_back(Rgb{colours[k].red, colours[k].green, colours[k].blue});
+      out->plte.push_back(rgb{colours[k].red, colours[k].green, colours[k].blue});
     }
   }
-  out->picture = Picture(static_cast<int>(width), static_cast<int>(height));
+  out->picture = picture(static_cast<int>(width), static_cast<int>(height));
   rows->resize(height);
   for (png_uint_32 y = 0; y < height; ++y) {
     (*rows)[y] = out->picture.pixels.data() + static_cast<size_t>(y) * width;
@@ -108,7 +108,7 @@ bool read_png(png_structp png, png_infop info, IndexedPng* out, int* colour_type
   return true;
 }
 
-bool write_png(png_structp png, png_infop info, const Picture* picture, png_colorp plte,
+bool write_png(png_structp png, png_infop info, const picture* picture, png_colorp plte,
                bool transparent_zero, std::vector<png_bytep>* rows) {
   if (setjmp(png_jmpbuf(png))) {
     return false;
@@ -170,38 +170,38 @@ const char* colour_type_name(int colour_type) {
 
 }  // namespace
 
-IndexedPng decode_indexed_png(const std::vector<uint8_t>& bytes, const std::string& source) {
+indexed_png decode_indexed_png(const std::vector<uint8_t>& bytes, const std::string& source) {
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
-    throw Error(format(tr("%s: not a PNG file"), source.c_str()));
+    throw art_error(format(tr("%s: not a PNG file"), source.c_str()));
   }
   if (!chunks_fit(bytes)) {
-    throw Error(format(tr("%s: bad PNG: %s"), source.c_str(), tr("file ends too soon")));
+    throw art_error(format(tr("%s: bad PNG: %s"), source.c_str(), tr("file ends too soon")));
   }
-  Session session;
+  png_session session;
   session.input = &bytes;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &session, on_error, on_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_read_struct(&png, nullptr, nullptr);
-    throw Error(format(tr("%s: out of memory"), source.c_str()));
+    throw art_error(format(tr("%s: out of memory"), source.c_str()));
   }
   png_set_read_fn(png, &session, on_read);
   // What a chunk may make libpng hold, and the largest picture: no file can
   // ask for more memory than its own pictures need.
   png_set_chunk_malloc_max(png, largest_chunk);
   png_set_user_limits(png, largest_side, largest_side);
-  IndexedPng result;
+  indexed_png result;
   int colour_type = -1;
   std::vector<png_bytep> rows;
   const bool ok = read_png(png, info, &result, &colour_type, &rows);
   png_destroy_read_struct(&png, &info, nullptr);
   if (!ok) {
-    throw Error(format(tr("%s: bad PNG: %s"), source.c_str(), session.error.c_str()));
+    throw art_error(format(tr("%s: bad PNG: %s"), source.c_str(), session.error.c_str()));
   }
   if (colour_type != PNG_COLOR_TYPE_PALETTE) {
-    throw Error(format(tr("%s: colour type is %d (%s), not 3 (indexed); save it as an "
-                          "indexed-colour PNG with the game palette"),
-                       source.c_str(), colour_type, colour_type_name(colour_type)));
+    throw art_error(format(tr("%s: colour type is %d (%s), not 3 (indexed); save it as an "
+                              "indexed-colour PNG with the game palette"),
+                           source.c_str(), colour_type, colour_type_name(colour_type)));
   }
   return result;
 }
@@ -213,32 +213,32 @@ namespace {
 template <typename Write>
 std::vector<uint8_t> encode_png(Write write) {
   std::vector<uint8_t> output;
-  Session session;
+  png_session session;
   session.output = &output;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &session, on_error, on_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_write_struct(&png, nullptr);
-    throw Error(tr("out of memory"));
+    throw art_error(tr("out of memory"));
   }
   png_set_write_fn(png, &session, on_write, on_flush);
   std::vector<png_bytep> rows;
   const bool ok = write(png, info, &rows);
   png_destroy_write_struct(&png, &info);
   if (!ok) {
-    throw Error(format(tr("PNG writing failed: %s"), session.error.c_str()));
+    throw art_error(format(tr("PNG writing failed: %s"), session.error.c_str()));
   }
   return output;
 }
 
 }  // namespace
 
-std::vector<uint8_t> encode_indexed_png(const Picture& picture,
-                                        const std::array<Rgb, palette_entries>& plte,
+std::vector<uint8_t> encode_indexed_png(const picture& picture,
+                                        const std::array<rgb, palette_entries>& plte,
                                         bool transparent_zero) {
   if (picture.width <= 0 || picture.height <= 0 ||
       picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
-    throw Error(tr("cannot write an empty or malformed picture as PNG"));
+    throw art_error(tr("cannot write an empty or malformed picture as PNG"));
   }
   std::array<png_color, palette_entries> colours{};
   for (int k = 0; k < palette_entries; ++k) {
@@ -252,7 +252,7 @@ std::vector<uint8_t> encode_indexed_png(const Picture& picture,
 std::vector<uint8_t> encode_rgba_png(int width, int height, const std::vector<uint8_t>& rgba) {
   if (width <= 0 || height <= 0 ||
       rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-    throw Error(tr("cannot write an empty or malformed picture as PNG"));
+    throw art_error(tr("cannot write an empty or malformed picture as PNG"));
   }
   return encode_png([&](png_structp png, png_infop info, std::vector<png_bytep>* rows) {
     return write_rgba_png(png, info, width, height, rgba.data(), rows);

@@ -11,21 +11,21 @@
 
 namespace art {
 
-struct IndexedPng {
-  Picture picture;        // palette indices, 1-, 2- and 4-bit files widened to bytes
-  std::vector<Rgb> plte;  // the file's own PLTE, 8-bit colours
+struct indexed_png {
+  art::picture picture;   // palette indices, 1-, 2- and 4-bit files widened to bytes
+  std::vector<rgb> plte;  // the file's own PLTE, 8-bit colours
 };
 
 // Fails with a message naming `source` for anything but a valid PNG of
 // colour type 3 (indexed).
-IndexedPng decode_indexed_png(const std::vector<uint8_t>& bytes, const std::string& source);
+indexed_png decode_indexed_png(const std::vector<uint8_t>& bytes, const std::string& source);
 
 // An 8-bit indexed PNG with all 256 colours in its PLTE. With
 // `transparent_zero`, index 0 is marked transparent (tRNS) so editors show
 // sprite backgrounds as see-through. Holds no time or text chunks, so the
 // same picture always gives the same bytes.
-std::vector<uint8_t> encode_indexed_png(const Picture& picture,
-                                        const std::array<Rgb, palette_entries>& plte,
+std::vector<uint8_t> encode_indexed_png(const picture& picture,
+                                        const std::array<rgb, palette_entries>& plte,
                                         bool transparent_zero);
 
 // An 8-bit PNG of red, green, blue and alpha (`rgba`: four bytes a pixel,

@@ -12,6 +12,7 @@
 #include "host/run/stop_signals.h"
 #include "host/window/play_in_window.h"
 #include "host/words/start_words.h"
+#include "host/words/words.h"
 
 int main(int argc, char** argv) {
   host::start_words();
@@ -25,7 +26,10 @@ int main(int argc, char** argv) {
     std::FILE* out = command.exit_status == host::exit_status::ok ? stdout : stderr;
     std::fputs(command.message.c_str(), out);
     if (std::fflush(out) != 0 && out == stdout) {
-      std::fprintf(stderr, "torma: cannot write to standard output: %s\n", std::strerror(errno));
+      std::fprintf(
+          stderr, "torma: %s\n",
+          host::format(host::tr("cannot write to standard output: %s"), std::strerror(errno))
+              .c_str());
       return host::exit_status::error;
     }
     return command.exit_status;

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "host/words/words.h"
+
 namespace host {
 
 namespace {
@@ -17,23 +19,24 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
 std::optional<std::string> refusal(const options& o) {
   if ((!o.capture_passes.empty() || o.capture_start_screen || o.capture_end_screen) &&
       !o.capture_directory) {
-    return "--capture needs --capture-dir";
+    return std::string(tr("--capture needs --capture-dir"));
   }
   if (o.script_file && o.trace_file && same_file(*o.script_file, *o.trace_file)) {
-    return "--trace: " + o.trace_file->string() +
-           " is the script; writing the trace would overwrite it";
+    return format(tr("--trace: %s is the script; writing the trace would overwrite it"),
+                  o.trace_file->c_str());
   }
   if (o.script_file && o.gif_file && same_file(*o.script_file, *o.gif_file)) {
-    return "--gif: " + o.gif_file->string() +
-           " is the script; writing the replay would overwrite it";
+    return format(tr("--gif: %s is the script; writing the replay would overwrite it"),
+                  o.gif_file->c_str());
   }
   // A recording is of the keys a person types, which a headless run or a
   // scripted one has none of.
   if (o.record_file && o.headless) {
-    return "--record records the keys typed in the window; run without --headless";
+    return std::string(tr("--record records the keys typed in the window; run without --headless"));
   }
   if (o.record_file && o.script_file) {
-    return "--record records the keys typed in the window; it cannot be used with --script";
+    return std::string(
+        tr("--record records the keys typed in the window; it cannot be used with --script"));
   }
   return std::nullopt;
 }

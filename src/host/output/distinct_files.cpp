@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "host/output/quoted_name.h"
+#include "host/words/words.h"
 
 namespace host {
 
@@ -54,10 +55,28 @@ std::optional<std::string> same_file_twice(const std::vector<named_file>& output
     const auto [where, fresh] = seen.emplace(*id, &output);
     if (fresh) continue;
     const named_file& other = *where->second;
-    const std::string both = output.role + " " + quoted_name(output.file) + " and " + other.role +
-                             " " + quoted_name(other.file) + " are the same file";
-    return both + (is_input(&other) ? "; writing it would overwrite " + other.role
-                                    : "; one output would overwrite the other");
+    const std::string name = quoted_name(output.file);
+    const std::string other_name = quoted_name(other.file);
+    if (!is_input(&other)) {
+      return format(tr("%s %s and %s %s are the same file; one output would overwrite the other"),
+                    output.role.c_str(), name.c_str(), other.role.c_str(), other_name.c_str());
+    }
+    // A whole message for each kind of input, as a translation words each its own way.
+    const char* pattern =
+        other.role == "the script"
+            ? tr("%s %s and the script %s are the same file; writing it would overwrite the "
+                 "script")
+        : other.role == "the data file"
+            ? tr("%s %s and the data file %s are the same file; writing it would overwrite the "
+                 "data file")
+        : other.role == "the input"
+            ? tr("%s %s and the input %s are the same file; writing it would overwrite the input")
+            : nullptr;
+    if (pattern == nullptr) {
+      return output.role + " " + name + " and " + other.role + " " + other_name +
+             " are the same file; writing it would overwrite " + other.role;
+    }
+    return format(pattern, output.role.c_str(), name.c_str(), other_name.c_str());
   }
   return std::nullopt;
 }

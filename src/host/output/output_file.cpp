@@ -15,6 +15,7 @@
 
 #include "host/output/quoted_name.h"
 #include "host/output/temporary_files.h"
+#include "host/words/words.h"
 
 namespace host {
 
@@ -224,8 +225,16 @@ void output_file::fail(const std::string& reason) {
   }
   finished_ = true;
   remove_temporary();
-  throw std::runtime_error("cannot write " + what_ + (what_.empty() ? "" : " ") +
-                           quoted_name(file_) + ": " + reason);
+  // A whole message for each kind of output, as a translation words each its own way.
+  const char* pattern = what_ == "trace"       ? tr("cannot write trace %s: %s")
+                        : what_ == "GIF"       ? tr("cannot write GIF %s: %s")
+                        : what_ == "recording" ? tr("cannot write recording %s: %s")
+                        : what_.empty()        ? tr("cannot write %s: %s")
+                                               : nullptr;
+  if (pattern == nullptr) {
+    throw std::runtime_error("cannot write " + what_ + " " + quoted_name(file_) + ": " + reason);
+  }
+  throw std::runtime_error(format(pattern, quoted_name(file_).c_str(), reason.c_str()));
 }
 
 }  // namespace host

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/output/output_file.h"
+#include "host/words/words.h"
 
 namespace host {
 
@@ -56,7 +57,7 @@ std::optional<output_file> write_indexed_png(const std::filesystem::path& file,
   const bool written = info != nullptr && write_png(png, info, out.stream(), picture, palette);
   png_destroy_write_struct(&png, &info);
   if (!written) {
-    if (errno == 0) out.fail(std::string("the PNG library failed"));
+    if (errno == 0) out.fail(std::string(tr("the PNG library failed")));
     out.fail(errno);
   }
   out.finish();

@@ -4,6 +4,7 @@
 
 #include "host/cli/exit_status.h"
 #include "host/output/temporary_files.h"
+#include "host/words/words.h"
 
 namespace host {
 
@@ -82,16 +83,16 @@ int caught_stop_signal() {
 }
 
 const char* stop_signals::message() const {
-  if (lost_display && caught_signal == SIGHUP) return "the display went away; the game stopped";
+  if (lost_display && caught_signal == SIGHUP) return tr("the display went away; the game stopped");
   switch (caught_signal) {
     case SIGTERM:
-      return "terminated; the game stopped";
+      return tr("terminated; the game stopped");
     case SIGHUP:
-      return "hung up; the game stopped";
+      return tr("hung up; the game stopped");
     case SIGPIPE:
-      return "the output's reader went away; the game stopped";
+      return tr("the output's reader went away; the game stopped");
     default:
-      return "interrupted; the game stopped";
+      return tr("interrupted; the game stopped");
   }
 }
 

@@ -1,4 +1,4 @@
-// The key file the check program reads: a key script (src/host/script.h)
+// The key file the check program reads: a key script (src/host/script/)
 // parsed on the host into fixed records, so the DOS side only reads them.
 // The layout is the same for g++ -m16 and the host (both little-endian,
 // 4-byte alignment for 32-bit fields).

@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "pc/model/dac_level.h"
 #include "pc/model/rare_path.h"
 
 namespace pc::model {
@@ -37,11 +38,6 @@ struct indexed_picture {
   std::array<rgb, 256> palette{};  // 8-bit levels
   uint8_t at(int x, int y) const { return indices[static_cast<std::size_t>(y) * width + x]; }
 };
-
-// A 6-bit DAC level widened to 8 bits as the monitor output does.
-constexpr uint8_t widen_dac_level(uint8_t level) {
-  return static_cast<uint8_t>(((level & 0x3F) << 2) | ((level & 0x3F) >> 4));
-}
 
 class vga {
  public:
