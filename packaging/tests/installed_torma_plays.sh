@@ -2,9 +2,15 @@
 # Installs the build into a temporary prefix, moves the prefix, and plays
 # from another folder with nothing of the build within reach: the installed
 # torma must find its own data and give the build's trace.
-#   installed_torma_plays.sh BUILD_DIR
+#   installed_torma_plays.sh BUILD_DIR [GAME_DIR]
+# GAME_DIR is where the install puts torma under the prefix (bin by default,
+# games in the Debian package's build).
 set -euo pipefail
 build="$1"
+game_dir="${2:-bin}"
+case "$game_dir" in
+  /*) echo "skipped: torma is installed outside the prefix, in $game_dir"; exit 77 ;;
+esac
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -14,7 +20,7 @@ export XDG_DATA_HOME="$work/no-data-home" XDG_DATA_DIRS="$work/no-data-dirs" HOM
 cmake --install "$build" --prefix "$work/installed" >/dev/null
 mv "$work/installed" "$work/moved"
 prefix="$work/moved"
-for file in bin/torma bin/torma-art share/torma/palette share/torma/korg.pic \
+for file in "$game_dir/torma" bin/torma-art share/torma/palette share/torma/korg.pic \
     share/man/man6/torma.6.gz share/man/man1/torma-art.1.gz \
     share/man/ru/man6/torma.6.gz share/man/ru/man1/torma-art.1.gz \
     share/locale/ru/LC_MESSAGES/torma.mo \
@@ -27,12 +33,12 @@ done
 mkdir "$work/elsewhere"
 cd "$work/elsewhere"
 "$build/torma" --headless --script "$here/keys.txt" --trace build.jsonl >build.out
-"$prefix/bin/torma" --headless --script "$here/keys.txt" --trace installed.jsonl >installed.out
+"$prefix/$game_dir/torma" --headless --script "$here/keys.txt" --trace installed.jsonl >installed.out
 cmp build.jsonl installed.jsonl
 cmp build.out installed.out
 "$prefix/bin/torma-art" icon --assets "$here/../../assets" --size 16 -o icon.png >/dev/null
 # The moved install speaks Russian from its own translations.
-LANGUAGE=ru LC_ALL=C.UTF-8 "$prefix/bin/torma" --help | grep -q '^Использование: ' ||
+LANGUAGE=ru LC_ALL=C.UTF-8 "$prefix/$game_dir/torma" --help | grep -q '^Использование: ' ||
   { echo "the moved install's help is not in Russian"; exit 1; }
 LANGUAGE=ru LC_ALL=C.UTF-8 "$prefix/bin/torma-art" --help | grep -q '^Использование: ' ||
   { echo "the moved install's torma-art help is not in Russian"; exit 1; }
@@ -40,7 +46,7 @@ LANGUAGE=ru LC_ALL=C.UTF-8 "$prefix/bin/torma-art" --help | grep -q '^Испол
 # Without its data the installed torma says where it looked, on one line.
 rm -r "$prefix/share/torma"
 status=0
-"$prefix/bin/torma" --headless --script "$here/keys.txt" >/dev/null 2>error.txt || status=$?
+"$prefix/$game_dir/torma" --headless --script "$here/keys.txt" >/dev/null 2>error.txt || status=$?
 [ "$status" -eq 1 ] || { echo "status $status without data, not 1"; exit 1; }
 [ "$(wc -l <error.txt)" -eq 1 ] || { echo "not one line:"; cat error.txt; exit 1; }
 for place in "$prefix/share/torma" "$XDG_DATA_HOME/torma" "$XDG_DATA_DIRS/torma"; do

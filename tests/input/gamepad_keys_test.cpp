@@ -63,5 +63,19 @@ TEST(gamepad_keys, ButtonsAndStickPressAndReleaseKeysAsAKeyboardWould) {
   }
 }
 
+TEST(gamepad_keys, ButtonsHoldTheKeysTheirMapNames) {
+  pad_map map = default_pad_map();
+  map[pad_button::y] = usb::up;
+  map.erase(pad_button::stick_up);
+  gamepad_keys pads(map);
+  EXPECT_EQ(pads.button(1, pad_button::y, true), (std::vector<key_change>{{usb::up, true}}));
+  EXPECT_EQ(pads.button(1, pad_button::dpad_up, true), std::vector<key_change>{});
+  EXPECT_EQ(pads.button(1, pad_button::y, false), std::vector<key_change>{});
+  EXPECT_EQ(pads.button(1, pad_button::dpad_up, false),
+            (std::vector<key_change>{{usb::up, false}}));
+  EXPECT_EQ(pads.axis(1, pad_axis::left_y, -30000), std::vector<key_change>{});  // unbound
+  EXPECT_EQ(pads.axis(1, pad_axis::left_y, 30000), (std::vector<key_change>{{usb::down, true}}));
+}
+
 }  // namespace
 }  // namespace host::input

@@ -9,6 +9,7 @@
 
 #include "captured_output.h"
 #include "host/cli/command_line.h"
+#include "host/input/key_bindings.h"
 #include "host/input/live_keys.h"
 #include "host/run/game_run.h"
 #include "host/script/script_reader.h"
@@ -30,19 +31,21 @@ struct key_action {
   bool down;
 };
 
-// Presses and releases keys at virtual times, as the window would.
+// Presses and releases keys at virtual times, as the window would: each
+// through the key bindings, held by its own key.
 class person : public live_keys {
  public:
-  person(recording_writer& recording, std::vector<key_action> actions, uint64_t stop_at)
-      : actions_(std::move(actions)), stop_at_(stop_at) {
+  person(recording_writer& recording, std::vector<key_action> actions, uint64_t stop_at,
+         key_bindings bindings = {})
+      : actions_(std::move(actions)), stop_at_(stop_at), bindings_(std::move(bindings)) {
     record_to(&recording);
   }
 
   void clock_slice() override {
     const uint64_t now = virtual_now();
     for (; next_ < actions_.size() && actions_[next_].time <= now; ++next_) {
-      const pc_key key = *pc_key_for_usage(actions_[next_].key);
-      actions_[next_].down ? key_down(key) : key_up(key);
+      const pc_key key = *bindings_.for_usage(actions_[next_].key);
+      hold(actions_[next_].key, key, actions_[next_].down);
     }
     repeat_keys();
     if (now >= stop_at_ && !stopped()) {
@@ -54,6 +57,7 @@ class person : public live_keys {
   std::vector<key_action> actions_;
   std::size_t next_ = 0;
   uint64_t stop_at_;
+  key_bindings bindings_;
 };
 
 struct run_output {
@@ -213,6 +217,60 @@ TEST(live_keys, TheGameSteersAsWritten) {
   }
   // Left is still down, but no longer the key the keyboard repeats.
   for (uint32_t pass = up_up; pass < passes.size(); ++pass) EXPECT_FALSE(turned(pass)) << pass;
+}
+
+// W A S D bound to the arrows reach the game as the arrows do: the same
+// recording, byte for byte, and two keys held for one arrow are one key.
+TEST(live_keys, BoundKeysRecordAsThePcKeysTheyAreBoundTo) {
+  key_bindings wasd;
+  ASSERT_EQ(wasd.bind(game_key::up, "w"), "");
+  ASSERT_EQ(wasd.bind(game_key::left, "a"), "");
+  ASSERT_EQ(wasd.bind(game_key::right, "d"), "");
+  const auto session_with = [](uint16_t up, uint16_t left, uint16_t right) {
+    return std::vector<key_action>{
+        {1'200 * ms, usb::space, true}, {1'250 * ms, usb::space, false},
+        {2'000 * ms, left, true},  // held through its repeats
+        {3'500 * ms, left, false},      {4'000 * ms, up, true},
+        {4'600 * ms, up, false},        {5'000 * ms, right, true},
+        {5'300 * ms, right, false},
+    };
+  };
+  std::vector<key_action> both = session_with(usb::up, usb::left, usb::right);
+  // W comes down while Up is held and goes while Up stays: Up stays down.
+  both.insert(both.begin() + 5, {4'200 * ms, usb::w, true});
+  both.insert(both.begin() + 6, {4'400 * ms, usb::w, false});
+  struct played {
+    const char* name;
+    std::vector<key_action> actions;
+  };
+  const played sessions[] = {
+      {"the arrows", session_with(usb::up, usb::left, usb::right)},
+      {"W A D", session_with(usb::w, usb::a, usb::d)},
+      {"W while Up is held", both},
+  };
+  test_support::temp_directory data;
+  test_support::write_fixture_data(data);
+  std::vector<std::string> recordings, traces;
+  for (const played& p : sessions) {
+    SCOPED_TRACE(p.name);
+    test_support::temp_directory work;
+    options settings;
+    settings.data_directory = data.path();
+    settings.start_seconds = 0;
+    settings.trace_file = work.path() / "live.jsonl";
+    {
+      recording_writer recording(work.path() / "keys.txt");
+      person player(recording, p.actions, 6'000 * ms, wasd);
+      traces.push_back(run(settings, &player).trace);
+      recording.commit();
+    }
+    recordings.push_back(read_file(work.path() / "keys.txt"));
+  }
+  EXPECT_GT(count(recordings[0], " left down\n"), 4u) << recordings[0];
+  for (std::size_t i = 1; i < recordings.size(); ++i) {
+    EXPECT_EQ(recordings[i], recordings[0]) << sessions[i].name;
+    EXPECT_EQ(traces[i], traces[0]) << sessions[i].name;
+  }
 }
 
 }  // namespace

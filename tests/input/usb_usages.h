@@ -6,6 +6,9 @@
 namespace host::input::usb {
 
 constexpr uint16_t a = 0x04;
+constexpr uint16_t d = 0x07;
+constexpr uint16_t s = 0x16;
+constexpr uint16_t w = 0x1A;
 constexpr uint16_t enter = 0x28;
 constexpr uint16_t escape = 0x29;
 constexpr uint16_t space = 0x2C;

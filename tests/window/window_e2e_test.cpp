@@ -1,128 +1,21 @@
 // The real window on a virtual X display: a script played in the window
 // gives the captures and trace of the same script played headless, and the
 // screen shows the game's picture while it plays.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "read_file.h"
 #include "temp_directory.h"
-
-extern char** environ;
+#include "xvfb.h"
 
 namespace {
 
+using namespace test_support::xvfb;
 namespace fs = std::filesystem;
-
-std::optional<fs::path> find_program(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::istringstream dirs(path ? path : "/usr/bin:/bin");
-  for (std::string dir; std::getline(dirs, dir, ':');) {
-    const fs::path candidate = fs::path(dir) / name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return std::nullopt;
-}
-
-// A child process with extra environment variables; standard output and
-// error go to `output` if given.
-pid_t start(const std::vector<std::string>& args, const std::vector<std::string>& extra_env = {},
-            const std::optional<fs::path>& output = std::nullopt) {
-  std::vector<std::string> env_text(extra_env);
-  for (char** e = environ; *e; ++e) env_text.emplace_back(*e);
-  std::vector<char*> argv, envp;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  for (const auto& e : env_text) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (output) {
-    posix_spawn_file_actions_addopen(&actions, 1, output->c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  }
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-int finish(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-bool still_running(pid_t pid) {
-  int status = 0;
-  return waitpid(pid, &status, WNOHANG) == 0;
-}
-
-// A binary PPM (P6) with 8-bit levels, as `import` writes it.
-struct rgb_image {
-  int width = 0, height = 0;
-  std::string pixels;
-  std::array<uint8_t, 3> at(int x, int y) const {
-    const auto* p = reinterpret_cast<const uint8_t*>(pixels.data()) + 3 * (y * width + x);
-    return {p[0], p[1], p[2]};
-  }
-};
-
-std::optional<rgb_image> read_ppm(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string magic;
-  int levels = 0;
-  rgb_image image;
-  if (!(in >> magic >> image.width >> image.height >> levels) || magic != "P6" || levels != 255) {
-    return std::nullopt;
-  }
-  in.get();
-  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 3);
-  if (!in.read(image.pixels.data(), static_cast<std::streamsize>(image.pixels.size()))) {
-    return std::nullopt;
-  }
-  return image;
-}
-
-// The virtual display: Xvfb on a free display number, gone with the object.
-class virtual_display {
- public:
-  explicit virtual_display(const fs::path& xvfb) {
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) return;
-    // Only the abstract socket: a display closing under the same number
-    // removes its socket file, which may by then be this display's.
-    pid_ = start({xvfb.string(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-nolisten",
-                  "unix", "-displayfd", std::to_string(pipe_ends[1])});
-    close(pipe_ends[1]);
-    std::string number;
-    char c;
-    while (read(pipe_ends[0], &c, 1) == 1 && c != '\n') number += c;
-    close(pipe_ends[0]);
-    if (!number.empty()) name_ = ":" + number;
-  }
-  ~virtual_display() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      finish(pid_);
-    }
-  }
-  const std::string& name() const { return name_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
 
 constexpr int screen_width = 1024, screen_height = 768;
 
@@ -255,7 +148,8 @@ TEST(window_under_xvfb, ItsGifIsTheHeadlessOnesAndF12SavesWhereItIsTold) {
 }  // namespace
 
 // A person's game: the window shows the report in text mode when the game
-// ends and keeps it until a key, then torma ends with the game's status.
+// ends and keeps it until a key (not a modifier alone; Alt+Enter switches to
+// full screen there too), then torma ends with the game's status.
 TEST(window_under_xvfb, KeepsTheReportAfterAPersonsGameUntilAKey) {
   const auto xvfb = find_program("Xvfb");
   const auto import = find_program("import");
@@ -275,7 +169,8 @@ TEST(window_under_xvfb, KeepsTheReportAfterAPersonsGameUntilAKey) {
   // Keys go to the window under the pointer (Xvfb has no window manager).
   send({"mousemove", std::to_string(screen_width / 2), std::to_string(screen_height / 2)});
   const pid_t game =
-      start({TORMA_BINARY, "--data", data.path().string(), "--scale", "2"},
+      // Nearest neighbour, so that the text's pixels are its two colours.
+      start({TORMA_BINARY, "--data", data.path().string(), "--scale", "2", "--filter", "nearest"},
             {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, work.path() / "window.out");
   ASSERT_GT(game, 0);
   const auto hold = [&](const std::string& key) {
@@ -318,6 +213,14 @@ TEST(window_under_xvfb, KeepsTheReportAfterAPersonsGameUntilAKey) {
   }
   EXPECT_GT(grey_pixels, 500);
   EXPECT_EQ(other_pixels, 0);
+
+  for (const char* key : {"shift", "ctrl", "alt", "super", "Caps_Lock", "alt+Return"}) {
+    send({"key", key});
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // (Xvfb has no window manager to make the window full screen: that the
+  // wait goes on is what shows here.)
+  ASSERT_TRUE(still_running(game)) << "a modifier or Alt+Enter ended the wait";
 
   hold("a");
   int status = -1;
@@ -370,4 +273,34 @@ TEST(window_under_xvfb, ASignalStopsTheGameWithItsOwnStatus) {
     EXPECT_EQ(finish(game), c.status);
     EXPECT_NE(said().find(c.message), std::string::npos) << said();
   }
+}
+
+// A scale too big for the screen gives the largest that fits, in one line.
+TEST(window_under_xvfb, AScaleBeyondTheScreenGivesTheLargestThatFits) {
+  const auto xvfb = find_program("Xvfb");
+  const auto xdotool = find_program("xdotool");
+  if (!xvfb || !xdotool) GTEST_SKIP() << "needs Xvfb and xdotool";
+  test_support::temp_directory data, work;
+  test_support::write_fixture_data(data);
+  virtual_display display(*xvfb);
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  const std::string script_text = "0 wait 1\n0 space down\n";
+  const fs::path script = work.write("keys.txt", {script_text.begin(), script_text.end()});
+  const fs::path out = work.path() / "window.out";
+  const pid_t game = start({TORMA_BINARY, "--script", script.string(), "--data",
+                            data.path().string(), "--scale", "5", "--max-passes", "20"},
+                           {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, out);
+  ASSERT_GT(game, 0);
+  const display_tools tools(*xdotool, "", display.name(), work.path());
+  std::string geometry;
+  eventually(20, [&] {
+    geometry = tools.xdotool({"search", "--class", "torma", "getwindowgeometry"});
+    return !geometry.empty();
+  });
+  EXPECT_NE(geometry.find("Geometry: 640x480"), std::string::npos) << geometry;
+  ASSERT_EQ(end_within(game, 60), 0) << test_support::read_file(out);
+  const std::string said = test_support::read_file(out);
+  EXPECT_NE(said.find("torma: --scale 5 does not fit the screen (1024x768); using 2\n"),
+            std::string::npos)
+      << said;
 }

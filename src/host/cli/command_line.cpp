@@ -42,7 +42,10 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
       "Without --headless the game plays in a window. Its keys (the arrows, Esc; any key ends\n"
       "the title) go to the modelled PC, and a gamepad's d-pad or left stick, A, Start and Back\n"
       "act as the arrows, Space and Esc; Alt+Enter toggles full screen, F12 saves the picture\n"
-      "as torma-NNNN.png (in --screenshot-dir). A script's lines # start-time, # speed and\n"
+      "as torma-NNNN.png (in --screenshot-dir). Pause (Break) or F9 pauses and goes on; the\n"
+      "window pauses too while out of focus or minimised. Watching a --script in the window:\n"
+      "Right or . plays one pass while paused, Left or , goes back ten passes, Home to the\n"
+      "start, + (=) and - play faster and slower. A script's lines # start-time, # speed and\n"
       "# max-passes (as a --record recording writes them) apply unless the command line gives\n"
       "them.\n\n" +
       std::string(data_search_help) +
@@ -92,6 +95,29 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
   app.add_flag("--turbo", o.turbo, "Run as fast as the host can, unpaced");
   app.add_flag("--integer-scale", o.integer_scale,
                "Show the picture only at whole multiples of its pixels, with black borders");
+  std::string filter = "sharp";
+  app.add_option("--filter", filter,
+                 "How pixels are scaled: sharp (whole multiples, then smoothed; the default), "
+                 "nearest or linear")
+      ->check(CLI::IsMember({"nearest", "sharp", "linear"}).description(""))
+      ->type_name("nearest|sharp|linear");
+  bool no_auto_pause = false;
+  app.add_flag("--no-auto-pause", no_auto_pause,
+               "Play on while the window is out of focus or minimised");
+  for (const input::bindable_key& bindable : input::bindable_keys) {
+    const std::string name = std::string("--key-") + bindable.name;
+    app.add_option_function<std::string>(
+           name,
+           [name, &o, key = bindable.key](const std::string& text) {
+             const std::string error = o.keys.bind(key, text);
+             if (!error.empty()) {
+               throw CLI::ValidationError(name, error);
+             }
+           },
+           std::string("More keys or pad buttons for the PC's ") + bindable.description +
+               ", as \"w keypad-8 pad-y\"")
+        ->type_name("KEYS");
+  }
   app.add_option("--screenshot-dir", o.screenshot_directory,
                  "Where F12 saves pictures (default: the current folder)")
       ->type_name("DIR");
@@ -118,6 +144,10 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
     return result;
   }
   o.console = console == "cp866" ? console_encoding::cp866 : console_encoding::utf8;
+  o.filter = filter == "nearest"  ? picture_filter::nearest
+             : filter == "linear" ? picture_filter::linear
+                                  : picture_filter::sharp;
+  o.auto_pause = !no_auto_pause;
   o.turbo = o.turbo || o.timedemo;  // a timing run in the window goes unpaced too
   result.run = std::move(o);
   return result;

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "host/input/key_bindings.h"
 #include "host/output/console_writer.h"
 #include "host/script/script.h"
 #include "host/script/setting_values.h"
@@ -18,6 +19,10 @@ namespace host {
 // The speed of the machine when neither the command line nor the script
 // gives one.
 inline constexpr double standard_speed = 1.0;
+
+// How the window scales each pixel: sharp blows it up by whole factors with
+// nearest neighbour and does the rest with linear filtering.
+enum class picture_filter { nearest, sharp, linear };
 
 struct options {
   bool headless = false;
@@ -44,6 +49,9 @@ struct options {
   bool fullscreen = false;
   bool turbo = false;
   bool integer_scale = false;  // the picture only at whole multiples
+  picture_filter filter = picture_filter::sharp;
+  bool auto_pause = true;  // pause while the window has no focus or is minimised
+  input::key_bindings keys;
   std::filesystem::path screenshot_directory = ".";
   bool mute = false;
   int volume = 100;  // percent of the speaker's full loudness

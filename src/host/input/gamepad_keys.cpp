@@ -1,7 +1,6 @@
 #include "host/input/gamepad_keys.h"
 
 #include <cstdlib>
-#include <optional>
 
 namespace host::input {
 
@@ -15,31 +14,19 @@ constexpr uint16_t usage_left = 0x50;
 constexpr uint16_t usage_down = 0x51;
 constexpr uint16_t usage_up = 0x52;
 
-std::optional<uint16_t> usage_of(pad_button button) {
-  switch (button) {
-    case pad_button::a:
-      return usage_space;
-    case pad_button::back:
-    case pad_button::start:
-      return usage_escape;
-    case pad_button::dpad_up:
-      return usage_up;
-    case pad_button::dpad_down:
-      return usage_down;
-    case pad_button::dpad_left:
-      return usage_left;
-    case pad_button::dpad_right:
-      return usage_right;
-    case pad_button::other:
-      break;
-  }
-  return std::nullopt;
-}
-
 // The stick's directions hold keys apart from every button.
 constexpr int stick_holder = 100;
 
 }  // namespace
+
+pad_map default_pad_map() {
+  return {{pad_button::a, usage_space},          {pad_button::back, usage_escape},
+          {pad_button::start, usage_escape},     {pad_button::dpad_up, usage_up},
+          {pad_button::dpad_down, usage_down},   {pad_button::dpad_left, usage_left},
+          {pad_button::dpad_right, usage_right}, {pad_button::stick_up, usage_up},
+          {pad_button::stick_down, usage_down},  {pad_button::stick_left, usage_left},
+          {pad_button::stick_right, usage_right}};
+}
 
 void gamepad_keys::hold(holder who, uint16_t usage, bool down, std::vector<key_change>& changes) {
   std::set<holder>& holding = holders_[usage];
@@ -52,8 +39,9 @@ void gamepad_keys::hold(holder who, uint16_t usage, bool down, std::vector<key_c
 
 std::vector<key_change> gamepad_keys::button(int32_t pad, pad_button button, bool down) {
   std::vector<key_change> changes;
-  if (const auto usage = usage_of(button)) {
-    hold({pad, static_cast<int>(button)}, *usage, down, changes);
+  const auto bound = map_.find(button);
+  if (button != pad_button::other && bound != map_.end()) {
+    hold({pad, static_cast<int>(button)}, bound->second, down, changes);
   }
   return changes;
 }
@@ -71,15 +59,21 @@ std::vector<key_change> gamepad_keys::axis(int32_t pad, pad_axis axis, int16_t v
     now = 0;
   }
   if (now == direction) return changes;
-  const auto usage_for = [axis](int towards) {
-    if (axis == pad_axis::left_x) return towards < 0 ? usage_left : usage_right;
-    return towards < 0 ? usage_up : usage_down;  // the stick's y grows downwards
+  const auto direction_of = [axis](int towards) {
+    if (axis == pad_axis::left_x)
+      return towards < 0 ? pad_button::stick_left : pad_button::stick_right;
+    // The stick's y grows downwards.
+    return towards < 0 ? pad_button::stick_up : pad_button::stick_down;
   };
   const auto holder_for = [pad, axis](int towards) {
     return holder{pad, stick_holder + 2 * static_cast<int>(axis) + (towards > 0 ? 1 : 0)};
   };
-  if (direction != 0) hold(holder_for(direction), usage_for(direction), false, changes);
-  if (now != 0) hold(holder_for(now), usage_for(now), true, changes);
+  const auto move = [&](int towards, bool down) {
+    const auto bound = map_.find(direction_of(towards));
+    if (bound != map_.end()) hold(holder_for(towards), bound->second, down, changes);
+  };
+  if (direction != 0) move(direction, false);
+  if (now != 0) move(now, true);
   direction = now;
   return changes;
 }

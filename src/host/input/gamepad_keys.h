@@ -1,8 +1,9 @@
-// Gamepads as the keys the game knows: the d-pad and the left stick are the
-// arrows, A is Space, Start and Back are Esc. A key goes down when the first
-// button or stick direction holding it does and up when the last lets go, on
-// any pad, so the game hears presses and releases as from a keyboard. Keys
-// are named by their USB HID usage (keyboard page), as host keys are.
+// Gamepads as the keys the game knows: by default the d-pad and the left
+// stick are the arrows, A is Space, Start and Back are Esc (key_bindings can
+// change that). A key goes down when the first button or stick direction
+// holding it does and up when the last lets go, on any pad, so the game
+// hears presses and releases as from a keyboard. Keys are named by the USB
+// HID usage (keyboard page) of the PC key they are.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +14,32 @@
 
 namespace host::input {
 
-enum class pad_button { a, back, start, dpad_up, dpad_down, dpad_left, dpad_right, other };
+// A pad's buttons and, as buttons of their own, the left stick's directions.
+enum class pad_button {
+  a,
+  b,
+  x,
+  y,
+  back,
+  guide,
+  start,
+  left_shoulder,
+  right_shoulder,
+  dpad_up,
+  dpad_down,
+  dpad_left,
+  dpad_right,
+  stick_up,
+  stick_down,
+  stick_left,
+  stick_right,
+  other
+};
 enum class pad_axis { left_x, left_y, other };
+
+// Which key each button or stick direction holds; one not named holds none.
+using pad_map = std::map<pad_button, uint16_t>;
+pad_map default_pad_map();
 
 struct key_change {
   uint16_t usage;
@@ -30,6 +55,8 @@ class gamepad_keys {
   static constexpr int press_at = 16000;
   static constexpr int release_at = 12000;
 
+  explicit gamepad_keys(pad_map map = default_pad_map()) : map_(std::move(map)) {}
+
   // Each gives the key changes it makes, in order. `pad` names the pad
   // while it is plugged in.
   std::vector<key_change> button(int32_t pad, pad_button button, bool down);
@@ -42,6 +69,7 @@ class gamepad_keys {
   using holder = std::pair<int32_t, int>;
   void hold(holder who, uint16_t usage, bool down, std::vector<key_change>& changes);
 
+  pad_map map_;
   std::map<uint16_t, std::set<holder>> holders_;
   // Where each pad's stick axes point: -1, 0 or +1.
   std::map<std::pair<int32_t, pad_axis>, int> stick_;

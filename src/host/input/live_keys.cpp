@@ -54,6 +54,15 @@ void live_keys::key_up(const pc_key& key) {
   feed_.queue(key_events(key, false));
 }
 
+void live_keys::hold(int holder, const pc_key& key, bool down) {
+  std::set<int>& holding = holders_[{key.make_code, key.extended}];
+  if (down) {
+    if (holding.insert(holder).second && holding.size() == 1) key_down(key);
+  } else if (holding.erase(holder) > 0 && holding.empty()) {
+    key_up(key);
+  }
+}
+
 void live_keys::repeat_keys() {
   if (const auto key = typematic_.repeat_due(virtual_now()); key && !stopped_) {
     feed_.queue(key_events(*key, true));

@@ -6,7 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "host/input/key_feed.h"
@@ -35,6 +38,10 @@ class live_keys : public session_listener {
  protected:
   void key_down(const pc_key& key);
   void key_up(const pc_key& key);
+  // A key of the host (`holder`: a keyboard usage, or a pad) holds a PC
+  // key: it goes down with the first of its holders and up with the last,
+  // as one key of the PC keyboard can only be down or up.
+  void hold(int holder, const pc_key& key, bool down);
   // Queues the repeat of the held key if one is due.
   void repeat_keys();
   void stop_repeating() { typematic_.stop(); }
@@ -50,6 +57,7 @@ class live_keys : public session_listener {
   void record(Write write);
 
   recording_writer* recording_ = nullptr;
+  std::map<std::pair<uint8_t, bool>, std::set<int>> holders_;
   typematic typematic_;
   key_feed feed_;
   bool stopped_ = false;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "host/script/script.h"
@@ -24,6 +25,13 @@ struct pc_key {
 // The PC key for a USB HID keyboard usage; none for keys the PC keyboard
 // lacks.
 std::optional<pc_key> pc_key_for_usage(uint16_t usage);
+
+// The usage of a PC key by its name, as a configuration file writes it ("a",
+// "up", "escape", "keypad-8", "lshift"; any case; "esc" and "enter" too);
+// none for a name of no key the PC keyboard has.
+std::optional<uint16_t> usage_named(std::string_view name);
+// The name of a PC key's usage ("" for none).
+const char* usage_name(uint16_t usage);
 
 // What the keyboard sends for a press (or a typematic repeat) or a release,
 // as events for the modelled keyboard.

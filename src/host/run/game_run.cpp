@@ -11,14 +11,14 @@
 
 namespace host {
 
-namespace {
-
 uint32_t local_time_of_day() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   return static_cast<uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
 }
+
+namespace {
 
 // The machine settings that the options ask for.
 pc::model::machine_config machine_settings(const options& options) {
@@ -33,9 +33,11 @@ pc::model::machine_config machine_settings(const options& options) {
 }  // namespace
 
 int run_game(const options& command_line, const run_streams& streams, session_listener* listener,
-             bool live_input, stop_signals* signals) {
+             bool live_input, stop_signals* signals, const key_script* script_read) {
   key_script script;
-  if (command_line.script_file) {
+  if (script_read) {
+    script = *script_read;
+  } else if (command_line.script_file) {
     try {
       script = read_script(*command_line.script_file);
     } catch (const script_error& error) {

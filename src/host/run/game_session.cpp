@@ -53,6 +53,15 @@ void game_session::stop_after_pass() {
   }
 }
 
+void game_session::abandon() {
+  abandoned_ = true;
+  // Never committed: each name keeps what it had, free for the next run.
+  trace_.reset();
+  gif_.reset();
+  captures_.clear();
+  machine_->request_stop(0);
+}
+
 void game_session::deliver_due_events(uint32_t pass) {
   const auto& script = options_.script;
   while (next_event_ < script.size() && script[next_event_].pass < pass) {
@@ -240,6 +249,9 @@ void game_session::speaker_changed(uint16_t hertz) {
 }
 
 void game_session::console_output(const char* bytes, std::size_t count) {
+  if (console_muted_) {
+    return;
+  }
   console_.write(bytes, count);
   check_console();
 }
@@ -251,6 +263,12 @@ void game_session::clock_slice() {
 }
 
 void game_session::finish() {
+  if (abandoned_) {
+    if (listener_) {
+      listener_->finished();
+    }
+    return;
+  }
   if (passes_.open()) {
     end_pass();
   }
@@ -292,6 +310,9 @@ void game_session::capture(uint32_t pass, const pc::model::indexed_picture& pict
 }
 
 void game_session::capture_file(const char* file_name, const pc::model::indexed_picture& picture) {
+  if (abandoned_) {
+    return;
+  }
   try {
     if (auto written = write_indexed_png(options_.capture_directory / file_name, picture)) {
       captures_.push_back(std::move(*written));

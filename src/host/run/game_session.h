@@ -102,6 +102,12 @@ class game_session : public pc::model::machine_observer {
   // Ends the run with an error status at the next chance, keeping the first
   // reason given.
   void stop_on_failure(const std::string& why);
+  // Ends the run at once, to be run again from the start: none of its
+  // outputs is committed or kept, and it leaves no stop reason.
+  void abandon();
+  // While muted, the game's text is not shown (it was, in a run abandoned
+  // for this one).
+  void mute_console(bool muted) { console_muted_ = muted; }
 
  private:
   void begin_pass();
@@ -134,6 +140,8 @@ class game_session : public pc::model::machine_observer {
   std::vector<uint16_t> pass_beeps_;
   std::string stop_reason_;
   bool console_failed_ = false;
+  bool console_muted_ = false;
+  bool abandoned_ = false;
 };
 
 }  // namespace host

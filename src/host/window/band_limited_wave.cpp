@@ -76,6 +76,17 @@ double band_limited_wave::position_of(uint64_t time) const {
   return static_cast<double>(time) / nanoseconds_per_second * rate_;
 }
 
+uint64_t band_limited_wave::sample_at(uint64_t time) const {
+  const auto rate = static_cast<uint64_t>(rate_);
+  return time / nanoseconds_per_second * rate +
+         ((time % nanoseconds_per_second) * rate + nanoseconds_per_second - 1) /
+             nanoseconds_per_second;
+}
+
+void band_limited_wave::start_at(uint64_t time) {
+  next_sample_ = sample_at(time);
+}
+
 void band_limited_wave::change(uint64_t time, uint16_t hertz) {
   changes_.push_back({position_of(time), hertz});
 }
@@ -114,10 +125,7 @@ void band_limited_wave::render_until(uint64_t time, std::vector<int16_t>& sample
   }
   add_edges_before(horizon);
 
-  const auto rate = static_cast<uint64_t>(rate_);
-  const uint64_t end = time / nanoseconds_per_second * rate +
-                       ((time % nanoseconds_per_second) * rate + nanoseconds_per_second - 1) /
-                           nanoseconds_per_second;
+  const uint64_t end = sample_at(time);
   for (; next_sample_ < end; ++next_sample_) {
     const double at = static_cast<double>(next_sample_) - latency;
     while (!steps_.empty() && steps_.front().position <= at - half_width) {

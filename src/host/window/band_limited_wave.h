@@ -24,6 +24,8 @@ class band_limited_wave {
   // virtual nanoseconds; times never go back. Tones start on a rising edge,
   // as the timer starts them.
   void change(uint64_t time, uint16_t hertz);
+  // A new wave begins its samples at `time` instead of at 0.
+  void start_at(uint64_t time);
   // Appends the samples from the last one made up to `time`.
   void render_until(uint64_t time, std::vector<int16_t>& samples);
 
@@ -39,6 +41,8 @@ class band_limited_wave {
     uint16_t hertz;
   };
   double position_of(uint64_t time) const;
+  // The first sample at or after `time`.
+  uint64_t sample_at(uint64_t time) const;
   void add_edges_before(double position);
   void add_step(double position, double level);
 

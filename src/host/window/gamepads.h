@@ -6,6 +6,7 @@
 #include <SDL_gamecontroller.h>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "host/input/gamepad_keys.h"
@@ -14,7 +15,7 @@ namespace host::window {
 
 class gamepads {
  public:
-  gamepads() = default;
+  explicit gamepads(input::pad_map map = input::default_pad_map()) : keys_(std::move(map)) {}
   ~gamepads();
   gamepads(const gamepads&) = delete;
   gamepads& operator=(const gamepads&) = delete;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "host/window/window_icon.h"
+#include "host/words/words.h"
 
 namespace host::window {
 
@@ -15,9 +16,29 @@ constexpr int base_width = 320;
 constexpr int base_height = 240;
 // What the picture fills: every mode a 4:3 screen, the 240-row game with
 // square pixels, the 200-row title stretched, as a monitor showed them.
-constexpr int logical_width = 640;
-constexpr int logical_height = 480;
+constexpr int aspect_width = 4;
+constexpr int aspect_height = 3;
+// The graphics modes' pictures, which share one whole factor.
+constexpr int graphics_columns = 320;
+constexpr int title_rows = 200;
+constexpr int pond_rows = 240;
 const char* const window_title = "ТОРМА";
+
+// The rows per pixel nearest 4:3 for n columns per pixel.
+int rows_for(int columns, int picture_width, int picture_height) {
+  return std::max(
+      1, (columns * picture_width * 3 * 2 + 4 * picture_height) / (4 * picture_height * 2));
+}
+
+// The most columns per pixel that fit, with their rows (at least 1).
+int largest_fit(int output_width, int output_height, int picture_width, int picture_height) {
+  int columns = 1;
+  for (int n = 1; n * picture_width <= output_width; ++n) {
+    if (rows_for(n, picture_width, picture_height) * picture_height > output_height) break;
+    columns = n;
+  }
+  return columns;
+}
 
 std::runtime_error sdl_failure(const std::string& what) {
   return std::runtime_error(what + ": " + SDL_GetError());
@@ -25,14 +46,14 @@ std::runtime_error sdl_failure(const std::string& what) {
 
 }  // namespace
 
-int window_scale(int wanted, int usable_width, int usable_height) {
-  if (wanted > 0) {
-    return wanted;
+chosen_scale window_scale(int wanted, int usable_width, int usable_height) {
+  if (wanted > 0 && base_width * wanted <= usable_width && base_height * wanted <= usable_height) {
+    return {wanted, false};
   }
   // A tenth of the screen is left for the window's frame and the desktop.
-  const int fit =
-      std::min(usable_width * 9 / 10 / base_width, usable_height * 9 / 10 / base_height);
-  return std::max(fit, 1);
+  const int fit = std::max(
+      1, std::min(usable_width * 9 / 10 / base_width, usable_height * 9 / 10 / base_height));
+  return {fit, wanted > 0};
 }
 
 std::filesystem::path next_screenshot(const std::filesystem::path& directory) {
@@ -47,36 +68,53 @@ std::filesystem::path next_screenshot(const std::filesystem::path& directory) {
   }
 }
 
-screen_area integer_area(int output_width, int output_height, int picture_width,
-                         int picture_height) {
-  int columns = 1, rows = 1;
-  for (int n = 1; n * picture_width <= output_width; ++n) {
-    // The rows per pixel that make the picture nearest 4:3.
-    const int m =
-        std::max(1, (n * picture_width * 3 * 2 + 4 * picture_height) / (4 * picture_height * 2));
-    if (m * picture_height > output_height) break;
-    columns = n;
-    rows = m;
+screen_area four_by_three_area(int output_width, int output_height) {
+  int width = output_width;
+  int height = output_width * aspect_height / aspect_width;
+  if (height > output_height) {
+    height = output_height;
+    width = output_height * aspect_width / aspect_height;
   }
-  const int width = picture_width * columns;
-  const int height = picture_height * rows;
   return {(output_width - width) / 2, (output_height - height) / 2, width, height};
 }
 
-picture_window::picture_window(int scale, bool fullscreen, bool integer_scale)
-    : scale_(scale), fullscreen_(fullscreen), integer_scale_(integer_scale) {}
+screen_area integer_area(int output_width, int output_height, int picture_width,
+                         int picture_height) {
+  int columns = largest_fit(output_width, output_height, picture_width, picture_height);
+  if (picture_width == graphics_columns &&
+      (picture_height == title_rows || picture_height == pond_rows)) {
+    columns = std::min(largest_fit(output_width, output_height, graphics_columns, title_rows),
+                       largest_fit(output_width, output_height, graphics_columns, pond_rows));
+  }
+  const int width = picture_width * columns;
+  const int height = picture_height * rows_for(columns, picture_width, picture_height);
+  return {(output_width - width) / 2, (output_height - height) / 2, width, height};
+}
+
+prescale prescale_for(picture_filter filter, const screen_area& area, int picture_width,
+                      int picture_height) {
+  if (filter != picture_filter::sharp || picture_width <= 0 || picture_height <= 0) {
+    return {1, 1};
+  }
+  return {std::max(1, area.width / picture_width), std::max(1, area.height / picture_height)};
+}
+
+picture_window::picture_window(int scale, bool fullscreen, bool integer_scale,
+                               picture_filter filter)
+    : scale_(scale), fullscreen_(fullscreen), integer_scale_(integer_scale), filter_(filter) {}
 
 picture_window::~picture_window() {
   close();
 }
 
-void picture_window::open() {
+std::string picture_window::open() {
   if (window_) {
-    return;
+    return {};
   }
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
-  const int scale = window_scale(scale_, usable.w, usable.h);
+  const chosen_scale chosen = window_scale(scale_, usable.w, usable.h);
+  const int scale = chosen.scale;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen_) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -88,7 +126,6 @@ void picture_window::open() {
   }
   SDL_SetWindowMinimumSize(window_, base_width, base_height);
   set_icon();
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // sharp pixels
   // The picture is small: scaling it on the CPU into the window's own
   // framebuffer costs less than a GL context where GL is itself software
   // (a virtual display). SDL_RENDER_DRIVER chooses another renderer.
@@ -100,10 +137,12 @@ void picture_window::open() {
     close();
     throw failure;
   }
-  if (!integer_scale_) {
-    SDL_RenderSetLogicalSize(renderer_, logical_width, logical_height);
-  }
   redraw_ = true;
+  if (!chosen.reduced) {
+    return {};
+  }
+  return format(tr("--scale %d does not fit the screen (%dx%d); using %d"), scale_, usable.w,
+                usable.h, scale);
 }
 
 void picture_window::set_icon() {
@@ -135,6 +174,40 @@ void picture_window::close() {
   shown_ = {};
 }
 
+bool picture_window::minimised() const {
+  return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+void picture_window::show_state(const std::string& note, bool pause_mark) {
+  if (!window_) {
+    return;
+  }
+  const std::string title = note.empty() ? window_title : std::string(window_title) + " — " + note;
+  SDL_SetWindowTitle(window_, title.c_str());
+  if (pause_mark != paused_) {
+    paused_ = pause_mark;
+    redraw_ = true;
+  }
+}
+
+// Two upright bars in the picture's top right corner, light on a dark frame
+// so that they show on any picture.
+void picture_window::draw_pause_mark(const screen_area& area) {
+  const int unit = std::max(1, area.height / 96);
+  const int bar_width = 2 * unit, bar_height = 7 * unit;
+  const int right = area.x + area.width - 3 * unit;
+  const int top = area.y + 3 * unit;
+  const SDL_Rect frame{right - 6 * unit, top - unit, 6 * unit, bar_height + 2 * unit};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 160);
+  SDL_RenderFillRect(renderer_, &frame);
+  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 230);
+  const SDL_Rect bars[] = {{right - 5 * unit, top, bar_width, bar_height},
+                           {right - 2 * unit, top, bar_width, bar_height}};
+  SDL_RenderFillRects(renderer_, bars, 2);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+}
+
 int picture_window::refresh_rate() const {
   SDL_DisplayMode mode{};
   const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
@@ -160,15 +233,25 @@ void picture_window::show(const pc::model::indexed_picture& picture) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   if (picture.width > 0 && picture.height > 0) {
+    int output_width = 0, output_height = 0;
+    SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+    const screen_area area =
+        integer_scale_ ? integer_area(output_width, output_height, picture.width, picture.height)
+                       : four_by_three_area(output_width, output_height);
+    const prescale blown_up = prescale_for(filter_, area, picture.width, picture.height);
+    const int width = picture.width * blown_up.columns;
+    const int height = picture.height * blown_up.rows;
     bool fresh_texture = false;
-    if (!texture_ || texture_width_ != picture.width || texture_height_ != picture.height) {
+    if (!texture_ || texture_width_ != width || texture_height_ != height) {
       if (texture_) {
         SDL_DestroyTexture(texture_);
       }
       texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   picture.width, picture.height);
-      texture_width_ = picture.width;
-      texture_height_ = picture.height;
+                                   width, height);
+      SDL_SetTextureScaleMode(texture_, filter_ == picture_filter::nearest ? SDL_ScaleModeNearest
+                                                                           : SDL_ScaleModeLinear);
+      texture_width_ = width;
+      texture_height_ = height;
       fresh_texture = true;
     }
     if (!same || fresh_texture) {
@@ -177,21 +260,27 @@ void picture_window::show(const pc::model::indexed_picture& picture) {
         const pc::model::rgb c = picture.palette[i];
         colours[i] = 0xFF000000u | uint32_t{c.red} << 16 | uint32_t{c.green} << 8 | c.blue;
       }
-      pixels_.resize(picture.indices.size());
-      std::transform(picture.indices.begin(), picture.indices.end(), pixels_.begin(),
-                     [&colours](uint8_t index) { return colours[index]; });
+      // Each pixel blown up to its whole block here; the texture's own
+      // scaling does the rest.
+      pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+      uint32_t* out = pixels_.data();
+      for (int y = 0; y < picture.height; ++y) {
+        uint32_t* const row = out;
+        const uint8_t* in = picture.indices.data() + static_cast<std::size_t>(y) * picture.width;
+        for (int x = 0; x < picture.width; ++x) {
+          out = std::fill_n(out, blown_up.columns, colours[in[x]]);
+        }
+        for (int copy = 1; copy < blown_up.rows; ++copy) {
+          out = std::copy(row, row + width, out);
+        }
+      }
       SDL_UpdateTexture(texture_, nullptr, pixels_.data(),
-                        picture.width * static_cast<int>(sizeof(uint32_t)));
+                        width * static_cast<int>(sizeof(uint32_t)));
     }
-    if (integer_scale_) {
-      int output_width = 0, output_height = 0;
-      SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-      const screen_area area =
-          integer_area(output_width, output_height, picture.width, picture.height);
-      const SDL_Rect to{area.x, area.y, area.width, area.height};
-      SDL_RenderCopy(renderer_, texture_, nullptr, &to);
-    } else {
-      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    const SDL_Rect to{area.x, area.y, area.width, area.height};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+    if (paused_) {
+      draw_pause_mark(area);
     }
   }
   SDL_RenderPresent(renderer_);

@@ -5,6 +5,7 @@
 #include "host/cli/exit_status.h"
 #include "host/input/recording.h"
 #include "host/run/game_run.h"
+#include "host/script/script_reader.h"
 #include "host/window/window_frontend.h"
 
 namespace host::window {
@@ -32,7 +33,27 @@ int play_in_window(const options& options, std::FILE* errors) {
     std::fprintf(errors, "torma: %s\n", error.what());
     return exit_status::error;
   }
-  int status = run_game(options, {stdout, errors}, &*frontend, !options.script_file, &signals);
+  // A script watched in the window can be rewound: run again from the
+  // start to the pass asked for. It is read once.
+  std::optional<key_script> script;
+  if (options.script_file) {
+    try {
+      script = read_script(*options.script_file);
+    } catch (const script_error& error) {
+      std::fprintf(errors, "torma: %s\n", error.what());
+      return exit_status::error;
+    }
+  }
+  // Each run again starts its clock where the first did.
+  host::options settled = options;
+  if (script && !settled.start_seconds && !script->settings.start_seconds) {
+    settled.start_seconds = local_time_of_day();
+  }
+  int status = exit_status::ok;
+  do {
+    status = run_game(settled, {stdout, errors}, &*frontend, !options.script_file, &signals,
+                      script ? &*script : nullptr);
+  } while (frontend->take_rewind());
   const bool signalled = signals.caught() != 0 && status == signals.exit_status();
   // The recording is kept as the run's other outputs are: when it went
   // well or a signal stopped it.

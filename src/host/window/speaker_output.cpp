@@ -61,6 +61,15 @@ void speaker_output::change(uint64_t virtual_time, uint16_t hertz) {
   }
 }
 
+void speaker_output::restart_at(uint64_t virtual_now) {
+  if (!wave_) {
+    return;
+  }
+  const int rate = wave_->sample_rate();
+  wave_.emplace(rate, loudness_);
+  wave_->start_at(virtual_now);
+}
+
 void speaker_output::feed(uint64_t virtual_now) {
   if (!wave_) {
     return;

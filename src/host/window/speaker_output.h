@@ -25,6 +25,10 @@ class speaker_output {
   void change(uint64_t virtual_time, uint16_t hertz);
   // Sends the sound up to this virtual time to the device.
   void feed(uint64_t virtual_now);
+  // Silence up to `virtual_now`, and from there on as from a silent
+  // speaker: for a machine run anew, or time passed unheard (faster or
+  // slower than its own pace).
+  void restart_at(uint64_t virtual_now);
 
  private:
   bool subsystem_ = false;

@@ -1,8 +1,10 @@
 #include "host/window/window_frontend.h"
 
 #include <SDL.h>
+#include <langinfo.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <thread>
 
@@ -12,6 +14,7 @@
 #include "host/window/picture_window.h"
 #include "host/window/quiet_standard_error.h"
 #include "host/window/speaker_output.h"
+#include "host/words/words.h"
 
 namespace host::window {
 
@@ -23,12 +26,36 @@ static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_ESCAPE == 0x29 && SDL_SCANC
               SDL_SCANCODE_LCTRL == 0xE0 && SDL_SCANCODE_RALT == 0xE6);
 // How often the window's events are taken and the sound is topped up.
 constexpr uint64_t event_period = 5'000'000;
+// The pads hold keys as one holder (gamepad_keys merges them), apart from
+// every keyboard key.
+constexpr int pad_holder = 0x10000;
 
 uint64_t wall_now() {
   return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                    std::chrono::steady_clock::now().time_since_epoch())
                                    .count());
 }
+
+// The keys that pause and resume: Pause (Break), and F9 for keyboards
+// without one. Neither reaches the PC.
+bool is_pause_key(int scancode) {
+  return scancode == SDL_SCANCODE_PAUSE || scancode == SDL_SCANCODE_F9;
+}
+
+// Keys that alone mean nothing to a person waiting to be done: the
+// modifiers and the locks.
+bool is_modifier(int scancode) {
+  return (scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI) ||
+         scancode == SDL_SCANCODE_CAPSLOCK || scancode == SDL_SCANCODE_NUMLOCKCLEAR ||
+         scancode == SDL_SCANCODE_SCROLLLOCK || scancode == SDL_SCANCODE_MODE ||
+         scancode == SDL_SCANCODE_UNKNOWN;
+}
+
+// The rates a script is watched at, in thousandths of its own pace.
+constexpr uint64_t watch_rates[] = {125, 250, 500, 1000, 2000, 4000, 8000, 16000};
+constexpr std::size_t own_rate = 3;
+// Back goes this many passes: about a second of the game.
+constexpr uint32_t passes_back = 10;
 
 bool is_hotkey(const SDL_KeyboardEvent& event) {
   const SDL_Scancode key = event.keysym.scancode;
@@ -40,8 +67,8 @@ bool is_hotkey(const SDL_KeyboardEvent& event) {
 }  // namespace
 
 struct window_frontend::devices {
-  devices(int scale, bool fullscreen, bool integer_scale)
-      : window(scale, fullscreen, integer_scale) {}
+  devices(int scale, bool fullscreen, bool integer_scale, picture_filter filter)
+      : window(scale, fullscreen, integer_scale, filter) {}
   picture_window window;
   std::optional<speaker_output> speaker;
   std::optional<gamepads> pads;
@@ -57,13 +84,23 @@ window_frontend::window_frontend(const options& options, std::FILE* errors, stop
     : errors_(errors),
       signals_(signals),
       keys_from_person_(!options.script_file),
+      auto_pause_(options.auto_pause),
+      keys_(options.keys),
       paced_(!options.turbo),
       screenshot_directory_(options.screenshot_directory),
-      devices_(std::make_unique<devices>(options.scale, options.fullscreen, options.integer_scale)),
+      devices_(std::make_unique<devices>(options.scale, options.fullscreen, options.integer_scale,
+                                         options.filter)),
       redraw_timer_(nanoseconds_per_second / 60),
-      event_timer_(event_period) {
+      event_timer_(event_period),
+      rate_(own_rate) {
   // Ctrl+C is ours to handle, at a safe moment, not SDL's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // X11 takes a new window title in the characters of the C library's
+  // locale: the title is UTF-8, and in a locale of other characters (the
+  // "C" one) SDL drops every change to it.
+  if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
   {
     quiet_standard_error quiet;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -83,9 +120,12 @@ window_frontend::window_frontend(const options& options, std::FILE* errors, stop
   // Gamepads are welcome, not needed: without SDL's support for them the
   // keyboard alone plays.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
-    devices_->pads.emplace();
+    devices_->pads.emplace(keys_.pads());
   }
-  devices_->window.open();
+  const std::string note = devices_->window.open();
+  if (!note.empty()) {
+    std::fprintf(errors_, "torma: %s\n", note.c_str());
+  }
   redraw_timer_.set_period(nanoseconds_per_second /
                            static_cast<uint64_t>(devices_->window.refresh_rate()));
 }
@@ -115,7 +155,7 @@ void window_frontend::say(const std::string& text) {
 // second of wall time before the switch to graphics. The PC's own time does
 // not move meanwhile; pacing takes up again from the switch.
 void window_frontend::video_mode_setting(uint8_t /*mode*/) {
-  if (start_up_shown_ || machine_->video().graphics_mode()) return;
+  if (start_up_shown_ || replaying() || machine_->video().graphics_mode()) return;
   start_up_shown_ = true;
   devices_->window.show(machine_->video().scan_out());
   if (paced_) {
@@ -126,7 +166,100 @@ void window_frontend::video_mode_setting(uint8_t /*mode*/) {
 
 void window_frontend::video_mode_set(uint8_t /*mode*/) {
   // The new mode is shown at once, before the program goes on.
-  devices_->window.show(machine_->video().scan_out());
+  if (!replaying()) {
+    devices_->window.show(machine_->video().scan_out());
+  }
+}
+
+void window_frontend::attached(game_session& session, pc::model::machine& machine) {
+  live_keys::attached(session, machine);
+  run_over_ = false;
+  pacer_ = input::pacer{};
+  if (devices_->speaker) {
+    devices_->speaker->restart_at(0);  // a new machine's clock starts again
+  }
+  if (replaying()) {
+    session.mute_console(true);  // its text is on the terminal already
+  }
+}
+
+void window_frontend::before_pass(uint32_t pass) {
+  if (replay_to_ && pass >= *replay_to_) {
+    // Back where the person asked to be: seen and paced again from here.
+    replay_to_.reset();
+    session_->mute_console(false);
+    pacer_ = input::pacer{};
+    if (devices_->speaker) {
+      devices_->speaker->restart_at(virtual_now());
+    }
+    devices_->window.redraw();
+    devices_->window.show(machine_->video().scan_out());
+    show_state();
+  }
+  if (step_to_ && pass >= *step_to_) {
+    step_to_.reset();
+    user_paused_ = true;
+    show_state();
+  }
+  if (!replaying()) {
+    hold_while_paused();
+  }
+  live_keys::before_pass(pass);
+}
+
+std::optional<uint32_t> window_frontend::take_rewind() {
+  const auto asked = ending_ == ending::none ? rewind_ : std::nullopt;
+  rewind_.reset();
+  replay_to_ = asked;
+  return asked;
+}
+
+void window_frontend::rewind_to(uint32_t pass) {
+  if (rewind_ || stopped() || !session_) {
+    return;
+  }
+  rewind_ = pass;
+  step_to_.reset();
+  session_->abandon();
+}
+
+bool window_frontend::paused() const {
+  return user_paused_ || (auto_pause_ && (unfocused_ || minimised_));
+}
+
+void window_frontend::show_state() {
+  std::string note;
+  if (paused() && !keys_from_person_ && session_) {
+    // TRANSLATORS: the window's title bar while a script watched is paused.
+    note = format(tr("paused at pass %u"), session_->passes());
+  } else if (paused()) {
+    // TRANSLATORS: the window's title bar while the game is paused.
+    note = tr("paused");
+  } else if (rate_ != own_rate) {
+    const auto rate = static_cast<unsigned>(watch_rates[rate_]);
+    // TRANSLATORS: the window's title bar while a script plays faster or slower.
+    note = rate >= 1000 ? format(tr("%u times as fast"), rate / 1000)
+                        : format(tr("1/%u of the speed"), 1000 / rate);
+  }
+  devices_->window.show_state(note, paused());
+}
+
+void window_frontend::hold_while_paused() {
+  if (!paused() || stopped()) {
+    return;
+  }
+  show_state();
+  while (paused() && !stopped() && !rewind_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    keep_lively(wall_now());
+  }
+  // Wall time went on without the machine: pacing takes up from now.
+  pacer_ = input::pacer{};
+  show_state();
+}
+
+uint64_t window_frontend::paced_time() const {
+  return virtual_now() * 1000 / watch_rates[rate_];
 }
 
 void window_frontend::finished() {
@@ -147,10 +280,18 @@ void window_frontend::speaker_changed(uint16_t hertz) {
 // page passes some 90 ms of virtual time at once. A paced run then waits for
 // wall time to catch up in steps, the window kept lively between them.
 void window_frontend::clock_slice() {
+  if (replaying()) {
+    // Unseen and unpaced: only signals and the window's events, so that it
+    // can be stopped and closed.
+    if (signals_.caught() != 0 && ending_ == ending::none) end(ending::signalled);
+    if (event_timer_.due(wall_now())) handle_events();
+    return;
+  }
   repeat_keys();
   keep_lively(wall_now());
-  while (paced_ && !stopped()) {
-    const uint64_t sleep = pacer_.sleep_needed(virtual_now(), wall_now());
+  hold_while_paused();
+  while (paced_ && !stopped() && !rewind_) {
+    const uint64_t sleep = pacer_.sleep_needed(paced_time(), wall_now());
     if (sleep == 0) break;
     std::this_thread::sleep_for(std::chrono::nanoseconds(sleep));
     keep_lively(wall_now());
@@ -163,7 +304,9 @@ void window_frontend::keep_lively(uint64_t wall) {
   }
   if (event_timer_.due(wall)) {
     handle_events();
-    if (devices_->speaker) {
+    if (devices_->speaker && rate_ != own_rate) {
+      devices_->speaker->restart_at(virtual_now());  // unheard at another pace
+    } else if (devices_->speaker) {
       // The sound up to where wall time has come, not beyond: the machine
       // may be far ahead after a pixel loop at a slow speed.
       const uint64_t now = virtual_now();
@@ -189,10 +332,22 @@ void window_frontend::handle_events() {
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             stop_repeating();
+            unfocused_ = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            unfocused_ = false;
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            minimised_ = true;
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+            minimised_ = false;
+            devices_->window.redraw();
             break;
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_RESTORED:
             devices_->window.redraw();
             break;
           default:
@@ -212,7 +367,10 @@ void window_frontend::handle_events() {
         if (devices_->pads) {
           // A pad's keys are the keyboard's: SDL's scancodes are their usages.
           for (const input::key_change& change : devices_->pads->handle(event)) {
-            handle_key({change.usage, change.down, false, false});
+            if (!keys_from_person_) continue;
+            if (const auto pc_key = input::pc_key_for_usage(change.usage)) {
+              hold(pad_holder, *pc_key, change.down);
+            }
           }
         }
         break;
@@ -223,9 +381,20 @@ void window_frontend::handle_events() {
 }
 
 void window_frontend::handle_key(const host_key& key) {
+  if (is_pause_key(key.scancode)) {
+    if (key.down && !key.repeat) {
+      user_paused_ = !user_paused_;
+      step_to_.reset();
+      show_state();
+    }
+    return;
+  }
   if (key.down) {
     if (key.repeat) {
       return;  // the modelled keyboard makes its own repeats
+    }
+    if (!keys_from_person_ && handle_watching_key(key.scancode)) {
+      return;
     }
     if (key.hotkey) {
       hotkeys_down_.insert(key.scancode);
@@ -242,14 +411,44 @@ void window_frontend::handle_key(const host_key& key) {
   if (!keys_from_person_) {
     return;
   }
-  const auto pc_key = input::pc_key_for_usage(static_cast<uint16_t>(key.scancode));
+  const auto pc_key = keys_.for_usage(static_cast<uint16_t>(key.scancode));
   if (!pc_key) {
     return;
   }
-  if (key.down) {
-    key_down(*pc_key);
-  } else {
-    key_up(*pc_key);
+  hold(key.scancode, *pc_key, key.down);
+}
+
+bool window_frontend::handle_watching_key(int scancode) {
+  const uint32_t pass = session_ ? session_->passes() : 0;
+  switch (scancode) {
+    case SDL_SCANCODE_RIGHT:
+    case SDL_SCANCODE_PERIOD:
+      if (paused()) {
+        step_to_ = pass + 1;
+        user_paused_ = false;
+      }
+      return true;
+    case SDL_SCANCODE_LEFT:
+    case SDL_SCANCODE_COMMA:
+      rewind_to(pass > passes_back ? pass - passes_back : 0);
+      return true;
+    case SDL_SCANCODE_HOME:
+      rewind_to(0);
+      return true;
+    case SDL_SCANCODE_EQUALS:
+    case SDL_SCANCODE_KP_PLUS:
+    case SDL_SCANCODE_MINUS:
+    case SDL_SCANCODE_KP_MINUS: {
+      const bool faster = scancode == SDL_SCANCODE_EQUALS || scancode == SDL_SCANCODE_KP_PLUS;
+      const std::size_t next =
+          faster ? std::min(rate_ + 1, std::size(watch_rates) - 1) : (rate_ > 0 ? rate_ - 1 : 0);
+      rate_ = next;
+      pacer_ = input::pacer{};
+      show_state();
+      return true;
+    }
+    default:
+      return false;
   }
 }
 
@@ -284,7 +483,10 @@ void window_frontend::hold_final_screen() {
         }
         break;
       case SDL_KEYDOWN:
-        if (event.key.repeat != 0) break;
+        if (event.key.repeat != 0 || is_modifier(event.key.keysym.scancode) ||
+            is_pause_key(event.key.keysym.scancode)) {
+          break;
+        }
         if (is_hotkey(event.key)) {
           if (event.key.keysym.scancode == SDL_SCANCODE_F12) {
             save_screenshot(final_screen_);

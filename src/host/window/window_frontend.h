@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -42,9 +43,15 @@ class window_frontend : public input::live_keys {
 
   // How the person ended the session, if they did.
   ending ended_by() const { return ending_; }
+  // Watching a script: the person asked to go back, and the run was
+  // abandoned to be run again from the start to the pass it gives, at once
+  // and unseen; the next run attached then goes on from there as before.
+  std::optional<uint32_t> take_rewind();
   // A line of torma's own on the terminal, below the game's text.
   void say(const std::string& text);
 
+  void attached(game_session& session, pc::model::machine& machine) override;
+  void before_pass(uint32_t pass) override;
   void video_mode_setting(uint8_t mode) override;
   void video_mode_set(uint8_t mode) override;
   void speaker_changed(uint16_t hertz) override;
@@ -71,12 +78,28 @@ class window_frontend : public input::live_keys {
   void keep_lively(uint64_t wall);
   void handle_events();
   void handle_key(const host_key& key);
+  // A key of the window's own while watching a script (step, back, faster,
+  // slower); false for any other key.
+  bool handle_watching_key(int scancode);
+  void rewind_to(uint32_t pass);
+  bool paused() const;
+  // The window says whether it is paused, and at which pass while watching.
+  void show_state();
+  // Waits, the window lively, while paused; the machine's clock stands still.
+  void hold_while_paused();
+  // The pacer's view of virtual time: the machine's, slowed down or sped
+  // up while watching.
+  uint64_t paced_time() const;
+  // A run again from the start to a pass, unseen and unpaced.
+  bool replaying() const { return replay_to_.has_value(); }
   void end(ending why);
   void save_screenshot(const pc::model::indexed_picture& picture);
 
   std::FILE* errors_;
   stop_signals& signals_;
   bool keys_from_person_;
+  bool auto_pause_;
+  input::key_bindings keys_;
   bool paced_;
   std::filesystem::path screenshot_directory_;
   std::unique_ptr<devices> devices_;
@@ -90,6 +113,16 @@ class window_frontend : public input::live_keys {
   bool run_over_ = false;
   bool start_up_shown_ = false;
   bool console_mid_line_ = false;  // the game's last line has no line end, after the run
+  // Paused by the pause key; by the window out of focus or minimised.
+  bool user_paused_ = false;
+  bool unfocused_ = false;
+  bool minimised_ = false;
+  // Watching a script: pause again when this pass begins (a step).
+  std::optional<uint32_t> step_to_;
+  // Watching: which of the rates (watch_rates) the script plays at.
+  std::size_t rate_ = 0;
+  std::optional<uint32_t> rewind_;     // asked for, taken by the launcher
+  std::optional<uint32_t> replay_to_;  // the run under way goes there unseen
 };
 
 }  // namespace host::window

@@ -1,0 +1,164 @@
+// The pause under Xvfb: the key freezes the game and its picture, with the
+// window's own mark over it, and a recording of a paused game replays to the
+// same trace; a window that loses the focus pauses until it has it again,
+// unless told not to.
+#include <gtest/gtest.h>
+
+#include "read_file.h"
+#include "temp_directory.h"
+#include "xvfb.h"
+
+namespace {
+
+using namespace test_support::xvfb;
+using test_support::read_file;
+
+std::string read_if_there(const fs::path& file) {
+  return fs::exists(file) ? read_file(file) : std::string();
+}
+
+std::optional<display_tools> tools_for(const virtual_display& display, const fs::path& scratch) {
+  const auto xdotool = find_program("xdotool");
+  const auto import = find_program("import");
+  if (!xdotool || !import || display.name().empty()) return std::nullopt;
+  return display_tools(*xdotool, *import, display.name(), scratch);
+}
+
+TEST(window_pause, FreezesTheGameUnderItsMarkAndTheRecordingReplaysTheSame) {
+  const auto xvfb = find_program("Xvfb");
+  if (!xvfb || !find_program("xdotool") || !find_program("import")) {
+    GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick's import";
+  }
+  test_support::temp_directory data, work;
+  test_support::write_fixture_data(data);
+  virtual_display display(*xvfb);
+  const auto tools = tools_for(display, work.path());
+  ASSERT_TRUE(tools) << "Xvfb did not start";
+  // Keys go to the window under the pointer (Xvfb has no window manager).
+  tools->xdotool({"mousemove", "512", "384"});
+  const fs::path recording = work.path() / "keys.txt";
+  const pid_t game = start(
+      {TORMA_BINARY, "--data", data.path().string(), "--scale", "2", "--record", recording.string(),
+       "--trace", (work.path() / "live.jsonl").string(), "--max-passes", "70"},
+      {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, work.path() / "window.out");
+  ASSERT_GT(game, 0);
+  // Space ends the title once the window listens: then the pond (colour
+  // 75 of the fixture palette, the water, as the DAC widens it) fills the
+  // 640x480 picture at 192,144.
+  const auto pond_shown = [&] {
+    const auto screen = tools->grab();
+    if (!screen) return false;
+    int water = 0, inside = 0;
+    for (int y = 144; y < 144 + 480; y += 8) {
+      for (int x = 192; x < 192 + 640; x += 8) {
+        ++inside;
+        water += screen->at(x, y) == std::array<uint8_t, 3>{44, 73, 211};
+      }
+    }
+    return water * 2 > inside;
+  };
+  ASSERT_TRUE(eventually(20, [&] {
+    tools->xdotool({"key", "space"});
+    return eventually(1, pond_shown);
+  })) << read_if_there(work.path() / "window.out");
+  tools->xdotool({"keydown", "Left"});
+  tools->xdotool({"key", "Pause"});
+  ASSERT_TRUE(eventually(5, [&] { return tools->torma_title() == "ТОРМА — paused"; }))
+      << tools->torma_title();
+  tools->xdotool({"keyup", "Left"});  // let go while paused: heard after the pause
+
+  // The picture stands still, the pause mark (two light bars in the top
+  // right corner of the 640x480 picture at 192,144) over it.
+  usleep(300'000);
+  const auto paused = tools->grab();
+  usleep(800'000);
+  const auto still = tools->grab();
+  ASSERT_TRUE(paused && still);
+  EXPECT_TRUE(paused->pixels == still->pixels) << "the game went on while paused";
+  const auto mark = paused->at(192 + 640 - 15 - 5 * 5 + 3, 144 + 15 + 10);
+  EXPECT_GT(mark[0], 200);
+  EXPECT_GT(mark[1], 200);
+  EXPECT_GT(mark[2], 200);
+
+  tools->xdotool({"key", "F9"});  // the other pause key resumes
+  EXPECT_TRUE(eventually(5, [&] { return tools->torma_title() == "ТОРМА"; }))
+      << tools->torma_title();
+  const auto status = end_within(game, 60);
+  ASSERT_EQ(status, 0) << read_file(work.path() / "window.out");
+  EXPECT_NE(read_file(recording).find("left up"), std::string::npos) << read_file(recording);
+
+  ASSERT_EQ(finish(start({TORMA_BINARY, "--headless", "--script", recording.string(), "--trace",
+                          (work.path() / "replay.jsonl").string(), "--data", data.path().string(),
+                          "--max-passes", "70"},
+                         {}, work.path() / "replay.out")),
+            0)
+      << read_file(work.path() / "replay.out");
+  const std::string live = read_file(work.path() / "live.jsonl");
+  EXPECT_GT(std::count(live.begin(), live.end(), '\n'), 60);
+  EXPECT_TRUE(read_file(work.path() / "replay.jsonl") == live) << "the replay went otherwise";
+}
+
+TEST(window_pause, LosingTheFocusPausesUntilItComesBackUnlessToldNot) {
+  const auto xvfb = find_program("Xvfb");
+  if (!xvfb || !find_program("xdotool") || !find_program("import")) {
+    GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick's import";
+  }
+  test_support::temp_directory data, work;
+  test_support::write_fixture_data(data);
+  const std::string script_text = "0 wait 0.5\n0 space down\n1 space up\n3 up down\n";
+  const fs::path script = work.write("keys.txt", {script_text.begin(), script_text.end()});
+  const auto run_args = [&](const std::string& kind) {
+    return std::vector<std::string>{TORMA_BINARY,
+                                    "--script",
+                                    script.string(),
+                                    "--trace",
+                                    (work.path() / (kind + ".jsonl")).string(),
+                                    "--data",
+                                    data.path().string(),
+                                    "--start-time",
+                                    "00:00:00",
+                                    "--max-passes",
+                                    "40"};
+  };
+  auto headless = run_args("headless");
+  headless.insert(headless.begin() + 1, "--headless");
+  ASSERT_EQ(finish(start(headless, {}, work.path() / "headless.out")), 0);
+
+  virtual_display display(*xvfb);
+  const auto tools = tools_for(display, work.path());
+  ASSERT_TRUE(tools) << "Xvfb did not start";
+  const std::string root = tools->xdotool({"search", "--maxdepth", "0", "--name", ""});
+  for (const bool auto_pause : {true, false}) {
+    SCOPED_TRACE(auto_pause ? "pausing" : "--no-auto-pause");
+    auto windowed = run_args("window");
+    if (!auto_pause) windowed.push_back("--no-auto-pause");
+    const pid_t game = start(windowed, {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"},
+                             work.path() / "window.out");
+    ASSERT_GT(game, 0);
+    std::string window;
+    ASSERT_TRUE(eventually(20, [&] {
+      window = tools->xdotool({"search", "--class", "torma"});
+      return !window.empty();
+    }));
+    window = window.substr(0, window.find('\n'));
+    tools->xdotool({"windowfocus", window});
+    usleep(300'000);
+    tools->xdotool({"windowfocus", root});  // the focus goes elsewhere
+    if (auto_pause) {
+      std::string title;
+      ASSERT_TRUE(eventually(5, [&] {
+        title = tools->torma_title();
+        return title.find("paused at pass") != std::string::npos;
+      })) << title;
+      usleep(1'000'000);
+      EXPECT_EQ(tools->torma_title(), title) << "the passes went on without the focus";
+      EXPECT_TRUE(still_running(game));
+      tools->xdotool({"windowfocus", window});
+    }
+    const auto status = end_within(game, 60);
+    ASSERT_EQ(status, 0) << read_file(work.path() / "window.out");
+    EXPECT_EQ(read_file(work.path() / "window.jsonl"), read_file(work.path() / "headless.jsonl"));
+  }
+}
+
+}  // namespace

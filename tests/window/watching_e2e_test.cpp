@@ -1,0 +1,111 @@
+// Watching a script in the window under Xvfb: paused, it steps a pass at a
+// time; back ten passes lands on the very pass a straight replay shows; the
+// trace comes out as a straight replay's however it was watched.
+#include <gtest/gtest.h>
+
+#include "read_file.h"
+#include "temp_directory.h"
+#include "xvfb.h"
+
+namespace {
+
+using namespace test_support::xvfb;
+using test_support::read_file;
+
+TEST(watching_a_script, StepsBacksAndLandsOnTheSamePassAsAStraightReplay) {
+  const auto xvfb = find_program("Xvfb");
+  const auto xdotool = find_program("xdotool");
+  const auto import = find_program("import");
+  if (!xvfb || !xdotool || !import) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick's import";
+  test_support::temp_directory data, work;
+  test_support::write_fixture_data(data);
+  const std::string script_text =
+      "0 wait 0.5\n0 space down\n1 space up\n3 byte 0xE0\n3 left down\n40 byte 0xE0\n"
+      "40 left up\n42 up down\n";
+  const fs::path script = work.write("keys.txt", {script_text.begin(), script_text.end()});
+  const auto run_args = [&](const std::string& kind) {
+    return std::vector<std::string>{TORMA_BINARY,
+                                    "--script",
+                                    script.string(),
+                                    "--trace",
+                                    (work.path() / (kind + ".jsonl")).string(),
+                                    "--data",
+                                    data.path().string(),
+                                    "--start-time",
+                                    "00:00:00",
+                                    "--max-passes",
+                                    "90"};
+  };
+  auto headless = run_args("headless");
+  headless.insert(headless.begin() + 1, "--headless");
+  ASSERT_EQ(finish(start(headless, {}, work.path() / "headless.out")), 0);
+
+  virtual_display display(*xvfb);
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  const display_tools tools(*xdotool, *import, display.name(), work.path());
+  const fs::path shots = work.path() / "shots";
+  auto windowed = run_args("window");
+  windowed.insert(windowed.end(), {"--screenshot-dir", shots.string()});
+  const pid_t game = start(windowed, {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"},
+                           work.path() / "window.out");
+  ASSERT_GT(game, 0);
+  std::string window;
+  ASSERT_TRUE(eventually(20, [&] {
+    window = tools.xdotool({"search", "--class", "torma"});
+    return !window.empty();
+  }));
+  window = window.substr(0, window.find('\n'));
+  tools.xdotool({"windowfocus", window});
+
+  const auto paused_at = [&] {
+    const std::string title = tools.torma_title();
+    const std::string at = "paused at pass ";
+    const auto found = title.find(at);
+    return found == std::string::npos ? -1 : std::stoi(title.substr(found + at.size()));
+  };
+  const auto press_until_paused_at = [&](const std::string& key, int pass) {
+    tools.xdotool({"key", key});
+    return eventually(20, [&] { return paused_at() == pass; });
+  };
+  ASSERT_TRUE(eventually(10, [&] {
+    tools.xdotool({"key", "Pause"});
+    return eventually(2, [&] { return paused_at() >= 0; });
+  }));
+  // Steps land on the start of a pass; from pass 10 on the player turns each
+  // pass, so every pass's picture differs.
+  do {
+    const int next = paused_at() + 1;
+    ASSERT_TRUE(press_until_paused_at("period", next)) << tools.torma_title();
+  } while (paused_at() < 10);
+  const int first = paused_at();
+  const fs::path shot_1 = shots / "torma-0001.png", shot_2 = shots / "torma-0002.png";
+  tools.xdotool({"key", "F12"});
+  ASSERT_TRUE(eventually(5, [&] { return fs::exists(shot_1); }));
+  for (int step = 1; step <= 12; ++step) {
+    ASSERT_TRUE(press_until_paused_at("Right", first + step)) << tools.torma_title();
+  }
+  ASSERT_TRUE(press_until_paused_at("Left", first + 2)) << tools.torma_title();
+  ASSERT_TRUE(press_until_paused_at("comma", first - 8)) << tools.torma_title();
+  for (int pass = paused_at() + 1; pass <= first; ++pass) {
+    ASSERT_TRUE(press_until_paused_at("period", pass)) << tools.torma_title();
+  }
+  tools.xdotool({"key", "F12"});
+  ASSERT_TRUE(eventually(5, [&] { return fs::exists(shot_2); }));
+  EXPECT_TRUE(read_file(shot_1) == read_file(shot_2)) << "back and forth, the picture differs";
+
+  ASSERT_TRUE(press_until_paused_at("Home", 0)) << tools.torma_title();
+  tools.xdotool({"key", "plus"});
+  tools.xdotool({"key", "plus"});
+  tools.xdotool({"key", "Pause"});
+  EXPECT_TRUE(eventually(5, [&] { return tools.torma_title() == "ТОРМА — 4 times as fast"; }))
+      << tools.torma_title();
+  const auto status = end_within(game, 60);
+  ASSERT_EQ(status, 0) << read_file(work.path() / "window.out");
+  EXPECT_TRUE(read_file(work.path() / "window.jsonl") == read_file(work.path() / "headless.jsonl"))
+      << "the watched trace is not the straight one";
+  // The start-up lines were shown once, however often it went back.
+  const std::string said = read_file(work.path() / "window.out");
+  EXPECT_EQ(said.find("Loading"), said.rfind("Loading")) << said;
+}
+
+}  // namespace
