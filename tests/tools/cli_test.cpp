@@ -135,10 +135,20 @@ TEST_F(cli, FailuresExitNonZeroWithAMessage) {
        "give --kind"},
       {{"to-png", work.file("worm.pic"), "-o", work.file("w.png")}, 2, "needs --palette"},
       {{"build", "--assets", assets.path().string()}, 2, "--out is required"},
-      {{"paint"}, 2, "subcommand"},
+      {{"paint"}, 2, "a command is required, one of: build, to-png, from-png, repalette, icon"},
       {{"icon", "--assets", assets.path().string(), "--size", "8", "-o", work.file("i.png")},
        2,
-       "--size"},
+       "--size: expected a whole number from 16 to 512, not \"8\""},
+      {{"icon", "--assets", assets.path().string(), "--size", "16", "--format", "gif", "-o",
+        work.file("i.png")},
+       2,
+       "--format: expected png or header, not \"gif\""},
+      {{"icon", "--assets", assets.path().string(), "-o", work.file("i.png"), "--size"},
+       2,
+       "--size needs a value"},
+      {{"build", "--assets", assets.path().string(), "--out", data.path().string(), "extra"},
+       2,
+       "this argument was not expected: extra"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(run(c.args), c.status) << c.message;
@@ -195,6 +205,24 @@ TEST_F(cli, HostileInputsAreRefusedBeforeTheyAreRead) {
     EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << c.what << ": one line";
     EXPECT_FALSE(std::filesystem::exists(work.file("worm.pic"))) << c.what;
   }
+}
+
+TEST_F(cli, AnOutputOnItsOwnInputIsRefused) {
+  const auto before = read_file_bytes(assets.file("rak.png"));
+  std::filesystem::create_symlink(assets.file("palette.txt"), work.file("alias.txt"));
+  const std::vector<std::string> cases[] = {
+      {"from-png", assets.file("rak.png"), "--palette", assets.file("palette.txt"), "-o",
+       assets.file("rak.png"), "--kind", "rak.pic"},
+      {"from-png", assets.file("rak.png"), "--palette", assets.file("palette.txt"), "-o",
+       work.file("alias.txt"), "--kind", "rak.pic"},
+      {"icon", "--assets", assets.path().string(), "--size", "32", "-o", assets.file("torm.png")},
+  };
+  for (const auto& args : cases) {
+    EXPECT_EQ(run(args), 2) << args[0];
+    EXPECT_NE(err.str().find("are the same file"), std::string::npos) << err.str();
+  }
+  EXPECT_EQ(read_file_bytes(assets.file("rak.png")), before);
+  EXPECT_EQ(build(), 0) << "the assets are as they were: " << err.str();
 }
 
 TEST_F(cli, APaletteMayBeginWithAByteOrderMark) {
