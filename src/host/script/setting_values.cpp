@@ -69,6 +69,27 @@ parsed_value<uint32_t> parse_pass_count(std::string_view text) {
   return {*count, {}};
 }
 
+parsed_value<int> parse_whole_number(std::string_view text, int least, int most) {
+  const auto number = read_number<int>(text);
+  if (!number || *number < least || *number > most) {
+    return refused<int>(
+        "a whole number from " + std::to_string(least) + " to " + std::to_string(most), text);
+  }
+  return {*number, {}};
+}
+
+parsed_value<std::string> parse_choice(std::string_view text,
+                                       const std::vector<std::string_view>& choices) {
+  if (std::find(choices.begin(), choices.end(), text) != choices.end()) {
+    return {std::string(text), {}};
+  }
+  std::string expected;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    expected += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + std::string(choices[i]);
+  }
+  return refused<std::string>(expected, text);
+}
+
 parsed_value<std::set<uint32_t>> parse_pass_list(std::string_view text) {
   std::set<uint32_t> passes;
   std::size_t start = 0;
