@@ -160,7 +160,10 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
       "Right or . plays one pass while paused, Left or , goes back ten passes, Home to the\n"
       "start, + (=) and - play faster and slower. A script's lines # start-time, # speed and\n"
       "# max-passes (as a --record recording writes them) apply unless the command line gives\n"
-      "them.\n\n" +
+      "them.\n\n"
+      "Settings: $XDG_CONFIG_HOME/torma/torma.conf (~/.config/torma/torma.conf), or --config\n"
+      "FILE, holds lines NAME = VALUE with the long options as names (scale = 3, fullscreen =\n"
+      "true, key-up = w); the command line overrides them. --write-config writes one.\n\n" +
       std::string(data_search_help) +
       "\nExit status: 0 after the report, --max-passes, --help or --version; 1 when the data\n"
       "files cannot be found or one cannot be opened; 2 for a bad command line, a script that\n"

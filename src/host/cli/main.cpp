@@ -27,8 +27,10 @@ int main(int argc, char** argv) {
       std::fputs("torma: ", stderr);
     }
     std::FILE* out = command.exit_status == host::exit_status::ok ? stdout : stderr;
-    std::fputs(command.message.c_str(), out);
-    if (std::fflush(out) != 0 && out == stdout) {
+    // A write that fails inside fputs (help longer than the buffer) leaves
+    // only the stream's error mark: fflush then has nothing left to fail on.
+    const bool written = std::fputs(command.message.c_str(), out) >= 0;
+    if ((!written || std::fflush(out) != 0 || std::ferror(out)) && out == stdout) {
       std::fprintf(
           stderr, "torma: %s\n",
           host::format(host::tr("cannot write to standard output: %s"), std::strerror(errno))
