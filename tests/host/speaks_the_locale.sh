@@ -68,10 +68,12 @@ expect() {  # expect ENVIRONMENT PATTERN PROGRAM ARGUMENT...
 cases=(
   "^Использование: .*torma \[ПАРАМЕТРЫ\]|^Usage: .*torma \[OPTIONS\]|$torma --help"
   "^Использование: .*torma-art|^Usage: .*torma-art|$torma_art --help"
+  "^torma: --speed: ожидалась скорость|^torma: --speed: expected a speed|$torma --headless --speed 0"
   "^torma: не удалось найти файлы данных игры|^torma: cannot find the game's data files|$work/moved/bin/torma --headless --script keys.txt"
   "^torma: .*bad-keys.txt.*клавиша|^torma: .*bad-keys.txt.*unknown key|$torma --headless --data $work/data --script bad-keys.txt"
   "^torma: не удаётся записать трассу|^torma: cannot write trace|$torma --headless --data $work/data --script keys.txt --trace $work/no/such/folder/trace.jsonl"
   "^torma: для --capture нужен --capture-dir|^torma: --capture needs --capture-dir|$torma --headless --data $work/data --script keys.txt --capture 1"
+  "^torma-art: нужен параметр --out|^torma-art: --out is required|$torma_art build --assets $work/empty"
   "^torma-art: .*palette.txt: не удаётся открыть|^torma-art: .*palette.txt: cannot open|$torma_art build --assets $work/empty --out $work/out"
 )
 # torma finds the data files of the build it comes from; a copy elsewhere
@@ -89,6 +91,27 @@ for row in "${cases[@]}"; do
   # shellcheck disable=SC2086
   for name in "${english[@]}"; do expect "$name" "$in_english" $command; done
 done
+
+# A signal's note: the game has begun once its start-up lines are out, on a
+# machine so fast that its 180 seconds would take hours.
+printf '0 wait 80000\n' >endless.txt
+stopped() {  # stopped ENVIRONMENT PATTERN
+  rm -f shown.txt said.txt
+  # shellcheck disable=SC2086
+  env -i PATH="$PATH" HOME="$work/home" ${environments[$1]} "$torma" --headless --data data \
+    --script endless.txt --speed 1000 >shown.txt 2>said.txt &
+  local game=$!
+  for _ in $(seq 300); do grep -q Xmode shown.txt && break; sleep 0.1; done
+  kill -TERM "$game"
+  wait "$game"
+  if ! grep -qE -- "$2" said.txt; then
+    echo "FAIL ($1) SIGTERM: expected /$2/ in:"
+    sed 's/^/    /' said.txt
+    failures=$((failures + 1))
+  fi
+}
+for name in "${russian[@]}"; do stopped "$name" "^torma: завершено; игра остановлена$"; done
+for name in "${english[@]}"; do stopped "$name" "^torma: terminated; the game stopped$"; done
 
 # The game's own words are the game's in every language: the report of a
 # short game is the same bytes.

@@ -1,5 +1,5 @@
 // The web page in headless Chromium, against the native build:
-//   node web-test.js --torma build/torma --web build-web/web [--chromium PATH]
+//   node web-test.js --torma build/torma --web build-web/web [--chromium PATH] [--only REGEX]
 // Serves the page on 127.0.0.1 for the run, and closes with a line of
 // passed and failed counts.
 "use strict";
@@ -8,6 +8,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { spawnSync } = require("child_process");
+const zlib = require("zlib");
 const { serve } = require("./static-server.js");
 const { launchChromium, option } = require("./chromium.js");
 
@@ -254,6 +255,503 @@ test("a worm eaten beeps through WebAudio", async () => {
   await page.closeAll();
 });
 
+
+// The boxes of the page's elements that match `selector` and are shown.
+function boxes(page, selector) {
+  return page.$$eval(selector, (elements) => elements
+    .filter((element) => element.offsetParent !== null || getComputedStyle(element).position === "fixed")
+    .map((element) => {
+      const r = element.getBoundingClientRect();
+      return { name: element.id || element.className || element.tagName, x: r.x, y: r.y,
+               width: r.width, height: r.height };
+    })
+    .filter((box) => box.width > 0 && box.height > 0));
+}
+const overlap = (a, b) => a.x < b.x + b.width - 0.5 && b.x < a.x + a.width - 0.5 &&
+  a.y < b.y + b.height - 0.5 && b.y < a.y + a.height - 0.5;
+
+// The canvas's box, and whether it keeps 4:3 inside the viewport.
+async function pictureBox(page) {
+  return page.$eval("#canvas", (canvas) => {
+    const r = canvas.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height,
+             rendering: getComputedStyle(canvas).imageRendering,
+             viewport: [innerWidth, innerHeight] };
+  });
+}
+
+test("full screen keeps the picture at 4:3 with black borders and sharp pixels", async () => {
+  const page = await open("", { width: 1280, height: 800 });
+  await page.waitForFunction(() => torma.running());
+  const entries = [
+    ["the button", async () => page.click("#fullscreen")],
+    ["Alt+Enter", async () => {
+      await page.keyboard.down("AltLeft");
+      await page.keyboard.press("Enter");
+      await page.keyboard.up("AltLeft");
+    }],
+  ];
+  for (const [how, enter] of entries) {
+    await enter();
+    await page.waitForFunction(() => document.fullscreenElement?.id === "screen");
+    const box = await pictureBox(page);
+    const [width, height] = box.viewport;
+    assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01, `${how}: ${box.width}x${box.height}`);
+    assert.ok(Math.abs(box.height - height) < 1 && box.width < width, `${how}: not fitted: ${JSON.stringify(box)}`);
+    assert.ok(Math.abs(box.x - (width - box.width) / 2) < 1, `${how}: not centred`);
+    assert.equal(box.rendering, "pixelated");
+    assert.equal(await page.$eval("#screen", (e) => getComputedStyle(e).backgroundColor), "rgb(0, 0, 0)");
+    await page.evaluate(() => document.exitFullscreen());
+    await page.waitForFunction(() => !document.fullscreenElement);
+  }
+  // The browser's own full screen gives the page the whole screen: the
+  // same 4:3 in it, whatever the screen's shape.
+  for (const viewport of [{ width: 1280, height: 800 }, { width: 1920, height: 1080 }, { width: 1024, height: 1280 }]) {
+    await page.setViewport(viewport);
+    const box = await pictureBox(page);
+    assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01, `${viewport.width}x${viewport.height}: ${box.width}x${box.height}`);
+    assert.ok(box.x >= 0 && box.x + box.width <= viewport.width + 0.5 && box.height <= viewport.height);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.closeAll();
+});
+
+test("the touch keys fit phones upright and on their side, covering neither the picture nor a control", async () => {
+  const phones = [
+    { width: 390, height: 844 }, { width: 844, height: 390 },
+    { width: 360, height: 640 }, { width: 640, height: 360 },
+    { width: 412, height: 915 }, { width: 915, height: 412 },
+    { width: 768, height: 1024 }, { width: 1024, height: 768 },
+  ];
+  for (const phone of phones) {
+    const viewport = { ...phone, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+    const page = await open("touch=1", viewport);
+    await page.waitForFunction(() => torma.running());
+    const keys = await boxes(page, "#touch button");
+    const others = [...await boxes(page, "#canvas"), ...await boxes(page, "#bar button:not([hidden]), #bar select")];
+    const where = `${phone.width}x${phone.height}`;
+    assert.equal(keys.length, 6, `${where}: ${keys.length} keys shown`);
+    for (const [i, key] of keys.entries()) {
+      assert.ok(key.x >= 0 && key.y >= 0 && key.x + key.width <= phone.width + 0.5 &&
+                key.y + key.height <= phone.height + 0.5, `${where}: ${key.name} off the screen`);
+      assert.ok(key.width >= 40, `${where}: ${key.name} is ${key.width} px wide`);
+      for (const other of [...others, ...keys.slice(i + 1)]) {
+        assert.ok(!overlap(key, other), `${where}: ${key.name} covers ${other.name}`);
+      }
+    }
+    const picture = await pictureBox(page);
+    assert.ok(Math.abs(picture.width / picture.height - 4 / 3) < 0.01, `${where}: picture ${picture.width}x${picture.height}`);
+    assert.ok(picture.width >= phone.width * 0.5, `${where}: picture only ${picture.width} px wide`);
+    await page.closeAll();
+  }
+});
+
+test("the keys are the game's only while it runs for a person and no control has the focus", async () => {
+  const page = await open("");
+  await page.evaluate(() => {
+    window.taken = [];
+    addEventListener("keydown", (event) => taken.push([event.code, event.defaultPrevented]));
+  });
+  let key = "";
+  const takenOf = async (press) => {
+    await page.evaluate(() => (taken.length = 0));
+    await press();
+    const taken = await page.evaluate(() => taken);
+    assert.ok(taken.length > 0, `no key reached the page (${String(press)}, ${key})`);
+    return taken;
+  };
+  await page.waitForFunction(() => torma.running());
+  // Playing, the PC's keys are the game's; Tab and shortcuts are the browser's.
+  let game;
+  const playing = [
+    ["Space", true], ["PageDown", true], ["Home", true], ["F1", true], ["ArrowLeft", true],
+    ["Tab", false],
+  ];
+  for ([key, game] of playing) {
+    const [[, prevented]] = await takenOf(() => page.keyboard.press(key));
+    assert.equal(prevented, game, `${key} while playing`);
+  }
+  // The Tab above went to the controls: now the keys are the browser's.
+  assert.notEqual(await page.evaluate(() => document.activeElement.tagName), "BODY");
+  const [[, spaceOnControl]] = await takenOf(() => page.keyboard.press("Space"));
+  assert.equal(spaceOnControl, false, "Space on a control is the control's");
+  await page.click("#screen");  // back to the game
+  await page.keyboard.down("AltLeft");
+  const shortcut = await takenOf(() => page.keyboard.press("KeyD"));
+  await page.keyboard.up("AltLeft");
+  assert.deepEqual(shortcut, [["KeyD", false]], "Alt+D is the browser's");
+  await page.keyboard.down("Escape");
+  assert.equal(await page.finished(), 0);
+  await page.keyboard.up("Escape");
+  for (key of ["Space", "PageDown", "Home", "ArrowDown", "Tab", "F1", "F3", "F7", "F6"]) {
+    const [[, prevented]] = await takenOf(() => page.keyboard.press(key));
+    assert.equal(prevented, false, `${key} after the game`);
+  }
+  await page.closeAll();
+});
+
+test("the start-up lines are on the canvas's text screen, held as the window holds them", async () => {
+  const page = await open("");
+  await page.waitForFunction(() => torma.passes() === 0 && torma.pictureSizes.includes("320x200"));
+  const { sizes, holds } = await page.evaluate(() => ({ sizes: torma.pictureSizes, holds: torma.holds }));
+  assert.notEqual(sizes[0], "320x200", `the first picture is ${sizes[0]}`);
+  assert.deepEqual(holds[0], { milliseconds: 500, picture: sizes[0] });
+  await page.closeAll();
+  // A script or turbo holds nothing, as the window's --script and --turbo do not.
+  const scripted = await open("script=fixtures/worm.txt&speed=turbo");
+  assert.equal(await scripted.finished(), 0);
+  assert.deepEqual(await scripted.evaluate(() => torma.holds), []);
+  await scripted.closeAll();
+});
+
+// Addresses the page must refuse as the command line refuses its options,
+// each with the options that say the same natively (or the message, where
+// no command line can carry the value), and whether playing again helps.
+const bigValue = "9".repeat(1_300_000);
+const hostileAddresses = [
+  ["speed=0", ["--speed", "0"]],
+  ["speed=", ["--speed", ""]],
+  ["speed=2%00junk", ["--speed", "2junk"], (m) => m.replace('"2junk"', '"2\\x00junk"')],
+  ["speed=%00", ["--speed", "x"], (m) => m.replace('"x"', '"\\x00"')],
+  ["start-time=25:00:00", ["--start-time", "25:00:00"]],
+  ["start-time=12:00:00%00", ["--start-time", "12:00:00x"], (m) => m.replace('x"', '\\x00"')],
+  ["max-passes=-1", ["--max-passes", "-1"]],
+  ["max-passes=4294967296", ["--max-passes", "4294967296"]],
+  ["capture=1,x", ["--capture", "1,x", "--capture-dir", "c"]],
+  ["capture=1,%00", ["--capture", "1,x", "--capture-dir", "c"], (m) => m.replace('"1,x"', '"1,\\x00"')],
+  [`speed=${bigValue}`, ["--speed", bigValue.slice(0, 100000)]],
+  [`capture=${bigValue}`, ["--capture", bigValue.slice(0, 100000), "--capture-dir", "c"]],
+  ["script=.", ["--script", "."]],
+  ["script=fixtures/", ["--script", "fixtures/"]],
+];
+
+test("every bad address value gives the command line's message over the picture and below it", async () => {
+  for (const [query, args, adjust = (m) => m] of hostileAddresses) {
+    const expected = native(args, work);
+    assert.equal(expected.status, 2, `${args.join(" ").slice(0, 40)}: native status`);
+    const message = adjust(expected.stderr.split("\n")[0]);
+    const page = await open(query);
+    const what = query.slice(0, 40);
+    assert.equal(await page.finished(), 2, what);
+    const panel = await page.$eval("#panel", (e) => ({ hidden: e.hidden, text: e.textContent }));
+    assert.equal(panel.hidden, false, `${what}: no panel`);
+    assert.ok(panel.text.includes(message), `${what}: the panel says ${panel.text}, not ${message}`);
+    assert.equal((await page.$eval("#messages", (e) => e.textContent)).split("\n")[0], message);
+    assert.equal(await page.$eval("#status", (e) => e.textContent), "Stopped (status 2)");
+    assert.ok(!/Play again/.test(panel.text), `${what}: playing again cannot help`);
+    assert.deepEqual(page.errors, [], what);
+    await page.closeAll();
+  }
+  // What the server cannot give may come later: Play again over the picture.
+  const missing = await open("script=fixtures/missing.txt");
+  assert.equal(await missing.finished(), 2);
+  assert.ok((await missing.$eval("#panel", (e) => e.textContent)).includes("Play again"));
+  await missing.closeAll();
+  // A script name longer than any server takes.
+  const long = await open(`script=${"s".repeat(20000)}.txt`);
+  assert.equal(await long.finished(), 2);
+  assert.match(await long.$eval("#panel-text", (e) => e.textContent), /: 414 /);
+  assert.deepEqual(long.errors, []);
+  await long.closeAll();
+});
+
+test("opened from a file, the page says why it cannot play, over the picture and below it", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(`file://${path.join(webDir, "index.html")}`);
+  await page.waitForFunction(() => !document.querySelector("#panel").hidden);
+  const panel = await page.$eval("#panel-text", (e) => e.textContent);
+  assert.match(panel, /needs a web server/);
+  assert.ok((await page.$eval("#messages", (e) => e.textContent)).includes(panel));
+  await context.close();
+});
+
+test("a run's trace and captures are offered as files", async () => {
+  const passes = "start,0,22,end";
+  const page = await open(`script=fixtures/worm.txt&speed=turbo&trace=1&capture=${passes}`);
+  assert.equal(await page.finished(), 0);
+  const files = await page.$$eval("#files a", (links) => links.map((link) => [link.download, link.href]));
+  assert.deepEqual(files.map(([name]) => name), ["torma-trace.jsonl", "torma-captures.zip"]);
+  const [trace, zipBytes] = await page.evaluate(async (links) => {
+    const bytes = async (url) => [...new Uint8Array(await (await fetch(url)).arrayBuffer())];
+    return [new TextDecoder().decode(new Uint8Array(await bytes(links[0][1]))), await bytes(links[1][1])];
+  }, files);
+  assert.equal(trace, await page.evaluate(() => torma.trace()));
+  const zipFile = path.join(work, "captures.zip");
+  fs.writeFileSync(zipFile, Buffer.from(zipBytes));
+  // Python's zipfile checks every entry's CRC.
+  const listing = spawnSync("python3", ["-c",
+    "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\nassert z.testzip() is None\n" +
+    "for i in z.infolist(): print(i.filename, z.read(i)[:8].hex())", zipFile], { encoding: "utf8" });
+  assert.equal(listing.status, 0, listing.stderr);
+  const png = "89504e470d0a1a0a";
+  assert.equal(listing.stdout, ["end.png", "pass-00000.png", "pass-00022.png", "start.png"]
+    .map((name) => `${name} ${png}\n`).join(""));
+  await page.closeAll();
+});
+
+test("turbo from the menu shows the title until a key, then plays on the game's clock", async () => {
+  const page = await open("speed=turbo&trace=1");
+  assert.match(await page.$eval("#messages", (e) => e.textContent), /for watching and timing/);
+  // Some seconds on the title, which turbo once spent as minutes of the game's time.
+  await page.waitForFunction(() => torma.turnMilliseconds() > 3000, { timeout: 30000 });
+  assert.equal(await page.evaluate(() => torma.passes()), 0);
+  await page.keyboard.down("Space");
+  await waitForPass(page, 2);
+  await page.keyboard.up("Space");
+  assert.equal(await page.finished(), 0);
+  const webTrace = await page.evaluate(() => torma.trace());
+  const lines = webTrace.trim().split("\n");
+  assert.ok(lines.length > 100, `the game ended after ${lines.length} passes`);
+  // Its recording replays to the same trace natively.
+  fixture("turbo-recording.txt", await page.evaluate(() => torma.recording()));
+  const trace = path.join(work, "turbo.jsonl");
+  assert.equal(native(["--script", "turbo-recording.txt", "--trace", trace]).status, 0);
+  assert.equal(fs.readFileSync(trace, "utf8"), webTrace);
+  await page.closeAll();
+});
+
+// Raw requests to the static server, each with the status it must answer
+// or null for a closed connection.
+const hostileRequests = [
+  ["a NUL", "GET /%00 HTTP/1.1\r\nHost: x\r\n\r\n", 400],
+  ["a NUL in a mount", "GET /fixtures/worm.txt%00.png HTTP/1.1\r\nHost: x\r\n\r\n", 400],
+  ["a bad escape", "GET /%zz HTTP/1.1\r\nHost: x\r\n\r\n", 400],
+  ["a long path", `GET /${"a".repeat(5000)} HTTP/1.1\r\nHost: x\r\n\r\n`, 414],
+  ["a path of 40 kB", `GET /${"a".repeat(40000)} HTTP/1.1\r\nHost: x\r\n\r\n`, 414],
+  ["a request line longer than the parser takes", `GET /?${"a".repeat(5 << 20)} HTTP/1.1\r\nHost: x\r\n\r\n`, 414],
+  ["headers longer than the parser takes", `GET / HTTP/1.1\r\nHost: x\r\nX: ${"a".repeat(5 << 20)}\r\n\r\n`, 431],
+  ["a path out of the folder", "GET /../../../etc/passwd HTTP/1.1\r\nHost: x\r\n\r\n", 404],
+  ["an escaped path out of the folder", "GET /%2e%2e/%2e%2e/etc/passwd HTTP/1.1\r\nHost: x\r\n\r\n", 404],
+  ["a folder", "GET /fixtures HTTP/1.1\r\nHost: x\r\n\r\n", 404],
+  ["POST", "POST /index.html HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n", 405],
+  ["DELETE", "DELETE /index.html HTTP/1.1\r\nHost: x\r\n\r\n", 405],
+  ["no HTTP", "hello\r\n\r\n", 400],
+  ["HEAD", "HEAD /index.html HTTP/1.1\r\nHost: x\r\n\r\n", 200],
+  ["an absolute form", "GET http://127.0.0.1/index.html HTTP/1.1\r\nHost: x\r\n\r\n", 400],
+];
+
+// Sends `raw` and gives the status line's code (null if none came) and the
+// rest of the answer.
+function rawRequest(port, raw, { hangUp = false } = {}) {
+  return new Promise((resolve) => {
+    const socket = require("net").connect(port, "127.0.0.1", () => {
+      socket.write(raw);
+      if (hangUp) {
+        socket.destroy();
+        resolve({ status: null, text: "" });
+      }
+    });
+    let text = "";
+    socket.on("data", (chunk) => {
+      text += chunk.toString("latin1");
+      if (/\r\n\r\n/.test(text) && /^HTTP\/1\.1 \d+/.test(text)) socket.end();
+    });
+    socket.on("error", () => {});
+    socket.on("close", () => {
+      const match = /^HTTP\/1\.1 (\d+)/.exec(text);
+      resolve({ status: match ? Number(match[1]) : null, text });
+    });
+  });
+}
+
+test("the static server answers hostile requests and goes on serving", async () => {
+  const server = await serve({ "/fixtures/": fixtures, "/": webDir });
+  const port = server.address().port;
+  try {
+    for (const [what, raw, status] of hostileRequests) {
+      const answer = await rawRequest(port, raw);
+      assert.equal(answer.status, status, `${what}: ${answer.text.slice(0, 80)}`);
+      if (what === "HEAD") assert.match(answer.text, /\r\n\r\n$/, "HEAD has no body");
+      if (status === 405) assert.match(answer.text, /\r\nAllow: GET, HEAD\r\n/);
+      // Still serving, whatever came before.
+      assert.equal((await rawRequest(port, "GET /index.html HTTP/1.1\r\nHost: x\r\n\r\n")).status, 200, `after ${what}`);
+    }
+    // Clients that hang up mid-request and mid-answer.
+    for (const raw of ["GET /torma.data HTTP/1.1\r\nHost: x\r\n\r\n", "GET /torma.wa"]) {
+      await rawRequest(port, raw, { hangUp: true });
+    }
+    assert.equal((await rawRequest(port, "GET /torma.data HTTP/1.1\r\nHost: x\r\n\r\n")).status, 200);
+  } finally {
+    server.close();
+  }
+});
+
+test("once opened, the page plays with the network gone, and can be installed", async () => {
+  const server = await serve({ "/": webDir });
+  const address = `http://127.0.0.1:${server.address().port}/`;
+  const page = await browser.newPage();  // installing needs a profile that is not private
+  try {
+    await page.goto(address);
+    await page.waitForFunction(async () => {
+      await navigator.serviceWorker.ready;
+      return (await caches.keys()).length > 0 && (await (await caches.open("torma-page")).keys()).length >= 12;
+    }, { timeout: 30000 });
+    const client = await page.createCDPSession();
+    const { installabilityErrors } = await client.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors, []);
+    const manifest = await client.send("Page.getAppManifest");
+    assert.deepEqual(manifest.errors, []);
+    server.closeAllConnections();
+    await new Promise((resolve) => server.close(resolve));
+    await page.setOfflineMode(true);
+    await page.reload();
+    await page.waitForFunction(() => window.torma && torma.running(), { timeout: 30000 });
+    await page.keyboard.down("Space");
+    await page.waitForFunction(() => torma.passes() >= 2, { timeout: 30000 });
+    await page.keyboard.up("Space");
+    await page.keyboard.down("Escape");
+    assert.equal(await page.evaluate(() => torma.done), 0);
+  } finally {
+    server.close();
+    await page.close();
+  }
+});
+
+test("a gamepad plays as the window maps it, with the keyboard's repeat", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+    window.testPad = { id: "test pad", index: 0, connected: true, mapping: "standard",
+                       buttons, axes: [0, 0, 0, 0], timestamp: 0 };
+    Object.defineProperty(navigator, "getGamepads", { value: () => [window.testPad, null] });
+  });
+  await page.goto(`${origin}/?trace=1`);
+  await page.waitForFunction(() => window.torma && torma.running());
+  const pad = (change) => page.evaluate(change);
+  const waitPasses = async (count) => {
+    const from = await page.evaluate(() => torma.passes());
+    await waitForPass(page, from + count);
+  };
+  await pad(() => (testPad.buttons[0].pressed = true));  // A: a key leaves the title
+  await waitForPass(page, 2);
+  await pad(() => (testPad.buttons[0].pressed = false));
+  await pad(() => (testPad.buttons[12].pressed = true));  // the d-pad's up, held
+  await waitPasses(8);
+  await pad(() => (testPad.buttons[12].pressed = false));
+  await pad(() => (testPad.axes[0] = -0.9));  // the stick to the left
+  await waitPasses(3);
+  await pad(() => (testPad.axes[0] = 0.2));  // within the dead zone
+  await waitPasses(2);
+  await pad(() => (testPad.buttons[9].pressed = true));  // Start: Esc
+  assert.equal(await page.evaluate(() => torma.done), 0);
+  const recording = await page.evaluate(() => torma.recording());
+  const events = recording.split("\n").filter((line) => /^\d/.test(line)).map((line) => line.replace(/^\d+ /, ""));
+  const count = (event) => events.filter((e) => e === event).length;
+  assert.equal(events[0], "space down");
+  assert.ok(count("up down") >= 3, `the held d-pad repeated ${count("up down")} times:\n${events.join("\n")}`);
+  assert.equal(count("up up"), 1);
+  assert.ok(count("left down") >= 1 && count("left up") === 1, events.join("\n"));
+  assert.equal(events[events.length - 1], "esc down");
+  fixture("pad-recording.txt", recording);
+  const trace = path.join(work, "pad.jsonl");
+  assert.equal(native(["--script", "pad-recording.txt", "--trace", trace]).status, 0);
+  assert.equal(fs.readFileSync(trace, "utf8"), await page.evaluate(() => torma.trace()));
+  await context.close();
+});
+
+// The script a shared address carries.
+function sharedScript(address) {
+  const fragment = new URL(address).hash;
+  assert.match(fragment, /^#run=1\.[A-Za-z0-9_-]+$/);
+  return zlib.inflateRawSync(Buffer.from(fragment.slice("#run=1.".length), "base64url")).toString("utf8");
+}
+// The address with these settings before its fragment.
+function withQuery(address, query) {
+  const url = new URL(address);
+  url.search = query;
+  return url.toString();
+}
+
+test("a shared session replays on the page and natively to the same trace, with its controls", async () => {
+  const page = await open("");
+  await page.keyboard.down("Space");
+  await waitForPass(page, 2);
+  await page.keyboard.up("Space");
+  await page.keyboard.down("ArrowUp");
+  await waitForPass(page, 12);
+  await page.keyboard.up("ArrowUp");
+  await page.keyboard.down("ArrowLeft");
+  await waitForPass(page, 20);
+  await page.keyboard.up("ArrowLeft");
+  await page.keyboard.down("Escape");
+  assert.equal(await page.finished(), 0);
+  await page.keyboard.up("Escape");
+  await page.click("#share");
+  await page.waitForFunction(() => torma.sharedAddress() !== null);
+  const address = await page.evaluate(() => torma.sharedAddress());
+  const recording = await page.evaluate(() => torma.recording());
+  await page.closeAll();
+  assert.equal(sharedScript(address), recording);
+  fixture("shared.txt", recording);
+  const trace = path.join(work, "shared.jsonl");
+  assert.equal(native(["--script", "shared.txt", "--trace", trace]).status, 0);
+  const nativeTrace = fs.readFileSync(trace, "utf8");
+
+  // On the page: held, a pass at a time, back a second, faster, to the end.
+  const replay = await open(withQuery(address, "trace=1").slice(origin.length + 2));
+  await replay.waitForFunction(() => torma.passes() >= 12, { timeout: 30000 });
+  await replay.click("#hold");
+  await replay.waitForFunction(() => torma.replay().held);
+  const heldAt = await replay.evaluate(() => torma.passes());
+  await replay.click("#step");
+  await replay.waitForFunction((p) => torma.passes() === p + 1 && torma.replay().held, {}, heldAt);
+  await replay.click("#step");
+  await replay.waitForFunction((p) => torma.passes() === p + 2 && torma.replay().held, {}, heldAt);
+  await replay.click("#back");  // a second is some ten passes at the standard speed
+  await replay.waitForFunction((p) => torma.passes() > 0 && torma.passes() < p - 5 && torma.replay().held,
+                               { timeout: 30000 }, heldAt);
+  await replay.click("#faster");
+  await replay.click("#faster");
+  assert.equal(await replay.evaluate(() => torma.replay().rate), 4);
+  await replay.click("#hold");  // go on
+  assert.equal(await replay.finished(), 0);
+  assert.equal(await replay.evaluate(() => torma.trace()), nativeTrace, "the replay's trace differs");
+  // From the start again, after the end.
+  await replay.click("#restart");
+  await replay.waitForFunction(() => torma.running());
+  assert.equal(await replay.finished(), 0);
+  assert.equal(await replay.evaluate(() => torma.trace()), nativeTrace);
+  assert.deepEqual(replay.errors, []);
+  await replay.closeAll();
+});
+
+test("a shared link the page cannot play says so", async () => {
+  const links = [
+    ["#run=0.AAAA", /another version of the page/],
+    ["#run=7.AAAA", /another version of the page/],
+    ["#run=1.AAAA", /cannot be read/],
+    ["#run=1.", /cannot be read/],
+    ["#run=x", /cannot be read/],
+  ];
+  for (const [fragment, says] of links) {
+    const page = await open(fragment);
+    assert.equal(await page.finished(), 2, fragment);
+    assert.match(await page.$eval("#panel-text", (e) => e.textContent), says, fragment);
+    await page.closeAll();
+  }
+});
+
+test("the favicon is the window's icon, and a load asks for nothing missing", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const failed = [];
+  page.on("response", (response) => {
+    if (response.status() >= 400) failed.push(`${response.status()} ${response.url()}`);
+  });
+  await page.goto(`${origin}/`);
+  await page.waitForFunction(() => window.torma && torma.running());
+  const icon = await page.$eval("link[rel=icon]", (link) => link.href);
+  const bytes = await page.evaluate(async (url) => [...new Uint8Array(await (await fetch(url)).arrayBuffer())], icon);
+  const windowIcon = spawnSync(path.join(path.dirname(torma), "tools", "torma-art"),
+    ["icon", "--assets", path.join(__dirname, "..", "..", "assets"), "--size", "64", "-o", path.join(work, "icon.png")]);
+  assert.equal(windowIcon.status, 0, String(windowIcon.stderr));
+  assert.ok(Buffer.from(bytes).equals(fs.readFileSync(path.join(work, "icon.png"))), "not the window's icon");
+  assert.deepEqual(failed, []);
+  await context.close();
+});
+
 (async () => {
   let passed = 0;
   let failed = 0;
@@ -262,7 +760,8 @@ test("a worm eaten beeps through WebAudio", async () => {
     server = await serve({ "/fixtures/": fixtures, "/": webDir });
     origin = `http://127.0.0.1:${server.address().port}`;
     browser = await launchChromium(path.join(work, "profile"));
-    for (const { name, body } of tests) {
+    const only = new RegExp(option("--only", ""));
+    for (const { name, body } of tests.filter((t) => only.test(t.name))) {
       try {
         await Promise.race([
           body(),

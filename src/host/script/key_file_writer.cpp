@@ -6,6 +6,7 @@
 
 #include "host/script/key_names.h"
 #include "host/script/title_wait.h"
+#include "host/words/words.h"
 #include "pc/dos/key_file.h"
 
 namespace host {
@@ -66,7 +67,7 @@ void write_key_file(const std::filesystem::path& file, const std::vector<script_
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
   if (!out.flush()) {
-    throw std::runtime_error("cannot write key file " + file.string());
+    throw std::runtime_error(format(tr("cannot write key file %s"), file.c_str()));
   }
 }
 

@@ -5,15 +5,17 @@
 
 #include "host/script/number_text.h"
 #include "host/script/quoted_text.h"
+#include "host/words/words.h"
 #include "pc/model/virtual_clock.h"
 
 namespace host {
 
 namespace {
 
+// The refusal of a value: `pattern` is a whole message, "expected ..., not %s".
 template <typename T>
-parsed_value<T> refused(const std::string& expected, std::string_view text) {
-  return {std::nullopt, "expected " + expected + ", not " + host::quoted(text)};
+parsed_value<T> refused(const char* pattern, std::string_view text) {
+  return {std::nullopt, format(pattern, host::quoted(text).c_str())};
 }
 
 // The whole text as a number of type T (no sign, blank or other text around it), or nothing.
@@ -39,7 +41,7 @@ uint32_t two_digit_value(std::string_view text, std::size_t at) {
 }  // namespace
 
 parsed_value<uint32_t> parse_time_of_day(std::string_view text) {
-  const char* expected = "a time of day HH:MM:SS from 00:00:00 to 23:59:59";
+  const char* expected = tr("expected a time of day HH:MM:SS from 00:00:00 to 23:59:59, not %s");
   if (text.size() != 8 || text[2] != ':' || text[5] != ':' || !two_digits(text, 0) ||
       !two_digits(text, 3) || !two_digits(text, 6)) {
     return refused<uint32_t>(expected, text);
@@ -56,7 +58,8 @@ parsed_value<uint32_t> parse_time_of_day(std::string_view text) {
 parsed_value<double> parse_speed(std::string_view text) {
   const auto speed = read_double(text);
   if (!speed || !(*speed >= pc::model::slowest_speed && *speed <= pc::model::fastest_speed)) {
-    return refused<double>("a speed from 0.01 to 1000 (1 is the standard machine)", text);
+    return refused<double>(
+        tr("expected a speed from 0.01 to 1000 (1 is the standard machine), not %s"), text);
   }
   return {*speed, {}};
 }
@@ -64,7 +67,8 @@ parsed_value<double> parse_speed(std::string_view text) {
 parsed_value<uint32_t> parse_pass_count(std::string_view text) {
   const auto count = read_number<uint32_t>(text);
   if (!count) {
-    return refused<uint32_t>("a whole number of passes from 0 to 4294967295", text);
+    return refused<uint32_t>(tr("expected a whole number of passes from 0 to 4294967295, not %s"),
+                             text);
   }
   return {*count, {}};
 }
@@ -72,8 +76,8 @@ parsed_value<uint32_t> parse_pass_count(std::string_view text) {
 parsed_value<int> parse_whole_number(std::string_view text, int least, int most) {
   const auto number = read_number<int>(text);
   if (!number || *number < least || *number > most) {
-    return refused<int>(
-        "a whole number from " + std::to_string(least) + " to " + std::to_string(most), text);
+    return {std::nullopt, format(tr("expected a whole number from %d to %d, not %s"), least, most,
+                                 host::quoted(text).c_str())};
   }
   return {*number, {}};
 }
@@ -83,11 +87,18 @@ parsed_value<std::string> parse_choice(std::string_view text,
   if (std::find(choices.begin(), choices.end(), text) != choices.end()) {
     return {std::string(text), {}};
   }
-  std::string expected;
-  for (std::size_t i = 0; i < choices.size(); ++i) {
-    expected += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + std::string(choices[i]);
+  // The words are the option's own, the same in every language.
+  std::string words;
+  for (std::size_t i = 0; i + 1 < choices.size(); ++i) {
+    words += (i == 0 ? "" : ", ") + std::string(choices[i]);
   }
-  return refused<std::string>(expected, text);
+  const std::string last = choices.empty() ? std::string() : std::string(choices.back());
+  return {std::nullopt,
+          choices.size() < 2
+              ? format(tr("expected %s, not %s"), last.c_str(), host::quoted(text).c_str())
+              // TRANSLATORS: the choices of a value, the last apart: "expected a, b or c, not "x"".
+              : format(tr("expected %s or %s, not %s"), words.c_str(), last.c_str(),
+                       host::quoted(text).c_str())};
 }
 
 parsed_value<std::set<uint32_t>> parse_pass_list(std::string_view text) {
@@ -97,7 +108,8 @@ parsed_value<std::set<uint32_t>> parse_pass_list(std::string_view text) {
     const std::size_t comma = std::min(text.find(',', start), text.size());
     const auto pass = read_number<uint32_t>(text.substr(start, comma - start));
     if (!pass) {
-      return refused<std::set<uint32_t>>("a list of passes such as 0,1,250", text);
+      return refused<std::set<uint32_t>>(tr("expected a list of passes such as 0,1,250, not %s"),
+                                         text);
     }
     passes.insert(*pass);
     start = comma + 1;
@@ -107,8 +119,9 @@ parsed_value<std::set<uint32_t>> parse_pass_list(std::string_view text) {
 
 parsed_value<capture_list> parse_capture_list(std::string_view text) {
   const auto refuse = [text] {
-    return refused<capture_list>(
-        "a list of passes such as 0,1,250, and start or end for the text screens", text);
+    return refused<capture_list>(tr("expected a list of passes such as 0,1,250, and start or "
+                                    "end for the text screens, not %s"),
+                                 text);
   };
   capture_list list;
   std::string passes;

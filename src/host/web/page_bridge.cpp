@@ -4,7 +4,8 @@
 
 // The page's side lives in Module.tormaPage (see page/torma-page.js).
 
-EM_JS(void, torma_page_pass_begun, (uint32_t pass), { Module.tormaPage.passBegun(pass); });
+EM_JS(void, torma_page_pass_begun, (uint32_t pass, double seconds),
+      { Module.tormaPage.passBegun(pass, seconds); });
 EM_JS(void, torma_page_show, (int width, int height, const uint32_t* rgba),
       { Module.tormaPage.show(width, height, rgba); });
 EM_JS(void, torma_page_graphics_mode, (int on), { Module.tormaPage.graphicsMode(on != 0); });
@@ -14,6 +15,7 @@ EM_JS(void, torma_page_text, (const char* bytes, size_t count, int errors),
       { Module.tormaPage.text(HEAPU8.slice(bytes, bytes + count), errors != 0); });
 EM_JS(int, torma_page_write_png, (const char* path, int width, int height, const uint32_t* rgba),
       { return Module.tormaPage.writePng(UTF8ToString(path), width, height, rgba) ? 1 : 0; });
+EM_JS(void, torma_page_replay_held, (int held), { Module.tormaPage.replayHeld(held != 0); });
 EM_JS(void, torma_page_pause, (double milliseconds), {
   Asyncify.handleSleep(function(wakeUp) { Module.tormaPage.resumeAfter(milliseconds, wakeUp); });
 });
@@ -21,8 +23,8 @@ EM_JS(int, torma_page_next_event, (), { return Module.tormaPage.nextEvent(); });
 
 namespace host::web::page {
 
-void pass_begun(uint32_t pass) {
-  torma_page_pass_begun(pass);
+void pass_begun(uint32_t pass, double virtual_seconds) {
+  torma_page_pass_begun(pass, virtual_seconds);
 }
 
 void show(int width, int height, const uint32_t* rgba) {
@@ -43,6 +45,10 @@ void text(const char* bytes, std::size_t count, bool errors) {
 
 bool write_png(const std::string& path, int width, int height, const uint32_t* rgba) {
   return torma_page_write_png(path.c_str(), width, height, rgba) != 0;
+}
+
+void replay_held(bool held) {
+  torma_page_replay_held(held ? 1 : 0);
 }
 
 void pause(double milliseconds) {

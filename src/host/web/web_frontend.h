@@ -1,25 +1,42 @@
-// Playing in a browser page: the picture on the page's canvas, keys from the
-// page through the keyboard's typematic repeat, the speaker through WebAudio,
-// and wall time kept in step with the virtual clock. The game's loop runs as
-// it is; inside clock slices the frontend gives the browser its turn, often
-// enough for the page to stay lively even when the run is unpaced.
+// Playing in a browser page: the picture on the page's canvas, keys and
+// gamepads from the page through the keyboard's typematic repeat, the
+// speaker through WebAudio, and wall time kept in step with the virtual
+// clock. The game's loop runs as it is; inside clock slices the frontend
+// gives the browser its turn, often enough for the page to stay lively even
+// when the run is unpaced. A replay can be held, stepped a pass at a time,
+// sped up or slowed down, and started at a later moment.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "host/input/gamepad_keys.h"
 #include "host/input/live_keys.h"
 #include "host/input/pacing.h"
 
 namespace host::web {
 
+struct web_play {
+  // Keys typed on the page reach the game (not while a script plays).
+  bool keys_from_person = true;
+  // Wall time follows the virtual clock.
+  bool paced = true;
+  // Unpaced, except while the title waits for a person's key.
+  bool paced_title = false;
+  // Runs unpaced and unseen up to this virtual time (nanoseconds), then
+  // goes on as asked: a replay taken up again at a moment of its own.
+  uint64_t skip_to = 0;
+  // Held from the start (or from `skip_to`) until the page lets it go.
+  bool start_held = false;
+};
+
 class web_frontend : public input::live_keys {
  public:
-  // `keys_from_person`: keys typed on the page reach the game (not while a
-  // script plays). `paced`: wall time follows the virtual clock.
-  web_frontend(bool keys_from_person, bool paced);
+  explicit web_frontend(const web_play& play);
 
+  void attached(game_session& session, pc::model::machine& machine) override;
   void before_pass(uint32_t pass) override;
+  void video_mode_setting(uint8_t mode) override;
   void video_mode_set(uint8_t mode) override;
   void speaker_changed(uint16_t hertz) override;
   void clock_slice() override;
@@ -29,15 +46,31 @@ class web_frontend : public input::live_keys {
   void show_picture();
 
  private:
+  bool paced() const;
+  bool skipping() const { return virtual_now() < play_.skip_to; }
+  void leave_skip();
   void give_browser_its_turn(double milliseconds);
   void take_page_events();
+  void take_pad_keys(const std::vector<input::key_change>& changes);
+  void hold_while_held();
+  // Wall time as the pacer sees it: real time at the replay's rate.
+  uint64_t paced_wall();
+  void set_rate(double rate);
 
-  bool keys_from_person_;
-  bool paced_;
+  web_play play_;
   input::pacer pacer_;
   input::interval_timer redraw_timer_;
+  input::gamepad_keys pads_;
   double last_turn_ = 0;  // wall milliseconds of the browser's last turn
   uint32_t unread_slices_ = 0;
+  bool start_up_shown_ = false;
+  bool playing_ = false;  // the title is over and passes of play run
+  bool skip_left_ = false;
+  bool held_ = false;
+  bool step_ = false;
+  double rate_ = 1;
+  double rate_wall_base_ = 0;  // paced wall milliseconds at the last change of rate
+  double rate_real_base_ = 0;  // real wall milliseconds then
   std::vector<uint32_t> rgba_;
 };
 

@@ -30,13 +30,44 @@ std::FILE* page_stream(bool errors) {
   return stream;
 }
 
+// A text from the page, in the module's heap: its bytes and their count
+// (NULs included), or none (null bytes) for a setting not given.
+struct page_text {
+  const char* bytes;
+  uint32_t size;
+};
+static_assert(sizeof(page_text) == 8, "the page writes these as pairs of 32-bit words");
+
+// The order of the texts the page passes.
+enum text_index {
+  script_file,
+  trace_file,
+  record_file,
+  capture_list,
+  capture_directory,
+  speed,
+  start_time,
+  max_passes,
+  text_count
+};
+
+// What the page asks of a run, besides its texts.
+constexpr int turbo_flag = 1;
+constexpr int held_flag = 2;
+
+std::optional<std::string> text_of(const page_text& text) {
+  if (!text.bytes) return std::nullopt;
+  return std::string(text.bytes, text.size);
+}
+
 // Reads one setting's text as the command line's option would; false, with
 // the message on `errors`, for a value the option refuses.
 template <typename T, typename Target>
-bool take_setting(const char* name, const char* text, Target& target,
+bool take_setting(const char* name, const page_text& text, Target& target,
                   host::parsed_value<T> (*parse)(std::string_view), std::FILE* errors) {
-  if (*text == '\0') return true;
-  host::parsed_value<T> parsed = parse(text);
+  const std::optional<std::string> given = text_of(text);
+  if (!given) return true;
+  host::parsed_value<T> parsed = parse(*given);
   if (!parsed.value) {
     std::fprintf(errors, "torma: %s: %s\n", name, parsed.error.c_str());
     return false;
@@ -49,27 +80,25 @@ bool take_setting(const char* name, const char* text, Target& target,
 
 extern "C" {
 
-// Runs the game once. Settings are texts as on the command line (empty:
-// not given); files are in the page's virtual file system.
-EMSCRIPTEN_KEEPALIVE int torma_run(const char* script_file, const char* trace_file,
-                                   const char* record_file, const char* capture_list,
-                                   const char* capture_directory, const char* speed, int turbo,
-                                   const char* start_time, const char* max_passes) {
+// Runs the game once. `texts` are the settings as on the command line, in
+// the order of text_index; files are in the page's virtual file system.
+// `skip_to_seconds`: a replay starts there, unseen up to it.
+EMSCRIPTEN_KEEPALIVE int torma_run(const page_text* texts, int flags, double skip_to_seconds) {
   static std::FILE* console = page_stream(false);
   static std::FILE* errors = page_stream(true);
   host::options options;
   options.data_directory = "/data";
-  options.turbo = turbo != 0;
-  if (*script_file != '\0') options.script_file = script_file;
-  if (*trace_file != '\0') options.trace_file = trace_file;
-  if (*capture_directory != '\0') options.capture_directory = capture_directory;
-  if (*record_file != '\0') options.record_file = record_file;
+  options.turbo = (flags & turbo_flag) != 0;
+  if (const auto file = text_of(texts[script_file])) options.script_file = *file;
+  if (const auto file = text_of(texts[trace_file])) options.trace_file = *file;
+  if (const auto dir = text_of(texts[capture_directory])) options.capture_directory = *dir;
+  if (const auto file = text_of(texts[record_file])) options.record_file = *file;
   host::capture_list captures;
-  if (!take_setting("--capture", capture_list, captures, host::parse_capture_list, errors) ||
-      !take_setting("--speed", speed, options.speed, host::parse_speed, errors) ||
-      !take_setting("--start-time", start_time, options.start_seconds, host::parse_time_of_day,
-                    errors) ||
-      !take_setting("--max-passes", max_passes, options.max_passes, host::parse_pass_count,
+  if (!take_setting("--capture", texts[capture_list], captures, host::parse_capture_list, errors) ||
+      !take_setting("--speed", texts[speed], options.speed, host::parse_speed, errors) ||
+      !take_setting("--start-time", texts[start_time], options.start_seconds,
+                    host::parse_time_of_day, errors) ||
+      !take_setting("--max-passes", texts[max_passes], options.max_passes, host::parse_pass_count,
                     errors)) {
     return host::exit_status::error;
   }
@@ -79,7 +108,15 @@ EMSCRIPTEN_KEEPALIVE int torma_run(const char* script_file, const char* trace_fi
     return host::exit_status::error;
   }
 
-  host::web::web_frontend frontend(!options.script_file, !options.turbo);
+  host::web::web_play play;
+  play.keys_from_person = !options.script_file;
+  // Turbo for a person: the title waits in real time for the key that
+  // starts the game, which then runs as fast as it can.
+  play.paced = !options.turbo;
+  play.paced_title = options.turbo && play.keys_from_person;
+  play.skip_to = skip_to_seconds > 0 ? static_cast<uint64_t>(skip_to_seconds * 1e9) : 0;
+  play.start_held = (flags & held_flag) != 0;
+  host::web::web_frontend frontend(play);
   std::optional<host::input::recording_writer> recording;
   if (options.record_file) {
     try {

@@ -1,11 +1,13 @@
 // The page around the web build: it starts the game on its own, shows the
 // PC's picture and text, sends keys (by KeyboardEvent.code, as USB HID
-// usages), plays the speaker through WebAudio and offers the session's files.
+// usages) and gamepads, plays the speaker through WebAudio, offers the
+// session's files and shares a session as a link that replays it.
 //
 // The address may carry settings, as the command line does:
 //   ?speed=2  ?speed=turbo  ?script=keys.txt  ?trace=1  ?capture=start,0,1,60,end
 //   ?start-time=HH:MM:SS  ?max-passes=N  ?touch=1
-// (a script's own settings apply where the address gives none).
+// (a script's own settings apply where the address gives none), and a
+// shared run after #run=.
 "use strict";
 
 (function () {
@@ -16,6 +18,7 @@
   const consoleText = $("console");
   const messages = $("messages");
   const status = $("status");
+  const screen = $("screen");
 
   // The page's words in the reader's language: English, or a translation
   // from torma-words.js (made by the build from po/*.po, as torma's own
@@ -58,24 +61,64 @@
   const tr_n = (singular, plural, n, ...values) =>
     format(translated(singular, plural, n), ...values);
 
-  // The words of the page's own elements, by the data-words and
-  // data-words-title attributes that name them.
-  const pageWords = {
+  // Every word the page shows, in one place: tr() gives each in the
+  // reader's language where it is shown. The page's own elements name
+  // theirs by the data-words and data-words-title attributes.
+  const words = {
     loading: tr_noop("Loading…"),
     screen: tr_noop("The game's screen"),
     speed: tr_noop("Speed"),
     speedTitle: tr_noop("The modelled machine's speed; changing it starts again"),
+    // TRANSLATORS: the fastest choice of speed, unpaced.
+    turbo: tr_noop("turbo"),
+    turboTitle: tr_noop("Turbo: the title waits for your key, then the game runs as fast as " +
+      "this computer can, on the game's own clock (its 180 seconds pass in moments): for " +
+      "watching and timing, not for playing"),
     fullscreen: tr_noop("Full screen"),
     screenshot: tr_noop("Screenshot"),
     recording: tr_noop("Recording"),
     recordingTitle: tr_noop("The keys of this session, as a script that replays it"),
+    share: tr_noop("Share"),
+    shareTitle: tr_noop("An address that replays this session"),
+    shareMade: tr_noop("The address of this session's replay (copied if the browser let it be):"),
     again: tr_noop("Play again"),
+    withoutSettings: tr_noop("Play with the standard settings"),
     language: tr_noop("Language"),
     console: tr_noop("What the game printed"),
     touch: tr_noop("On-screen keys"),
     // TRANSLATORS: the on-screen key that starts the game, any key of the PC.
     key: tr_noop("Key"),
+    anyKey: tr_noop("Any key starts the game"),
+    steering: tr_noop("Arrows steer, Esc ends the game"),
+    playing: tr_noop("Playing %s"),
+    replaying: tr_noop("Replaying a shared run"),
+    replayHeld: tr_noop("Replay paused"),
+    replayOver: tr_noop("Replay over"),
+    gameOver: tr_noop("Game over"),
+    stopped: tr_noop("Stopped (status %u)"),
+    cannotLoad: tr_noop("Cannot load here"),
+    fileNote: tr_noop("The page needs a web server to load the game: scripts/play-web " +
+      "serves it, as does any static file server in this folder."),
+    cannotReadScript: tr_noop("cannot read script %s: %s"),
+    isFolder: tr_noop("Is a directory"),
+    crashed: tr_noop("the page's game stopped: %s"),
+    linkUnreadable: tr_noop("This shared run cannot be read: the address may have been cut short."),
+    linkOtherVersion: tr_noop("This shared run comes from another version of the page (its " +
+      "link is of version %s, this page plays version %u), which this one cannot play."),
+    files: tr_noop("The files of this run:"),
+    // TRANSLATORS: a link to the file of the run's trace.
+    traceFile: tr_noop("trace"),
+    replayControls: tr_noop("Replay controls"),
+    hold: tr_noop("Pause"),
+    goOn: tr_noop("Go on"),
+    step: tr_noop("Step"),
+    slower: tr_noop("Slower"),
+    faster: tr_noop("Faster"),
+    back: tr_noop("Back 1 s"),
+    restart: tr_noop("Restart"),
+    rate: tr_noop("%s×"),
   };
+
   // What a line of the page last said, so that a change of language says it
   // again in the new one.
   const said = new Map();
@@ -86,7 +129,7 @@
   function showLanguage() {
     document.documentElement.lang = language;
     for (const element of document.querySelectorAll("[data-words]")) {
-      const english = pageWords[element.dataset.words];
+      const english = words[element.dataset.words];
       if (element.hasAttribute("aria-label")) {
         element.setAttribute("aria-label", tr(english));
       } else {
@@ -99,7 +142,7 @@
       }
     }
     for (const element of document.querySelectorAll("[data-words-title]")) {
-      element.title = tr(pageWords[element.dataset.wordsTitle]);
+      element.title = tr(words[element.dataset.wordsTitle]);
     }
     for (const [element, [english, values]] of said) element.textContent = tr(english, ...values);
   }
@@ -138,15 +181,26 @@
     for (let i = 1; i <= 12; ++i) table["F" + i] = 0x39 + i;
     return table;
   })();
-  // Keys the browser keeps: reload, full screen, its developer tools.
-  const browserKeys = new Set(["F5", "F11", "F12"]);
+  // Keys the browser keeps even in a game: reload, full screen, its
+  // developer tools, and moving the focus to the controls.
+  const browserKeys = new Set(["F5", "F11", "F12", "Tab"]);
 
   // Events for the game, taken between its passes (see page_bridge.h).
-  const keyPressed = 0x10000;
-  const stopRequested = 0x20000;
-  const focusLost = 0x40000;
+  const keyPressed = 1 << 16;
+  const stopRequested = 1 << 17;
+  const focusLost = 1 << 18;
+  const replayHold = 1 << 19;
+  const replayStep = 1 << 25;
+  const replayRate = 1 << 26;
+  const padButton = 1 << 24;
+  const padAxis = 1 << 27;
+  const padRemoved = 1 << 28;
   const events = [];
   const held = new Set();
+
+  // The state of the page's run.
+  let running = false;    // a game runs in the module
+  let liveKeys = false;   // and takes keys from the person at the page
 
   function press(code) {
     startAudio();
@@ -158,18 +212,33 @@
     if (!held.delete(code)) return;
     events.push(usages[code]);
   }
+  function releaseAll() {
+    for (const code of [...held]) release(code);
+    events.push(focusLost);
+  }
+
+  // The game has the keyboard while it runs for a person and no control of
+  // the page has the focus; otherwise keys are the browser's.
+  function gameHasKeys() {
+    const focused = document.activeElement;
+    return running && liveKeys &&
+      (!focused || focused === document.body || focused === screen);
+  }
 
   // Host hotkeys never reach the PC, nor do their releases.
   const hotkeysDown = new Set();
   addEventListener("keydown", (event) => {
+    startAudio();  // a key lets a page make sound, whoever it is for
     if (event.altKey && (event.code === "Enter" || event.code === "NumpadEnter")) {
       event.preventDefault();
       if (!event.repeat) toggleFullScreen();
       hotkeysDown.add(event.code);
       return;
     }
-    // Shortcuts with Ctrl or Meta stay the browser's; those keys alone are the PC's.
-    const shortcut = (event.ctrlKey || event.metaKey) && !/^(Control|Meta)/.test(event.code);
+    if (!gameHasKeys()) return;
+    // Shortcuts with Ctrl, Meta or Alt stay the browser's; those keys alone are the PC's.
+    const shortcut = (event.ctrlKey || event.metaKey || event.altKey) &&
+      !/^(Control|Meta|Alt)/.test(event.code);
     if (shortcut || browserKeys.has(event.code)) return;
     if (!(event.code in usages)) return;
     event.preventDefault();
@@ -177,34 +246,76 @@
   });
   addEventListener("keyup", (event) => {
     if (hotkeysDown.delete(event.code)) return;
-    if (event.code in usages) {
+    if (held.has(event.code)) {
       event.preventDefault();
       release(event.code);
     }
   });
-  // Keys held when the page loses the keyboard come up, as they would on a
-  // PC keyboard whose keys are let go; their keyup never reaches the page.
-  addEventListener("blur", () => {
-    for (const code of [...held]) release(code);
-    events.push(focusLost);
+  // Keys held when the game loses the keyboard come up, as they would on a
+  // PC keyboard whose keys are let go; their keyup may never reach it.
+  addEventListener("blur", releaseAll);
+  document.addEventListener("focusin", () => {
+    if (!gameHasKeys() && held.size > 0) releaseAll();
+  });
+  // A click on the picture gives the keyboard back to the game.
+  screen.addEventListener("pointerdown", () => {
+    startAudio();
+    if (document.activeElement && document.activeElement !== document.body) {
+      document.activeElement.blur();
+    }
   });
 
   // On-screen keys, for touch screens.
   const touch = $("touch");
   if (settings.get("touch") === "1" || matchMedia("(pointer: coarse)").matches) {
-    touch.classList.add("shown");
+    document.body.classList.add("touch");
   }
   for (const button of touch.querySelectorAll("button[data-code]")) {
     const code = button.dataset.code;
     button.addEventListener("pointerdown", (event) => {
       event.preventDefault();
       button.setPointerCapture(event.pointerId);
-      press(code);
+      if (running && liveKeys) press(code);
     });
     for (const end of ["pointerup", "pointercancel", "lostpointercapture"]) {
       button.addEventListener(end, () => release(code));
     }
     button.addEventListener("contextmenu", (event) => event.preventDefault());
+  }
+
+  // Gamepads, read at each of the browser's turns: the buttons and the
+  // left stick of the standard layout, by their indices there, go to the
+  // game, which maps them as the window does.
+  const padButtons = 17;
+  const padAxes = [0, 1];
+  const padsSeen = new Map();  // pad index to its last buttons and axes
+  function pollGamepads() {
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    const present = new Set();
+    for (const pad of pads) {
+      if (!pad || !pad.connected || pad.index > 15) continue;
+      present.add(pad.index);
+      let seen = padsSeen.get(pad.index);
+      if (!seen) padsSeen.set(pad.index, (seen = { buttons: {}, axes: {} }));
+      for (let index = 0; index < padButtons; ++index) {
+        const down = !!(pad.buttons[index] && pad.buttons[index].pressed);
+        if (down === !!seen.buttons[index]) continue;
+        seen.buttons[index] = down;
+        if (down) startAudio();
+        events.push(padButton | pad.index << 20 | (down ? 0x100 : 0) | index);
+      }
+      for (const axis of padAxes) {
+        const value = Math.max(-32768, Math.min(32767, Math.round((pad.axes[axis] || 0) * 32767)));
+        if (value === (seen.axes[axis] || 0)) continue;
+        seen.axes[axis] = value;
+        events.push(padAxis | pad.index << 20 | axis << 16 | (value + 32768));
+      }
+    }
+    for (const index of [...padsSeen.keys()]) {
+      if (present.has(index)) continue;
+      padsSeen.delete(index);
+      events.push(padRemoved | index << 20);
+    }
   }
 
   // The speaker: a square wave, switched at the machine's virtual times,
@@ -244,14 +355,16 @@
   }
 
   let passes = 0;
-  function passBegun(pass) {
+  let virtualSeconds = 0;
+  function passBegun(pass, seconds) {
     passes = pass;
-    if (pass === 1 && !settings.get("script")) {
-      say(status, tr_noop("Arrows steer, Esc ends the game"));
-    }
+    virtualSeconds = seconds;
+    if (pass === 1 && liveKeys) say(status, words.steering);
   }
 
   // The picture the monitor shows, in graphics and in text mode.
+  let picturesShown = 0;
+  const pictureSizes = [];
   function show(width, height, pointer) {
     if (width === 0) return;
     if (canvas.width !== width || canvas.height !== height) {
@@ -261,6 +374,9 @@
     // A view of the module's memory: putImageData takes its own copy.
     const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, pointer, width * height * 4);
     context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    ++picturesShown;
+    const size = width + "x" + height;
+    if (pictureSizes[pictureSizes.length - 1] !== size) pictureSizes.push(size);
   }
   function graphicsMode(on) {
     document.body.classList.toggle("graphics", on);
@@ -272,6 +388,30 @@
     const piece = decoders[errors ? 1 : 0].decode(bytes, { stream: true });
     (errors ? messages : consoleText).textContent += piece;
   }
+  function addMessage(text) {
+    messages.textContent += text + "\n";
+  }
+
+  // A message over the picture, with what may help; it is kept in the
+  // text below the bar as well.
+  const panel = $("panel");
+  function showPanel(message, actions = []) {
+    $("panel-text").textContent = message.trim();
+    const buttons = $("panel-actions");
+    buttons.replaceChildren();
+    for (const [word, act] of actions) {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.textContent = tr(words[word]);
+      button.addEventListener("click", act);
+      buttons.appendChild(button);
+    }
+    panel.hidden = false;
+    const first = buttons.querySelector("button");
+    if (first) first.focus();
+  }
+  const playAgain = ["again", () => location.reload()];
+  const withoutSettings = ["withoutSettings", () => (location.href = location.pathname)];
 
   // Captures: the canvas shows the picture and writes the PNG.
   const captures = {};
@@ -298,10 +438,15 @@
     wakeUp = null;
     resume();
   };
+  const holds = [];  // the longer waits asked for, and the picture shown then
   function resumeAfter(milliseconds, resume) {
     const began = performance.now();
+    if (milliseconds >= 100 && holds.length < 20) {
+      holds.push({ milliseconds, picture: canvas.width + "x" + canvas.height });
+    }
     const timed = () => {
       turnMilliseconds += performance.now() - began;
+      pollGamepads();
       resume();
     };
     if (milliseconds > 0) {
@@ -332,31 +477,190 @@
     canvas.toBlob((blob) => download(blob, "torma-" + number + ".png"), "image/png");
   });
   const recordingFile = "/out/torma-recording.txt";
+  // The recording takes its name when the game is over; while it runs, its
+  // keys so far are in the hidden temporary file beside that name.
   function recording() {
+    const names = [recordingFile];
     try {
-      return Module.FS.readFile(recordingFile, { encoding: "utf8" });
+      for (const name of Module.FS.readdir("/out")) {
+        if (name.startsWith(".torma-recording.txt.") && name.endsWith(".part")) {
+          names.push("/out/" + name);
+        }
+      }
     } catch (error) {
-      return null;
+      // no folder yet: no recording either
     }
+    for (const name of names) {
+      try {
+        return Module.FS.readFile(name, { encoding: "utf8" });
+      } catch (error) {
+        // not this one
+      }
+    }
+    return null;
   }
   $("recording").addEventListener("click", () => {
     const keys = recording();
     if (keys !== null) download(new Blob([keys], { type: "text/plain" }), "torma-recording.txt");
   });
 
+  // A zip of stored (uncompressed) files, for the captures of a run.
+  const crcTable = (() => {
+    const table = new Uint32Array(256);
+    for (let n = 0; n < 256; ++n) {
+      let c = n;
+      for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+      table[n] = c >>> 0;
+    }
+    return table;
+  })();
+  function crc32(bytes) {
+    let c = 0xffffffff;
+    for (const byte of bytes) c = crcTable[(c ^ byte) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  }
+  function zip(files) {
+    const parts = [];
+    const directory = [];
+    let offset = 0;
+    const encoder = new TextEncoder();
+    const header = (size) => {
+      const bytes = new Uint8Array(size);
+      return { bytes, view: new DataView(bytes.buffer) };
+    };
+    for (const [name, data] of files) {
+      const nameBytes = encoder.encode(name);
+      const crc = crc32(data);
+      const local = header(30);
+      local.view.setUint32(0, 0x04034b50, true);
+      local.view.setUint16(4, 20, true);
+      local.view.setUint16(6, 0x0800, true);  // names in UTF-8
+      local.view.setUint32(14, crc, true);
+      local.view.setUint32(18, data.length, true);
+      local.view.setUint32(22, data.length, true);
+      local.view.setUint16(26, nameBytes.length, true);
+      const central = header(46);
+      central.view.setUint32(0, 0x02014b50, true);
+      central.view.setUint16(4, 20, true);
+      central.view.setUint16(6, 20, true);
+      central.view.setUint16(8, 0x0800, true);
+      central.view.setUint32(16, crc, true);
+      central.view.setUint32(20, data.length, true);
+      central.view.setUint32(24, data.length, true);
+      central.view.setUint16(28, nameBytes.length, true);
+      central.view.setUint32(42, offset, true);
+      parts.push(local.bytes, nameBytes, data);
+      directory.push(central.bytes, nameBytes);
+      offset += 30 + nameBytes.length + data.length;
+    }
+    const directorySize = directory.reduce((sum, part) => sum + part.length, 0);
+    const end = header(22);
+    end.view.setUint32(0, 0x06054b50, true);
+    end.view.setUint16(8, files.length, true);
+    end.view.setUint16(10, files.length, true);
+    end.view.setUint32(12, directorySize, true);
+    end.view.setUint32(16, offset, true);
+    return new Blob([...parts, ...directory, end.bytes], { type: "application/zip" });
+  }
+
+  // After a run: links to the trace and the captures it made.
+  function offerFiles() {
+    const FS = Module.FS;
+    const links = [];
+    if (settings.get("trace") === "1") {
+      try {
+        const trace = FS.readFile(traceFile);
+        links.push([tr(words.traceFile), new Blob([trace], { type: "text/plain" }), "torma-trace.jsonl"]);
+      } catch (error) {}
+    }
+    const names = FS.readdir(captureDirectory).filter((name) => name.endsWith(".png")).sort();
+    if (names.length > 0) {
+      const files = names.map((name) => [name, FS.readFile(captureDirectory + "/" + name)]);
+      links.push([tr_n("captures (%u picture)", "captures (%u pictures)", names.length, names.length),
+                  zip(files), "torma-captures.zip"]);
+    }
+    const list = $("files");
+    list.replaceChildren();
+    if (links.length === 0) return;
+    list.append(tr(words.files) + " ");
+    for (const [word, blob, name] of links) {
+      const link = document.createElement("a");
+      link.href = URL.createObjectURL(blob);
+      link.download = name;
+      link.textContent = word;
+      list.append(link, " ");
+    }
+  }
+
   function toggleFullScreen() {
     if (document.fullscreenElement) {
-      document.exitFullscreen();
+      document.exitFullscreen().catch(() => {});
     } else {
-      $("screen").requestFullscreen().catch(() => {});
+      screen.requestFullscreen().catch(() => {});
     }
   }
   $("fullscreen").addEventListener("click", toggleFullScreen);
 
+  // A shared run: the session's recording, deflated, in the address's
+  // fragment (never sent to a server), after a version of the link format.
+  const linkVersion = 1;
+  const linkPrefix = "#run=";
+  function toBase64Url(bytes) {
+    let binary = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    }
+    return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+  }
+  function fromBase64Url(text) {
+    const binary = atob(text.replace(/-/g, "+").replace(/_/g, "/"));
+    return Uint8Array.from(binary, (c) => c.charCodeAt(0));
+  }
+  async function through(stream, bytes) {
+    const out = new Blob([bytes]).stream().pipeThrough(stream);
+    return new Uint8Array(await new Response(out).arrayBuffer());
+  }
+  async function shareLink(script) {
+    const packed = await through(new CompressionStream("deflate-raw"),
+                                 new TextEncoder().encode(script));
+    return location.origin + location.pathname + linkPrefix + linkVersion + "." +
+      toBase64Url(packed);
+  }
+  // The script a link carries; throws a message for one it cannot play.
+  async function sharedScript(fragment) {
+    const body = fragment.slice(linkPrefix.length);
+    const dot = body.indexOf(".");
+    const version = dot > 0 ? body.slice(0, dot) : "";
+    if (!/^\d+$/.test(version)) throw new Error(tr(words.linkUnreadable));
+    if (Number(version) !== linkVersion) throw new Error(tr(words.linkOtherVersion, version, linkVersion));
+    try {
+      const bytes = await through(new DecompressionStream("deflate-raw"),
+                                  fromBase64Url(body.slice(dot + 1)));
+      return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+    } catch (error) {
+      throw new Error(tr(words.linkUnreadable));
+    }
+  }
+  let sharedAddress = null;
+  $("share").addEventListener("click", async () => {
+    const keys = recording();
+    if (keys === null) return;
+    sharedAddress = await shareLink(keys);
+    const shown = $("shared");
+    shown.replaceChildren(tr(words.shareMade) + " ");
+    const link = document.createElement("a");
+    link.href = sharedAddress;
+    link.textContent = sharedAddress.length > 80 ? sharedAddress.slice(0, 77) + "…" : sharedAddress;
+    shown.appendChild(link);
+    try {
+      await navigator.clipboard.writeText(sharedAddress);
+    } catch (error) {}
+  });
+
   const speed = settings.get("speed") || "1";
   const speedChoice = $("speed");
   if (![...speedChoice.options].some((option) => option.value === speed)) {
-    speedChoice.add(new Option(speed + "×", speed));
+    speedChoice.add(new Option(tr(words.rate, speed), speed));
   }
   speedChoice.value = speed;
   speedChoice.addEventListener("change", () => {
@@ -365,100 +669,285 @@
   });
   $("again").addEventListener("click", () => location.reload());
   // A clicked control gives the keyboard back to the game.
-  for (const control of document.querySelectorAll("#bar button, #bar select")) {
+  for (const control of document.querySelectorAll("#bar button, #bar select, #replay button")) {
     control.addEventListener(control.tagName === "SELECT" ? "change" : "click", () => control.blur());
   }
-  if (location.protocol === "file:") {
-    messages.textContent = tr("The page needs a web server to load the game: scripts/play-web " +
-      "serves it, as does any static file server in this folder.") + "\n";
+
+  // Ends the page's run with a message over the picture, kept below too.
+  let finish;
+  let done = new Promise((resolve) => (finish = resolve));
+  function fail(message, exit, actions) {
+    addMessage(message);
+    say(status, words.stopped, exit);
+    $("again").hidden = false;
+    showPanel(message, actions);
+    finish(exit);
   }
 
-  let finish;
+  if (location.protocol === "file:") {
+    say(status, words.cannotLoad);
+    addMessage(tr(words.fileNote));
+    showPanel(tr(words.fileNote));
+  }
+
+  // Texts for the module, copied onto its heap (never its small stack),
+  // NULs and all: pairs of address and length, address 0 for none.
+  function heapTexts(texts) {
+    const encoder = new TextEncoder();
+    const blocks = [];
+    const table = Module._malloc(texts.length * 8);
+    const view = () => new DataView(Module.HEAPU8.buffer);
+    texts.forEach((text, i) => {
+      let address = 0;
+      let length = 0;
+      if (text !== null && text !== undefined) {
+        const bytes = encoder.encode(text);
+        address = Module._malloc(bytes.length + 1);
+        Module.HEAPU8.set(bytes, address);
+        Module.HEAPU8[address + bytes.length] = 0;
+        length = bytes.length;
+        blocks.push(address);
+      }
+      view().setUint32(table + i * 8, address, true);
+      view().setUint32(table + i * 8 + 4, length, true);
+    });
+    blocks.push(table);
+    return { table, free: () => blocks.forEach((block) => Module._free(block)) };
+  }
+
+  const traceFile = "/out/trace.jsonl";
+  const captureDirectory = "/out/captures";
+  const turboFlag = 1;
+  const heldFlag = 2;
   let runMilliseconds = 0;
-  const done = new Promise((resolve) => (finish = resolve));
+  let replay = null;  // a shared run's controls: { held, rate }
+
+  // One run of the game in the module, with these texts and flags.
+  async function runOnce(texts, flags, skipTo) {
+    const heap = heapTexts(texts);
+    running = true;
+    try {
+      return await Module.ccall("torma_run", "number", ["number", "number", "number"],
+                                [heap.table, flags, skipTo], { async: true });
+    } finally {
+      running = false;
+      heap.free();
+      releaseAll();
+      events.length = 0;
+    }
+  }
+
+  // A given setting's text, or null: present but empty is given, as an
+  // empty word on the command line is.
+  const given = (name) => (settings.has(name) ? settings.get(name) : null);
 
   async function start() {
     const FS = Module.FS;
     FS.mkdir("/out");
-    FS.mkdir("/out/captures");
-    let scriptFile = "";
+    FS.mkdir(captureDirectory);
+    FS.mkdir("/scripts");
+    FS.chdir("/scripts");
+    let scriptFile = null;
     const scriptUrl = settings.get("script");
-    if (scriptUrl) {
-      let response;
-      let reason = "";
+    if (location.hash.startsWith(linkPrefix)) {
+      let script;
       try {
-        response = await fetch(scriptUrl);
-        if (!response.ok) reason = response.status + " " + response.statusText;
+        script = await sharedScript(location.hash);
       } catch (error) {
-        reason = String(error.message || error);
+        fail(error.message, 2, [withoutSettings]);
+        return;
+      }
+      scriptFile = "shared-run.txt";
+      FS.writeFile(scriptFile, script);
+      replay = { held: false, rate: 1 };
+    } else if (scriptUrl) {
+      // In a folder of its own, by its own name, so that messages name it so.
+      const name = decodeURIComponent(scriptUrl.split("/").pop().split(/[?#]/)[0] || "");
+      const folder = name === "" || name === "." || name === "..";
+      let response;
+      let reason = folder ? tr(words.isFolder) : "";
+      if (!folder) {
+        try {
+          response = await fetch(scriptUrl);
+          if (!response.ok) reason = response.status + " " + response.statusText;
+        } catch (error) {
+          reason = String(error.message || error);
+        }
+      }
+      if (!reason) {
+        try {
+          FS.writeFile(name, new Uint8Array(await response.arrayBuffer()));
+          scriptFile = name;
+        } catch (error) {
+          reason = String(error.message || error);
+        }
       }
       if (reason) {
         // As the command line says it, with the status a bad script gets.
-        messages.textContent = "torma: " + tr("cannot read script %s: %s", scriptUrl, reason) + "\n";
-        say(status, tr_noop("Stopped (status %u)"), 2);
-        $("again").hidden = false;
-        finish(2);
+        fail("torma: " + tr(words.cannotReadScript, scriptUrl, reason), 2, folder ? [] : [playAgain]);
         return;
       }
-      // In a folder of its own, by its own name, so that messages name it so.
-      FS.mkdir("/scripts");
-      FS.chdir("/scripts");
-      scriptFile = scriptUrl.split("/").pop() || "script.txt";
-      FS.writeFile(scriptFile, new Uint8Array(await response.arrayBuffer()));
     }
     const turbo = speed === "turbo";
-    if (scriptFile) {
-      say(status, tr_noop("Playing %s"), scriptUrl);
-    } else {
-      say(status, tr_noop("Any key starts the game"));
-    }
+    liveKeys = !scriptFile;
     $("recording").disabled = !!scriptFile;
+    $("share").disabled = true;
+    if (turbo && liveKeys) addMessage(tr(words.turboTitle));
+    const texts = () => [
+      scriptFile, settings.get("trace") === "1" ? traceFile : null,
+      scriptFile ? null : recordingFile, given("capture"), captureDirectory,
+      turbo ? null : given("speed"), given("start-time"), given("max-passes"),
+    ];
+    if (replay) {
+      $("replay").hidden = false;
+      replay.texts = texts;
+      replay.flags = turbo ? turboFlag : 0;
+      await playReplay();
+      return;
+    }
+    if (scriptFile) {
+      say(status, words.playing, scriptUrl);
+    } else {
+      say(status, words.anyKey);
+    }
     const began = performance.now();
-    const exit = await Module.ccall(
-      "torma_run", "number",
-      ["string", "string", "string", "string", "string", "string", "number", "string", "string"],
-      [scriptFile, settings.get("trace") === "1" ? "/out/trace.jsonl" : "",
-       scriptFile ? "" : recordingFile, settings.get("capture") || "", "/out/captures",
-       turbo ? "" : settings.get("speed") || "", turbo ? 1 : 0, settings.get("start-time") || "",
-       settings.get("max-passes") || ""],
-      { async: true });
+    const exit = await runOnce(texts(), turbo ? turboFlag : 0, 0);
     runMilliseconds = performance.now() - began;
     if (exit === 0) {
-      say(status, tr_noop("Game over"));
+      say(status, words.gameOver);
     } else {
-      say(status, tr_noop("Stopped (status %u)"), exit);
+      say(status, words.stopped, exit);
     }
+    afterRun(exit);
+  }
+
+  // A replay starts again, from the start or unseen up to a moment, when
+  // its controls ask; otherwise it ends as the run ends.
+  async function playReplay() {
+    say(status, words.replaying);
+    let exit;
+    for (;;) {
+      replay.restart = null;
+      const began = performance.now();
+      exit = await runOnce(replay.texts(), replay.flags | (replay.startHeld ? heldFlag : 0),
+                           replay.skipTo || 0);
+      runMilliseconds = performance.now() - began;
+      if (!replay.restart) break;
+      const ready = replay.restart;
+      ready();
+    }
+    if (exit === 0) {
+      say(status, words.replayOver);
+    } else {
+      say(status, words.stopped, exit);
+    }
+    afterRun(exit);
+  }
+
+  function afterRun(exit) {
     $("again").hidden = false;
+    $("share").disabled = recording() === null;
+    offerFiles();
+    if (exit !== 0 && messages.textContent.trim() !== "") {
+      // A bad setting in the address gives the same again; other failures may not.
+      const setting = exit === 2 && passes === 0;
+      showPanel(messages.textContent, setting ? (location.search ? [withoutSettings] : []) : [playAgain]);
+    }
     finish(exit);
   }
 
+  // The replay's controls: hold and go on, a pass at a time, slower and
+  // faster, back a second (played again from the start, unseen up to
+  // there) and from the start.
+  const rates = [0.25, 0.5, 1, 2, 4, 8];
+  function replayHeld(isHeld) {
+    if (!replay) return;
+    replay.held = isHeld;
+    say($("hold"), isHeld ? words.goOn : words.hold);
+    say(status, isHeld ? words.replayHeld : words.replaying);
+  }
+  function restartReplay(skipTo, startHeld) {
+    if (!replay) return;
+    const fresh = () => {
+      consoleText.textContent = "";
+      messages.textContent = "";
+      panel.hidden = true;
+      passes = 0;
+      replayHeld(startHeld);
+      events.push(replayRate | Math.round(replay.rate * 100));
+    };
+    replay.skipTo = skipTo;
+    replay.startHeld = startHeld;
+    if (running) {
+      replay.restart = fresh;
+      events.push(stopRequested);
+    } else {
+      // Over: played again, a new run of the page.
+      done = new Promise((resolve) => (finish = resolve));
+      fresh();
+      playReplay();
+    }
+  }
+  $("hold").addEventListener("click", () => replay && events.push(replayHold | (replay.held ? 0 : 1)));
+  $("step").addEventListener("click", () => replay && events.push(replayStep));
+  const changeRate = (by) => () => {
+    if (!replay) return;
+    const at = Math.max(0, Math.min(rates.length - 1, rates.indexOf(replay.rate) + by));
+    replay.rate = rates[at];
+    say($("rate"), words.rate, replay.rate);
+    events.push(replayRate | Math.round(replay.rate * 100));
+  };
+  $("slower").addEventListener("click", changeRate(-1));
+  $("faster").addEventListener("click", changeRate(1));
+  $("back").addEventListener("click", () => restartReplay(Math.max(0, virtualSeconds - 1), replay.held));
+  $("restart").addEventListener("click", () => restartReplay(0, false));
+  say($("rate"), words.rate, 1);
+
   window.Module = {
     tormaPage: {
-      passBegun, show, graphicsMode, speaker, text, writePng, resumeAfter, nextEvent, translate: translated,
+      passBegun, show, graphicsMode, speaker, text, writePng, replayHeld, resumeAfter, nextEvent,
+      translate: translated,
     },
     print: (line) => text(new TextEncoder().encode(line + "\n"), false),
     printErr: (line) => console.warn(line),
+    onAbort: (what) => {
+      if (running) fail("torma: " + tr(words.crashed, what), -1, [playAgain]);
+    },
     onRuntimeInitialized: () => {
-      start().catch((error) => {
-        messages.textContent += "torma: " + error + "\n";
-        finish(-1);
-      });
+      start().catch((error) => fail("torma: " + tr(words.crashed, error.message || error), -1,
+                                   [playAgain]));
     },
   };
 
+  // The offline copy and the installed app: a service worker keeps the
+  // page's files (not from file://, where none can run).
+  if ("serviceWorker" in navigator && location.protocol !== "file:") {
+    navigator.serviceWorker.register("service-worker.js").catch(() => {});
+  }
+
   // What tests and curious people can ask the page.
   window.torma = {
-    done,
+    get done() {
+      return done;
+    },
     passes: () => passes,
+    virtualSeconds: () => virtualSeconds,
+    running: () => running,
+    picturesShown: () => picturesShown,
+    pictureSizes,
+    holds,
     runMilliseconds: () => runMilliseconds,
     turnMilliseconds: () => turnMilliseconds,
     stop: () => events.push(stopRequested),
-    trace: () => Module.FS.readFile("/out/trace.jsonl", { encoding: "utf8" }),
+    trace: () => Module.FS.readFile(traceFile, { encoding: "utf8" }),
     recording,
+    sharedAddress: () => sharedAddress,
+    replay: () => replay && { held: replay.held, rate: replay.rate },
     captures,
     tones,
+    words,
+    language: () => language,
     audioState: () => (audio.context ? audio.context.state : "none"),
     audioTime: () => (audio.context ? audio.context.currentTime : 0),
-    language: () => language,
   };
 })();
