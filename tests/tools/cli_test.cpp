@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <sstream>
 
 #include "art/build.h"
 #include "art/files.h"
 #include "art_fixtures.h"
+#include "read_file.h"
+#include "small_disk.h"
 #include "temp_directory.h"
 
 namespace art {
@@ -139,6 +145,109 @@ TEST_F(cli, FailuresExitNonZeroWithAMessage) {
     EXPECT_EQ(err.str().rfind("torma-art: ", 0), 0u) << err.str();
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
   }
+}
+
+// Inputs that are not what they claim: each refused before it is read in
+// full, with a message that stays on one line.
+TEST_F(cli, HostileInputsAreRefusedBeforeTheyAreRead) {
+  // A PNG whose second chunk claims nearly 2 GB.
+  std::vector<uint8_t> greedy =
+      encode_indexed_png(testing::patterned(20, 20, 0), palette_to_rgb8(palette), true);
+  greedy.resize(33);
+  const std::string claim("\x7F\xFF\xFF\xF0tEXt\0\0\0", 11);
+  greedy.insert(greedy.end(), claim.begin(), claim.end());
+  write_file_bytes(work.file("greedy.png"), greedy);
+  ASSERT_EQ(::mkfifo(work.file("pipe.png").c_str(), 0600), 0);
+  std::filesystem::create_directory(work.file("folder.png"));
+  // A palette line with a NUL and an escape in it.
+  std::string text = format_palette_text(palette);
+  text.replace(text.find("\n75 ") + 1, 2, std::string("7\0\x1b[2J", 6));
+  write_file_bytes(work.file("odd.txt"), std::vector<uint8_t>(text.begin(), text.end()));
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {"a chunk longer than the file",
+       {"from-png", work.file("greedy.png"), "--palette", assets.file("palette.txt"), "-o",
+        work.file("worm.pic")},
+       "greedy.png: bad PNG: file ends too soon"},
+      {"a FIFO",
+       {"from-png", work.file("pipe.png"), "--palette", assets.file("palette.txt"), "-o",
+        work.file("worm.pic")},
+       "pipe.png: is not a regular file"},
+      {"a folder",
+       {"from-png", work.file("folder.png"), "--palette", assets.file("palette.txt"), "-o",
+        work.file("worm.pic")},
+       "folder.png: is not a regular file"},
+      {"a device as the palette",
+       {"from-png", assets.file("worm.png"), "--palette", "/dev/zero", "-o", work.file("worm.pic")},
+       "/dev/zero: is not a regular file"},
+      {"control bytes in a palette",
+       {"from-png", assets.file("worm.png"), "--palette", work.file("odd.txt"), "-o",
+        work.file("worm.pic")},
+       "\"7\\x00\\x1B[2J\" is not a whole number"},
+  };
+  ASSERT_EQ(build(), 0) << err.str();
+  for (const auto& c : cases) {
+    EXPECT_EQ(run(c.args), 1) << c.what;
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << c.what << ": " << err.str();
+    EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << c.what << ": one line";
+    EXPECT_FALSE(std::filesystem::exists(work.file("worm.pic"))) << c.what;
+  }
+}
+
+TEST_F(cli, APaletteMayBeginWithAByteOrderMark) {
+  const std::string text = "\xEF\xBB\xBF" + format_palette_text(palette);
+  write_file_bytes(assets.file("palette.txt"), std::vector<uint8_t>(text.begin(), text.end()));
+  ASSERT_EQ(build(), 0) << err.str();
+  EXPECT_EQ(read_file_bytes(data.file("palette")), palette_to_bytes(palette));
+}
+
+// What torma-art writes goes out as torma's files do: a link is followed, a
+// replaced file keeps its mode, and a failure leaves every file as it was.
+TEST_F(cli, ItsOutputsReplaceNothingThatWasGoodOnFailure) {
+  ASSERT_EQ(build(), 0) << err.str();
+  const std::vector<uint8_t> pal = read_file_bytes(data.file("palette"));
+  // A rebuild with one asset broken leaves all ten data files as they were.
+  write_file_bytes(assets.file("korg.png"), {'x'});
+  const auto before = test_support::read_file(data.file("torm.pic"));
+  EXPECT_EQ(build(), 1);
+  EXPECT_EQ(test_support::read_file(data.file("torm.pic")), before);
+  // A link to the output: what it names is written, the link kept, the mode
+  // of the replaced file too.
+  const std::string swatches = work.file("swatches.png");
+  write_file_bytes(swatches, {'o', 'l', 'd'});
+  ASSERT_EQ(::chmod(swatches.c_str(), 0640), 0);
+  std::filesystem::create_symlink(swatches, work.file("link.png"));
+  ASSERT_EQ(run({"to-png", data.file("palette"), "-o", work.file("link.png")}), 0) << err.str();
+  EXPECT_TRUE(std::filesystem::is_symlink(work.file("link.png")));
+  EXPECT_EQ(read_file_bytes(swatches), palette_swatch_png(palette_from_bytes(pal, "p")));
+  struct ::stat status {};
+  ASSERT_EQ(::stat(swatches.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+
+  test_support::small_disk disk(64 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  // repalette on a full disk: the source PNGs, rewritten in place, stay.
+  const auto big = disk.path() / "title.png";
+  std::filesystem::copy_file(assets.file("title.png"), big);
+  const auto original = test_support::read_file(big);
+  {
+    std::FILE* filler = std::fopen((disk.path() / "filler").c_str(), "wb");
+    ASSERT_NE(filler, nullptr);
+    const std::vector<char> block(4096, 0);
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+           std::fflush(filler) == 0) {
+    }
+    std::fclose(filler);
+  }
+  EXPECT_EQ(run({"repalette", "--palette", assets.file("palette.txt"), big.string()}), 1);
+  EXPECT_NE(err.str().find("No space left on device"), std::string::npos) << err.str();
+  EXPECT_EQ(test_support::read_file(big), original);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.path()),
+                          std::filesystem::directory_iterator()),
+            2);
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "read_file.h"
+#include "small_disk.h"
 #include "temp_directory.h"
 #include "xvfb.h"
 
@@ -237,8 +240,9 @@ TEST(window_under_xvfb, KeepsTheReportAfterAPersonsGameUntilAKey) {
   EXPECT_EQ(status, 0) << test_support::read_file(work.path() / "window.out");
 }
 
-// Ctrl+C and a polite kill end a window's game after the pass under way, and
-// torma says which it was, with the status a shell expects.
+// Each stop signal, once and twice, ends a window's game after the pass
+// under way: torma says which it was, exits with the status a shell
+// expects, and keeps what the run wrote.
 TEST(window_under_xvfb, ASignalStopsTheGameWithItsOwnStatus) {
   const auto xvfb = find_program("Xvfb");
   if (!xvfb) GTEST_SKIP() << "needs Xvfb";
@@ -247,8 +251,11 @@ TEST(window_under_xvfb, ASignalStopsTheGameWithItsOwnStatus) {
     int status;
     const char* message;
   };
-  const signal_case cases[] = {{SIGINT, 130, "torma: interrupted; the game stopped"},
-                               {SIGTERM, 143, "torma: terminated; the game stopped"}};
+  const signal_case cases[] = {
+      {SIGINT, 130, "torma: interrupted; the game stopped"},
+      {SIGTERM, 143, "torma: terminated; the game stopped"},
+      {SIGHUP, 129, "torma: hung up; the game stopped"},
+      {SIGPIPE, 141, "torma: the output's reader went away; the game stopped"}};
   test_support::temp_directory data, work;
   test_support::write_fixture_data(data);
   virtual_display display(*xvfb);
@@ -256,22 +263,130 @@ TEST(window_under_xvfb, ASignalStopsTheGameWithItsOwnStatus) {
   // The title waits long enough for the signal to come during the run.
   const std::string script_text = "0 wait 600\n0 space down\n";
   const fs::path script = work.write("keys.txt", {script_text.begin(), script_text.end()});
+  const fs::path outputs = work.path() / "outputs";
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
+    for (const int times : {1, 2}) {
+      SCOPED_TRACE(std::string(c.message) + " x" + std::to_string(times));
+      fs::create_directories(outputs);
+      const fs::path out = work.path() / "window.out";
+      const pid_t game = start(
+          {TORMA_BINARY, "--script", script.string(), "--data", data.path().string(), "--trace",
+           (outputs / "trace.jsonl").string(), "--gif", (outputs / "run.gif").string()},
+          {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, out);
+      ASSERT_GT(game, 0);
+      const auto said = [&out] { return fs::exists(out) ? test_support::read_file(out) : ""; };
+      // The start-up lines come once the window's frontend is listening.
+      for (int i = 0; i < 100 && said().find("Loading") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      for (int n = 0; n < times; ++n) kill(game, c.signal);
+      EXPECT_EQ(finish(game), c.status);
+      const std::string told = said();
+      EXPECT_NE(told.find(c.message), std::string::npos) << told;
+      EXPECT_EQ(told.find("torma: "), told.rfind("torma: ")) << "one message: " << told;
+      EXPECT_TRUE(fs::exists(outputs / "trace.jsonl"));
+      for (const auto& entry : fs::directory_iterator(outputs)) {
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+      }
+      fs::remove_all(outputs);
+    }
+  }
+}
+
+// The display going away mid-game (its server ended): torma says so, the
+// run's outputs are kept, and it exits as for a hang-up, not with Xlib's
+// own lines.
+TEST(window_under_xvfb, TheDisplayGoingAwayStopsTheGameAndKeepsItsOutputs) {
+  const auto xvfb = find_program("Xvfb");
+  if (!xvfb) GTEST_SKIP() << "needs Xvfb";
+  test_support::temp_directory data, work;
+  test_support::write_fixture_data(data);
+  auto display = std::make_unique<virtual_display>(*xvfb);
+  ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
+  const std::string script_text = "0 wait 600\n0 space down\n";
+  const fs::path script = work.write("keys.txt", {script_text.begin(), script_text.end()});
+  const fs::path outputs = work.path() / "outputs";
+  fs::create_directories(outputs);
+  const fs::path out = work.path() / "window.out";
+  const pid_t game =
+      start({TORMA_BINARY, "--script", script.string(), "--data", data.path().string(), "--trace",
+             (outputs / "trace.jsonl").string(), "--gif", (outputs / "run.gif").string()},
+            {"DISPLAY=" + display->name(), "SDL_AUDIODRIVER=dummy"}, out);
+  ASSERT_GT(game, 0);
+  const auto said = [&out] { return fs::exists(out) ? test_support::read_file(out) : ""; };
+  for (int i = 0; i < 100 && said().find("Loading") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  display.reset();  // the server ends
+  EXPECT_EQ(finish(game), 129) << said();
+  const std::string told = said();
+  EXPECT_NE(told.find("torma: the display went away; the game stopped\n"), std::string::npos)
+      << told;
+  EXPECT_EQ(told.find("XIO"), std::string::npos) << told;
+  EXPECT_TRUE(fs::exists(outputs / "trace.jsonl"));
+  if (fs::exists(outputs / "run.gif")) {  // once the title was shown
+    const std::string replay = test_support::read_file(outputs / "run.gif");
+    EXPECT_EQ(replay.substr(0, 6), "GIF89a");
+    EXPECT_EQ(replay.back(), ';') << "a replay ends with its trailer";
+  }
+  for (const auto& entry : fs::directory_iterator(outputs)) {
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+  }
+}
+
+// A person's keys recorded: kept when a signal ends the game, and a
+// recording that cannot be written stops the game saying why.
+TEST(window_under_xvfb, ARecordingIsKeptOrItsFailureTold) {
+  const auto xvfb = find_program("Xvfb");
+  if (!xvfb) GTEST_SKIP() << "needs Xvfb";
+  test_support::temp_directory data, work;
+  test_support::write_fixture_data(data);
+  virtual_display display(*xvfb);
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  test_support::small_disk disk(16 * 1024);
+  struct record_case {
+    const char* what;
+    fs::path file;
+    int status;
+    std::string message;
+  };
+  std::vector<record_case> cases = {{"stopped by a signal", work.path() / "keys.txt", 143,
+                                     "torma: terminated; the game stopped"}};
+  if (disk.mounted()) {
+    // The disk full before the recording begins.
+    std::FILE* filler = std::fopen((disk.path() / "filler").c_str(), "wb");
+    ASSERT_NE(filler, nullptr);
+    const std::vector<char> block(1024, 0);
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+           std::fflush(filler) == 0) {
+    }
+    std::fclose(filler);
+    cases.push_back({"on a full disk", disk.path() / "keys.txt", 2,
+                     "torma: cannot write recording \"" + (disk.path() / "keys.txt").string() +
+                         "\": No space left on device"});
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     const fs::path out = work.path() / "window.out";
-    const pid_t game =
-        start({TORMA_BINARY, "--script", script.string(), "--data", data.path().string()},
-              {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, out);
+    const pid_t game = start({TORMA_BINARY, "--record", c.file.string(), "--data",
+                              data.path().string(), "--start-time", "01:02:03"},
+                             {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, out);
     ASSERT_GT(game, 0);
     const auto said = [&out] { return fs::exists(out) ? test_support::read_file(out) : ""; };
-    // The start-up lines come once the window's frontend is listening.
     for (int i = 0; i < 100 && said().find("Loading") == std::string::npos; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    kill(game, c.signal);
+    if (c.status == 143) kill(game, SIGTERM);
     EXPECT_EQ(finish(game), c.status);
     EXPECT_NE(said().find(c.message), std::string::npos) << said();
+    if (c.status == 143) {
+      EXPECT_NE(test_support::read_file(c.file).find("# start-time 01:02:03"), std::string::npos);
+    } else {
+      EXPECT_FALSE(fs::exists(c.file));
+    }
   }
 }
 

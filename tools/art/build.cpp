@@ -112,9 +112,12 @@ void write_data(const std::vector<data_file>& files, const std::string& out_dir)
     throw art_error(
         format(tr("%s: cannot make the folder: %s"), out_dir.c_str(), error.message().c_str()));
   }
+  // All ten, or none: a failure leaves the folder's data files as they were.
+  std::vector<file_bytes> outputs;
   for (const data_file& file : files) {
-    write_file_bytes((std::filesystem::path(out_dir) / file.name).string(), file.bytes);
+    outputs.push_back({(std::filesystem::path(out_dir) / file.name).string(), file.bytes});
   }
+  write_files_together(outputs);
 }
 
 std::vector<uint8_t> repalette_png(const std::vector<uint8_t>& png_bytes,

@@ -193,9 +193,12 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
       from_png(file, palette_path, out_path, kind_name, out);
     } else if (repalette->parsed()) {
       const game_palette palette = load_palette_file(palette_path);
+      // Every file is read and made anew before any is replaced.
+      std::vector<file_bytes> rewritten;
       for (const std::string& png : png_files) {
-        write_file_bytes(png, repalette_png(read_file_bytes(png), palette, png));
+        rewritten.push_back({png, repalette_png(read_file_bytes(png), palette, png)});
       }
+      write_files_together(rewritten);
       out << format(tr_n("rewrote the palette of %zu PNG file",
                          "rewrote the palette of %zu PNG files", png_files.size()),
                     png_files.size())

@@ -43,6 +43,8 @@ bool parse_int(std::string_view word, int& value) {
 }  // namespace
 
 game_palette parse_palette_text(std::string_view text, const std::string& source) {
+  // A byte-order mark, as some editors begin a UTF-8 file with.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   game_palette palette{};
   std::array<int, palette_entries> defined_on{};  // line of each entry, 0 if not yet seen
   int line_number = 0;
@@ -72,8 +74,9 @@ game_palette parse_palette_text(std::string_view text, const std::string& source
     int values[4];
     for (int k = 0; k < 4; ++k) {
       if (!parse_int(words[k], values[k])) {
-        throw art_error(where +
-                        format(tr("\"%s\" is not a whole number"), std::string(words[k]).c_str()));
+        // Escaped here: a NUL in the word would end the text it is put in.
+        const std::string word = without_control_bytes(std::string(words[k]));
+        throw art_error(where + format(tr("\"%s\" is not a whole number"), word.c_str()));
       }
     }
     const int index = values[0];

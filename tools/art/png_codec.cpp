@@ -51,6 +51,26 @@ void on_write(png_structp png, png_bytep data, size_t length) {
 
 void on_flush(png_structp) {}
 
+// The largest picture side torma-art reads (the game's pictures are at most
+// 320 wide), and the most an ancillary chunk may hold.
+constexpr png_uint_32 largest_side = 4096;
+constexpr png_alloc_size_t largest_chunk = 1024 * 1024;
+
+// Every chunk's declared length fits in what is left of the file, checked
+// before libpng reads (and makes room for) any of them.
+bool chunks_fit(const std::vector<uint8_t>& bytes) {
+  std::size_t at = 8;
+  while (at + 12 <= bytes.size()) {
+    const uint32_t length = uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 |
+                            uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    if (length > bytes.size() - at - 12) return false;
+    const bool end = std::memcmp(&bytes[at + 4], "IEND", 4) == 0;
+    at += 12 + std::size_t{length};
+    if (end) return true;
+  }
+  return false;
+}
+
 // Reads the whole file into `out`; returns false with s.error set on failure.
 // Only plain C data is live across setjmp here.
 bool read_png(png_structp png, png_infop info, indexed_png* out, int* colour_type,
@@ -68,7 +88,7 @@ bool read_png(png_structp png, png_infop info, indexed_png* out, int* colour_typ
   png_read_update_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
-  if (width > 16384 || height > 16384) {
+  if (width > largest_side || height > largest_side) {
     png_error(png, tr("picture is too large"));
   }
   png_colorp colours = nullptr;
@@ -154,6 +174,9 @@ indexed_png decode_indexed_png(const std::vector<uint8_t>& bytes, const std::str
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
     throw art_error(format(tr("%s: not a PNG file"), source.c_str()));
   }
+  if (!chunks_fit(bytes)) {
+    throw art_error(format(tr("%s: bad PNG: %s"), source.c_str(), tr("file ends too soon")));
+  }
   png_session session;
   session.input = &bytes;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &session, on_error, on_warning);
@@ -163,6 +186,10 @@ indexed_png decode_indexed_png(const std::vector<uint8_t>& bytes, const std::str
     throw art_error(format(tr("%s: out of memory"), source.c_str()));
   }
   png_set_read_fn(png, &session, on_read);
+  // What a chunk may make libpng hold, and the largest picture: no file can
+  // ask for more memory than its own pictures need.
+  png_set_chunk_malloc_max(png, largest_chunk);
+  png_set_user_limits(png, largest_side, largest_side);
   indexed_png result;
   int colour_type = -1;
   std::vector<png_bytep> rows;

@@ -51,8 +51,10 @@ parsed_command_line parse_command_line(int argc, const char* const* argv) {
       std::string(data_search_help) +
       "\nExit status: 0 after the report, --max-passes, --help or --version; 1 when the data\n"
       "files cannot be found or one cannot be opened; 2 for a bad command line, a script that\n"
-      "cannot be read, is malformed or runs out at the title, a file that cannot be written, or\n"
-      "no display; 130 after Ctrl+C, 143 after SIGTERM.\n");
+      "cannot be read, is malformed or runs out at the title, two outputs on one file, a file\n"
+      "that cannot be written, or no display; 129 after SIGHUP or the display going away, 130\n"
+      "after Ctrl+C, 141 after SIGPIPE, 143 after SIGTERM. A run that fails leaves the files it\n"
+      "would write as they were; one that a signal stops keeps what it wrote.\n");
   options o;
   std::string console = "utf8";
 

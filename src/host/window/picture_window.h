@@ -69,6 +69,7 @@ class picture_window {
   std::string open();
   void close();
   bool is_open() const { return window_ != nullptr; }
+  SDL_Window* sdl_window() const { return window_; }
   // The host display's refresh rate in hertz (60 when it does not say).
   int refresh_rate() const;
 

@@ -10,6 +10,7 @@
 
 #include "host/cli/exit_status.h"
 #include "host/output/png_file.h"
+#include "host/window/display_loss.h"
 #include "host/window/gamepads.h"
 #include "host/window/picture_window.h"
 #include "host/window/quiet_standard_error.h"
@@ -126,11 +127,20 @@ window_frontend::window_frontend(const options& options, std::FILE* errors, stop
   if (!note.empty()) {
     std::fprintf(errors_, "torma: %s\n", note.c_str());
   }
+  watch_display(devices_->window.sdl_window());
   redraw_timer_.set_period(nanoseconds_per_second /
                            static_cast<uint64_t>(devices_->window.refresh_rate()));
 }
 
 window_frontend::~window_frontend() {
+  if (display_lost()) {
+    // Closing a window waits for the display to say it is gone, which a
+    // display that went away never does: the process ends without it.
+    devices_->speaker.reset();
+    devices_->pads.reset();
+    static_cast<void>(devices_.release());
+    return;
+  }
   devices_->window.close();
   devices_->speaker.reset();
   devices_->pads.reset();
@@ -299,6 +309,7 @@ void window_frontend::clock_slice() {
 }
 
 void window_frontend::keep_lively(uint64_t wall) {
+  if (display_lost() && ending_ == ending::none) signals_.display_lost();
   if (signals_.caught() != 0 && ending_ == ending::none) {
     end(ending::signalled);
   }
@@ -463,7 +474,7 @@ void window_frontend::hold_final_screen() {
   devices_->window.redraw();
   devices_->window.show(final_screen_);
   for (;;) {
-    if (signals_.caught() != 0) {
+    if (signals_.caught() != 0 || display_lost()) {
       return;
     }
     SDL_Event event;

@@ -493,12 +493,27 @@
     canvas.toBlob((blob) => download(blob, "torma-" + number + ".png"), "image/png");
   });
   const recordingFile = "/out/torma-recording.txt";
+  // The recording takes its name when the game is over; while it runs, its
+  // keys so far are in the hidden temporary file beside that name.
   function recording() {
+    const names = [recordingFile];
     try {
-      return Module.FS.readFile(recordingFile, { encoding: "utf8" });
+      for (const name of Module.FS.readdir("/out")) {
+        if (name.startsWith(".torma-recording.txt.") && name.endsWith(".part")) {
+          names.push("/out/" + name);
+        }
+      }
     } catch (error) {
-      return null;
+      // no folder yet: no recording either
     }
+    for (const name of names) {
+      try {
+        return Module.FS.readFile(name, { encoding: "utf8" });
+      } catch (error) {
+        // not this one
+      }
+    }
+    return null;
   }
   $("recording").addEventListener("click", () => {
     const keys = recording();
