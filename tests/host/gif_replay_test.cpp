@@ -172,4 +172,17 @@ TEST(gif_replay, TheFileTakesItsNameOnlyWhenCommitted) {
   EXPECT_THROW(host::gif_replay(work.path() / "missing" / "run.gif"), std::runtime_error);
 }
 
+// A run stopped while frames are still being made and compressed (a signal,
+// a failed trace) drops its replay at once: no file, nothing left behind.
+TEST(gif_replay, ADroppedReplayLeavesNothingWhateverItWasDoing) {
+  temp_directory work;
+  {
+    host::gif_replay replay(work.path() / "run.gif");
+    for (uint64_t n = 0; n < 40; ++n) {
+      replay.show(n * 100 * ms, with_block(filled(240, 3), static_cast<int>(n * 7), 50, 9));
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(work.path()));
+}
+
 }  // namespace

@@ -73,6 +73,7 @@ cases=(
   "^torma: .*bad-keys.txt.*клавиша|^torma: .*bad-keys.txt.*unknown key|$torma --headless --data $work/data --script bad-keys.txt"
   "^torma: не удаётся записать трассу|^torma: cannot write trace|$torma --headless --data $work/data --script keys.txt --trace $work/no/such/folder/trace.jsonl"
   "^torma: для --capture нужен --capture-dir|^torma: --capture needs --capture-dir|$torma --headless --data $work/data --script keys.txt --capture 1"
+  "^torma-art: нужен параметр --out|^torma-art: --out is required|$torma_art build --assets $work/empty"
   "^torma-art: .*palette.txt: не удаётся открыть|^torma-art: .*palette.txt: cannot open|$torma_art build --assets $work/empty --out $work/out"
 )
 # torma finds the data files of the build it comes from; a copy elsewhere

@@ -135,10 +135,20 @@ TEST_F(cli, FailuresExitNonZeroWithAMessage) {
        "give --kind"},
       {{"to-png", work.file("worm.pic"), "-o", work.file("w.png")}, 2, "needs --palette"},
       {{"build", "--assets", assets.path().string()}, 2, "--out is required"},
-      {{"paint"}, 2, "subcommand"},
+      {{"paint"}, 2, "a command is required, one of: build, to-png, from-png, repalette, icon"},
       {{"icon", "--assets", assets.path().string(), "--size", "8", "-o", work.file("i.png")},
        2,
-       "--size"},
+       "--size: expected a whole number from 16 to 512, not \"8\""},
+      {{"icon", "--assets", assets.path().string(), "--size", "16", "--format", "gif", "-o",
+        work.file("i.png")},
+       2,
+       "--format: expected png or header, not \"gif\""},
+      {{"icon", "--assets", assets.path().string(), "-o", work.file("i.png"), "--size"},
+       2,
+       "--size needs a value"},
+      {{"build", "--assets", assets.path().string(), "--out", data.path().string(), "extra"},
+       2,
+       "this argument was not expected: extra"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(run(c.args), c.status) << c.message;

@@ -1,8 +1,9 @@
 // Unpaced passes a second, the web version in headless Chromium beside the
 // native build, on the same script (a whole game, to the clock's end):
-//   node benchmark.js --torma build/torma --web build-web/web [--runs 3]
-// Prints both rates (the best of --runs turns each), their ratio and the
-// sizes of the page's files.
+//   node benchmark.js --torma build/torma --web build-web/web [--runs 5]
+// Runs the two in turn, --runs pairs, and prints each one's rate and the
+// browser's share of native pair by pair (minimum, median, maximum: a pair
+// sees the machine as it was then), and the sizes of the page's files.
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -14,23 +15,19 @@ const { launchChromium, option } = require("./chromium.js");
 
 const torma = path.resolve(option("--torma", "build/torma"));
 const webDir = path.resolve(option("--web", "build-web/web"));
-const runs = Number(option("--runs", "3"));
+const runs = Number(option("--runs", "5"));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "torma-web-benchmark-"));
 const script = path.join(work, "to-the-end.txt");
 fs.writeFileSync(script, "0 space down\n1 up down\n50 left down\n80 left up\n");
 
+// The run's own time, as --timedemo measures it (the game from start to end,
+// without the process's start), like the page's own figure for its run.
 function native() {
-  const trace = path.join(work, "trace.jsonl");
-  spawnSync(torma, ["--headless", "--script", script, "--trace", trace]);
-  const passes = fs.readFileSync(trace, "utf8").trim().split("\n").length;
-  let best = Infinity;
-  {
-    const began = process.hrtime.bigint();
-    const run = spawnSync(torma, ["--headless", "--script", script], { stdio: "ignore" });
-    if (run.status !== 0) throw new Error(`torma exited with ${run.status}`);
-    best = Math.min(best, Number(process.hrtime.bigint() - began) / 1e6);
-  }
-  return { passes, milliseconds: best };
+  const run = spawnSync(torma, ["--headless", "--script", script, "--timedemo"], { encoding: "utf8" });
+  if (run.status !== 0) throw new Error(`torma exited with ${run.status}`);
+  const timed = /timedemo: (\d+) passes, ([0-9.]+) s real/.exec(run.stdout);
+  if (!timed) throw new Error("torma printed no timedemo line");
+  return { passes: Number(timed[1]), milliseconds: Number(timed[2]) * 1000 };
 }
 
 async function web(browser, origin) {
@@ -64,21 +61,25 @@ function size(file) {
   const server = await serve({ "/bench/": work, "/": webDir });
   const browser = await launchChromium(path.join(work, "profile"));
   try {
-    // Turn about, best of each: the machine may be busy with other work.
+    // Turn about, pair by pair: the machine may be busy with other work.
     const origin = `http://127.0.0.1:${server.address().port}`;
-    let n = { milliseconds: Infinity };
-    let w = { milliseconds: Infinity };
-    for (let round = 0; round < runs; ++round) {
-      const a = native();
-      if (a.milliseconds < n.milliseconds) n = a;
-      const b = await web(browser, origin);
-      if (b.milliseconds < w.milliseconds) w = b;
-    }
     const rate = (r) => (r.passes / r.milliseconds) * 1000;
-    console.log(`native:   ${rate(n).toFixed(0)} passes/s (${n.passes} passes in ${n.milliseconds.toFixed(0)} ms)`);
-    console.log(`chromium: ${rate(w).toFixed(0)} passes/s (${w.passes} passes in ${w.milliseconds.toFixed(0)} ms, ` +
-                `of which the browser's own turns ${w.turns.toFixed(0)} ms)`);
-    console.log(`the browser runs at ${((rate(w) / rate(n)) * 100).toFixed(0)}% of native`);
+    const pairs = [];
+    for (let round = 0; round < runs; ++round) {
+      const n = native();
+      const w = await web(browser, origin);
+      pairs.push({ native: rate(n), web: rate(w), share: rate(w) / rate(n), passes: n.passes });
+    }
+    const spread = (values, digits) => {
+      const sorted = [...values].sort((a, b) => a - b);
+      const middle = sorted.length >> 1;
+      const median = sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+      const shown = (v) => v.toFixed(digits);
+      return `${shown(sorted[0])} min, ${shown(median)} median, ${shown(sorted[sorted.length - 1])} max`;
+    };
+    console.log(`native:   passes/s ${spread(pairs.map((p) => p.native), 0)} (${pairs[0].passes} passes a run)`);
+    console.log(`chromium: passes/s ${spread(pairs.map((p) => p.web), 0)}`);
+    console.log(`chromium / native, pair by pair: ${spread(pairs.map((p) => p.share), 2)} of ${pairs.length} pairs`);
     console.log(`${size("torma.wasm")}, ${size("torma.js")}`);
   } finally {
     await browser.close();

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,27 @@ using host::tr;
 using host::tr_n;
 
 namespace {
+
+// The text in quotation marks, as messages show a value given.
+std::string quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
+
+// A check of a whole number from `least` to `most`, refused in our words.
+CLI::Validator whole_number_from(int least, int most) {
+  return CLI::Validator(
+      [least, most](const std::string& text) {
+        int value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (text.empty() || error != std::errc() || stop != end || value < least || value > most) {
+          return format(tr("expected a whole number from %d to %d, not %s"), least, most,
+                        quoted(text).c_str());
+        }
+        return std::string();
+      },
+      "");
+}
 
 bool ends_with(const std::string& s, std::string_view suffix) {
   return s.size() >= suffix.size() &&
@@ -100,6 +122,8 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   app.set_version_flag("--version", "torma-art " TORMA_ART_VERSION,
                        tr("Display program version information and exit"));
   app.require_subcommand(1);
+  // Set before the commands, which take it from here.
+  app.failure_message(host::own_failure_message);
 
   std::string assets_dir;
   std::string out_dir;
@@ -158,10 +182,16 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   icon->add_option("--size", icon_size,
                    format(tr("width and height in pixels, %d to %d"), min_icon_size, max_icon_size))
       ->required()
-      ->check(CLI::Range(min_icon_size, max_icon_size).description(""))
+      ->check(whole_number_from(min_icon_size, max_icon_size))
       ->type_name(tr("N"));
   icon->add_option("--format", icon_format, tr("png, or header: C++ constants of its pixels"))
-      ->check(CLI::IsMember({"png", "header"}).description(""))
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            return text == "png" || text == "header"
+                       ? std::string()
+                       : format(tr("expected png or header, not %s"), quoted(text).c_str());
+          },
+          ""))
       ->type_name("png|header");
   icon->add_option("-o,--output", out_path, tr("file to write"))->required()->type_name(tr("FILE"));
 

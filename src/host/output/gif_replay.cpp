@@ -1,12 +1,15 @@
 #include "host/output/gif_replay.h"
 
 #include <gif_lib.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace host {
 
@@ -14,6 +17,11 @@ namespace {
 
 constexpr uint64_t nanoseconds_per_hundredth = 10'000'000;
 constexpr uint64_t longest_delay = 0xFFFF;  // what a frame's 16-bit delay holds
+// Pictures waiting for the replay's thread, and images being compressed at
+// once: enough to keep it and the compression beside the game, few enough to
+// hold little memory.
+constexpr std::size_t most_requests = 4;
+constexpr std::size_t most_compressing = 4;
 
 uint32_t colour_of(const pc::model::rgb& c) {
   return uint32_t{c.red} << 16 | uint32_t{c.green} << 8 | c.blue;
@@ -48,10 +56,94 @@ gif_replay::gif_replay(std::filesystem::path file) : out_(std::move(file), "GIF"
   gif_ = EGifOpen(this, put_bytes, &error);
   if (!gif_) out_.fail(GifErrorString(error));
   EGifSetGifVersion(gif_, true);
+  // The signals that stop a run are for the game's thread to hear: the
+  // replay's threads (this one and those it starts) block them.
+  struct blocked_signals {
+    blocked_signals() {
+      sigset_t stopping;
+      sigemptyset(&stopping);
+      for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&stopping, signal);
+      pthread_sigmask(SIG_BLOCK, &stopping, &before);
+    }
+    ~blocked_signals() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }
+    sigset_t before;
+  } blocked;
+  thread_ = std::thread([this] { work(); });
 }
 
 gif_replay::~gif_replay() {
+  {
+    const std::lock_guard lock(mutex_);
+    abandoned_ = true;
+  }
+  request_changed_.notify_all();
+  if (thread_.joinable()) thread_.join();
+  compressing_.clear();  // each waits for its thread
   close_file();
+}
+
+void gif_replay::send(request r) {
+  std::unique_lock lock(mutex_);
+  request_changed_.wait(lock, [this] { return requests_.size() < most_requests || failure_; });
+  if (!failure_) requests_.push_back(std::move(r));
+  lock.unlock();
+  request_changed_.notify_all();
+}
+
+void gif_replay::throw_failure() {
+  std::exception_ptr failure;
+  {
+    const std::lock_guard lock(mutex_);
+    failure = failure_;
+  }
+  if (failure) {
+    finished_ = true;
+    std::rethrow_exception(failure);
+  }
+}
+
+void gif_replay::work() {
+  for (;;) {
+    request r;
+    {
+      std::unique_lock lock(mutex_);
+      request_changed_.wait(lock, [this] { return !requests_.empty() || abandoned_; });
+      if (abandoned_) return;
+      r = std::move(requests_.front());
+      requests_.pop_front();
+    }
+    request_changed_.notify_all();
+    try {
+      if (r.finish) {
+        finish_now(r.time);
+        return;
+      }
+      show_now(r.time, r.picture);
+    } catch (...) {
+      {
+        const std::lock_guard lock(mutex_);
+        failure_ = std::current_exception();
+        requests_.clear();
+      }
+      request_changed_.notify_all();
+      return;
+    }
+  }
+}
+
+void gif_replay::show(uint64_t time, pc::model::indexed_picture picture) {
+  if (finished_) return;
+  throw_failure();
+  started_ = true;
+  send({false, time, std::move(picture)});
+}
+
+void gif_replay::finish(uint64_t time) {
+  if (finished_) return;
+  send({true, time, {}});
+  thread_.join();
+  throw_failure();
+  finished_ = true;
 }
 
 int gif_replay::put_bytes(GifFileType* gif, const unsigned char* bytes, int count) {
@@ -75,7 +167,7 @@ void gif_replay::close_file() {
 
 void gif_replay::fail(int error) {
   close_file();
-  finished_ = true;
+  closed_ = true;
   if (write_error_ != 0) out_.fail(write_error_);
   out_.fail(GifErrorString(error));
 }
@@ -100,8 +192,8 @@ uint64_t gif_replay::hundredths_at(uint64_t time) const {
   return (time - origin_ + nanoseconds_per_hundredth / 2) / nanoseconds_per_hundredth;
 }
 
-void gif_replay::show(uint64_t time, const pc::model::indexed_picture& picture) {
-  if (finished_) return;
+void gif_replay::show_now(uint64_t time, const pc::model::indexed_picture& picture) {
+  if (closed_) return;
   canvas placed = place(picture);
   if (!pending_) {
     origin_ = time;
@@ -125,19 +217,20 @@ void gif_replay::show(uint64_t time, const pc::model::indexed_picture& picture) 
   pending_ = pending_frame{std::move(placed), start};
 }
 
-void gif_replay::finish(uint64_t time) {
-  if (finished_) return;
+void gif_replay::finish_now(uint64_t time) {
+  if (closed_) return;
   if (!pending_) {
     close_file();  // nothing shown: no file
-    finished_ = true;
+    closed_ = true;
     return;
   }
   write_frame(pending_->picture, hundredths_at(time) - pending_->start);
+  while (!compressing_.empty()) write_compressed();
   int error = 0;
   const int closed = EGifCloseFile(gif_, &error);
   gif_ = nullptr;
   if (closed != GIF_OK) fail(error);
-  finished_ = true;
+  closed_ = true;
   out_.finish();
 }
 
@@ -205,51 +298,41 @@ void gif_replay::write_frame(const canvas& picture, uint64_t delay) {
 
 void gif_replay::write_image(const canvas& picture, int left, int top, int right, int bottom,
                              uint16_t delay, int transparent) {
-  GraphicsControlBlock control{};
-  control.DisposalMode = DISPOSE_DO_NOT;
-  control.UserInputFlag = false;
-  control.DelayTime = delay;
-  control.TransparentColor = transparent;
-  GifByteType extension[4];
-  const size_t length = EGifGCBToExtension(&control, extension);
-  if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) !=
-      GIF_OK) {
-    fail(gif_->Error);
-  }
-  const int columns = right - left + 1;
-  const int rows = bottom - top + 1;
-  std::optional<colour_map> local;
-  if (picture.palette != global_palette_) {
-    local.emplace(picture.palette);
-  } else if (gif_->Image.ColorMap) {
-    // giflib keeps a copy of the last frame's own colour map and would drop
-    // it unfreed for a frame without one.
-    GifFreeMapObject(gif_->Image.ColorMap);
-    gif_->Image.ColorMap = nullptr;
-  }
-  if (EGifPutImageDesc(gif_, left, top, columns, rows, false, local ? local->map : nullptr) !=
-      GIF_OK) {
-    fail(gif_->Error);
-  }
+  gif_image image;
+  image.left = left;
+  image.top = top;
+  image.columns = right - left + 1;
+  image.rows = bottom - top + 1;
+  image.delay = delay;
+  image.transparent = transparent;
+  if (picture.palette != global_palette_) image.local_palette = picture.palette;
+  image.pixels.resize(static_cast<std::size_t>(image.columns) *
+                      static_cast<std::size_t>(image.rows));
   const auto colours = colours_of(picture.palette);
-  std::vector<GifPixelType> line(static_cast<std::size_t>(columns));
+  GifPixelType* out = image.pixels.data();
   for (int y = top; y <= bottom; ++y) {
     for (int x = left; x <= right; ++x) {
       const std::size_t i = static_cast<std::size_t>(y) * width + x;
       const uint8_t index = picture.indices[i];
       const uint32_t colour = colours[index];
       const bool keep = transparent != NO_TRANSPARENT_COLOR && colour == shown_[i];
-      line[static_cast<std::size_t>(x - left)] =
-          keep ? static_cast<GifPixelType>(transparent) : index;
+      *out++ = keep ? static_cast<GifPixelType>(transparent) : index;
       shown_[i] = colour;
     }
-    if (EGifPutLine(gif_, line.data(), columns) != GIF_OK) fail(gif_->Error);
   }
-  // giflib keeps its own copy of a local colour map after the image, and
-  // 5.2.1 never frees the last one: free it once the image is written.
-  if (gif_->Image.ColorMap != nullptr) {
-    GifFreeMapObject(gif_->Image.ColorMap);
-    gif_->Image.ColorMap = nullptr;
+  if (compressing_.size() >= most_compressing) write_compressed();
+  compressing_.push_back(
+      std::async(std::launch::async, [image = std::move(image), palette = global_palette_] {
+        return encode_gif_image(image, width, height, palette);
+      }));
+}
+
+void gif_replay::write_compressed() {
+  const std::vector<uint8_t> bytes = compressing_.front().get();
+  compressing_.pop_front();
+  if (put_bytes(gif_, bytes.data(), static_cast<int>(bytes.size())) !=
+      static_cast<int>(bytes.size())) {
+    fail(E_GIF_ERR_WRITE_FAILED);
   }
 }
 

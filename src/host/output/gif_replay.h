@@ -2,14 +2,26 @@
 // as it was shown in the machine's virtual time. Frames are written as they
 // become complete through an output_file, which takes the wanted name at
 // `commit`, once the run is over and went well.
+//
+// The work is done beside the game: the pictures are compared and the frames
+// made on a thread of the replay's own, and each frame's image compressed on
+// a thread of its own, several at once, written in their order. The file's
+// bytes are those of doing it all in turn.
 #pragma once
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <exception>
 #include <filesystem>
+#include <future>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
+#include "host/output/gif_image_encoding.h"
 #include "host/output/output_file.h"
 #include "pc/model/vga.h"
 
@@ -37,19 +49,26 @@ class gif_replay {
 
   // From `time` (virtual nanoseconds, never going back) the monitor shows
   // `picture`. The first call starts the replay. Throws std::runtime_error
-  // if the file cannot be written.
-  void show(uint64_t time, const pc::model::indexed_picture& picture);
-  // The replay ended at `time`: writes the last picture and closes the file.
-  // Throws as `show` does.
+  // if the file cannot be written (found by then: a failure is thrown by a
+  // later call).
+  void show(uint64_t time, pc::model::indexed_picture picture);
+  // The replay ended at `time`: writes the last picture and closes the file,
+  // once all before it is written. Throws as `show` does.
   void finish(uint64_t time);
   // The run went well: the finished file takes its name. Without any picture
   // shown there is no file. Throws as `show` does.
   void commit();
 
-  bool started() const { return pending_.has_value(); }
+  bool started() const { return started_; }
   bool finished() const { return finished_; }
 
  private:
+  // What the caller asks of the replay's thread.
+  struct request {
+    bool finish = false;
+    uint64_t time = 0;
+    pc::model::indexed_picture picture;
+  };
   struct canvas {
     std::vector<uint8_t> indices;  // width x height
     std::array<pc::model::rgb, 256> palette{};
@@ -59,11 +78,22 @@ class gif_replay {
     uint64_t start;  // hundredths of a second since the first picture
   };
 
+  // The caller's side.
+  void send(request r);
+  void wait_for_thread();
+  void throw_failure();
+  // The replay's thread: the requests in order, until a finish.
+  void work();
+  void show_now(uint64_t time, const pc::model::indexed_picture& picture);
+  void finish_now(uint64_t time);
+
   static canvas place(const pc::model::indexed_picture& picture);
   uint64_t hundredths_at(uint64_t time) const;
   void write_frame(const canvas& picture, uint64_t delay);
   void write_image(const canvas& picture, int left, int top, int right, int bottom, uint16_t delay,
                    int transparent);
+  // The oldest image being compressed, written once it is done.
+  void write_compressed();
   void start_file(const canvas& first);
   void close_file();
   [[noreturn]] void fail(int error);
@@ -73,13 +103,26 @@ class gif_replay {
   output_file out_;
   int write_error_ = 0;  // errno of the write that failed
   GifFileType* gif_ = nullptr;
-  bool finished_ = false;
+  bool closed_ = false;  // on the replay's thread: no more frames
   uint64_t origin_ = 0;
   std::optional<pending_frame> pending_;
   bool screen_written_ = false;
   std::array<pc::model::rgb, 256> global_palette_{};
   // The colours a decoder shows after the frames written so far.
   std::vector<uint32_t> shown_;
+  // The images being compressed, oldest first.
+  std::deque<std::future<std::vector<uint8_t>>> compressing_;
+
+  // Between the caller and the replay's thread.
+  std::mutex mutex_;
+  std::condition_variable request_changed_;
+  std::deque<request> requests_;
+  bool abandoned_ = false;  // the replay is dropped: the rest is not done
+  std::exception_ptr failure_;
+  // The caller's own.
+  bool started_ = false;
+  bool finished_ = false;
+  std::thread thread_;
 };
 
 }  // namespace host

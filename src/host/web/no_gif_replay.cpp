@@ -12,7 +12,7 @@ gif_replay::gif_replay(std::filesystem::path file) : out_(file, "GIF") {
 
 gif_replay::~gif_replay() = default;
 
-void gif_replay::show(uint64_t /*time*/, const pc::model::indexed_picture& /*picture*/) {}
+void gif_replay::show(uint64_t /*time*/, pc::model::indexed_picture /*picture*/) {}
 
 void gif_replay::finish(uint64_t /*time*/) {}
 

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <regex>
+#include <string>
 
 #include "host/words/words.h"
 
@@ -34,6 +37,38 @@ class words_formatter : public CLI::Formatter {
     return line + "\n";
   }
 };
+
+// A refusal of the option library in the program's own words, with the
+// hint to --help: the forms CLI11 words itself (a missing option or
+// command, arguments left over, an option without its value), each a whole
+// message of its own. Other refusals (a value's check) are the program's
+// own words already.
+inline std::string own_failure_message(const CLI::App* app, const CLI::Error& error) {
+  const std::string said = error.what();
+  std::smatch part;
+  std::string message = said;
+  if (said == "A subcommand is required") {
+    std::string commands;
+    for (const CLI::App* command : app->get_subcommands({})) {
+      commands += (commands.empty() ? "" : ", ") + command->get_name();
+    }
+    message = format(tr("a command is required, one of: %s"), commands.c_str());
+  } else if (std::regex_match(said, part, std::regex("(-[^ ]+) is required"))) {
+    message = format(tr("%s is required"), part[1].str().c_str());
+  } else if (std::regex_match(
+                 said, part,
+                 std::regex("The following arguments? (?:was|were) not expected: (.*)"))) {
+    const std::string extras = part[1].str();
+    const auto count =
+        static_cast<unsigned long>(std::count(extras.begin(), extras.end(), ' ') + 1);
+    message = format(
+        tr_n("this argument was not expected: %s", "these arguments were not expected: %s", count),
+        extras.c_str());
+  } else if (std::regex_match(said, part, std::regex("(-[^ :]+): [0-9]+ required .* missing"))) {
+    message = format(tr("%s needs a value"), part[1].str().c_str());
+  }
+  return message + "\n" + tr("Run with --help for more information.") + "\n";
+}
 
 inline void translate_help(CLI::App& app, std::shared_ptr<words_formatter> formatter = nullptr) {
   if (!formatter) formatter = std::make_shared<words_formatter>();

@@ -72,10 +72,12 @@ indexed_picture vga::scan_out_from(unsigned start) const {
   picture.indices.resize(static_cast<std::size_t>(picture_width) * rows);
   picture.palette = palette();
   uint8_t* out = picture.indices.data();
+  // Four pixels for each address: one from each plane, in plane order.
   for (unsigned r = 0; r < static_cast<unsigned>(rows); ++r) {
     const unsigned row_start = start + r * stride;
-    for (unsigned x = 0; x < picture_width; ++x) {
-      *out++ = byte_at(x & 3u, (row_start + (x >> 2) * step) & 0xFFFFu);
+    for (unsigned column = 0; column < picture_width / 4; ++column) {
+      const unsigned offset = (row_start + column * step) & 0xFFFFu;
+      for (unsigned p = 0; p < plane_count; ++p) *out++ = byte_at(p, offset);
     }
   }
   return picture;
