@@ -34,15 +34,20 @@ using launch_support::status_of;
 class launcher : public ::testing::Test {
  protected:
   launcher() {
+    test_support::write_fixture_data(data_);
     const std::string keys = "0 space down\n1 up down\n300 esc down\n";
     script_ = logs_.write("keys.txt", {keys.begin(), keys.end()});
   }
+  // Data files of the test's own: what the machine has installed, in the
+  // places torma searches, does not change a run.
   std::vector<std::string> play(std::vector<std::string> more) {
-    std::vector<std::string> arguments = {"--headless", "--script", script_.string()};
+    std::vector<std::string> arguments = {"--headless", "--script", script_.string(), "--data",
+                                          data_.path().string()};
     arguments.insert(arguments.end(), more.begin(), more.end());
     return arguments;
   }
 
+  temp_directory data_;
   temp_directory logs_;
   temp_directory out_;
   std::filesystem::path script_;
@@ -127,10 +132,11 @@ TEST_F(launcher, ASignalEndsTheRunAfterItsPassAndKeepsItsOutputs) {
         const auto errors = logs_.path() / "errors.txt";
         int output[2];
         ASSERT_EQ(pipe(output), 0);
-        const pid_t child = start({{"--headless", "--script", script.string(), "--speed", "1000",
-                                    "--trace", trace.string(), "--gif", gif.string(), "--capture",
-                                    "1,2,3", "--capture-dir", out_.path().string()}},
-                                  errors, output[1]);
+        const pid_t child =
+            start({{"--headless", "--script", script.string(), "--data", data_.path().string(),
+                    "--speed", "1000", "--trace", trace.string(), "--gif", gif.string(),
+                    "--capture", "1,2,3", "--capture-dir", out_.path().string()}},
+                  errors, output[1]);
         close(output[1]);
         // The game has started once its start-up lines are out.
         std::string shown;

@@ -13,6 +13,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 printf '0 space down\n1 esc down\n' >keys.txt
 printf '0 space down\n1 jump down\n' >bad-keys.txt
+: >empty.txt
 mkdir empty
 
 # ru_RU.UTF-8 as a system may have it; made here with localedef when the
@@ -73,6 +74,8 @@ cases=(
   "^torma: .*bad-keys.txt.*клавиша|^torma: .*bad-keys.txt.*unknown key|$torma --headless --data $work/data --script bad-keys.txt"
   "^torma: не удаётся записать трассу|^torma: cannot write trace|$torma --headless --data $work/data --script keys.txt --trace $work/no/such/folder/trace.jsonl"
   "^torma: для --capture нужен --capture-dir|^torma: --capture needs --capture-dir|$torma --headless --data $work/data --script keys.txt --capture 1"
+  "^torma: нет дисплея|^torma: no display available|$torma --data $work/data --script keys.txt"
+  "^torma: сценарий кончился, пока игра ждёт клавишу|^torma: the script ran out while the game waits|$torma --headless --data $work/data --script empty.txt"
   "^torma-art: нужен параметр --out|^torma-art: --out is required|$torma_art build --assets $work/empty"
   "^torma-art: .*palette.txt: не удаётся открыть|^torma-art: .*palette.txt: cannot open|$torma_art build --assets $work/empty --out $work/out"
 )

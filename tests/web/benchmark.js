@@ -23,7 +23,9 @@ fs.writeFileSync(script, "0 space down\n1 up down\n50 left down\n80 left up\n");
 // The run's own time, as --timedemo measures it (the game from start to end,
 // without the process's start), like the page's own figure for its run.
 function native() {
-  const run = spawnSync(torma, ["--headless", "--script", script, "--timedemo"], { encoding: "utf8" });
+  // In C, so that the timedemo line is the English one read below.
+  const run = spawnSync(torma, ["--headless", "--script", script, "--timedemo"],
+    { encoding: "utf8", env: { ...process.env, LC_ALL: "C" } });
   if (run.status !== 0) throw new Error(`torma exited with ${run.status}`);
   const timed = /timedemo: (\d+) passes, ([0-9.]+) s real/.exec(run.stdout);
   if (!timed) throw new Error("torma printed no timedemo line");

@@ -8,6 +8,7 @@
 #include "host/cli/exit_status.h"
 #include "host/output/quoted_name.h"
 #include "host/script/script_reader.h"
+#include "host/words/words.h"
 
 namespace host {
 
@@ -95,10 +96,15 @@ int run_game(const options& command_line, const run_streams& streams, session_li
   if (settled.timedemo) {
     const double real_seconds = real.count();
     const double passes = session->passes();
-    std::fprintf(streams.console,
-                 "timedemo: %u passes, %.3f s real, %.1f passes a second, %.3f s virtual\n",
-                 session->passes(), real_seconds, real_seconds > 0 ? passes / real_seconds : 0.0,
-                 static_cast<double>(machine->clock().now()) / 1e9);
+    std::fprintf(
+        streams.console, "%s\n",
+        format(tr_n("timedemo: %u pass, %.3f s real, %.1f passes a second, %.3f s virtual",
+                    "timedemo: %u passes, %.3f s real, %.1f passes a second, %.3f s "
+                    "virtual",
+                    session->passes()),
+               session->passes(), real_seconds, real_seconds > 0 ? passes / real_seconds : 0.0,
+               static_cast<double>(machine->clock().now()) / 1e9)
+            .c_str());
     std::fflush(streams.console);
   }
 
@@ -109,8 +115,10 @@ int run_game(const options& command_line, const run_streams& streams, session_li
   } else if (status == exit_status::data_file) {
     const auto& failure = machine->disk_operating_system().last_open_failure();
     if (!failure.file_name.empty()) {
-      std::fprintf(streams.errors, "torma: cannot open data file %s: %s\n",
-                   quoted_name(failure.path).c_str(), failure.reason.c_str());
+      std::fprintf(streams.errors, "torma: %s\n",
+                   format(tr("cannot open data file %s: %s"), quoted_name(failure.path).c_str(),
+                          failure.reason.c_str())
+                       .c_str());
     }
   } else if (status == exit_status::ok && signals && signals->caught() != 0) {
     status = signals->exit_status();

@@ -11,6 +11,7 @@
 #include "host/run/stop_signals.h"
 #include "host/script/key_names.h"
 #include "host/script/title_wait.h"
+#include "host/words/words.h"
 
 namespace host {
 
@@ -130,8 +131,8 @@ void game_session::check_console() {
       stop_after_pass();
       return;
     }
-    stop_on_failure(std::string("cannot write the game's output: ") +
-                    std::strerror(console_.write_error()));
+    stop_on_failure(
+        format(tr("cannot write the game's output: %s"), std::strerror(console_.write_error())));
   }
 }
 
@@ -184,9 +185,9 @@ void game_session::input_status_polled() {
   }
   if (!options_.live_input) {
     stop_reason_ = options_.script_given
-                       ? "the script ran out while the game waits for a key at the title"
-                       : "no keys to play: a headless run takes them from --script FILE, and "
-                         "the game waits for a key at the title";
+                       ? tr("the script ran out while the game waits for a key at the title")
+                       : tr("no keys to play: a headless run takes them from --script FILE, and "
+                            "the game waits for a key at the title");
     machine_->request_stop(exit_status::error);
   }
 }

@@ -7,6 +7,7 @@
 #include "host/output/png_file.h"
 #include "host/web/page_bridge.h"
 #include "host/web/rgba_picture.h"
+#include "host/words/words.h"
 
 namespace host {
 
@@ -15,7 +16,7 @@ std::optional<output_file> write_indexed_png(const std::filesystem::path& file,
   std::vector<uint32_t> rgba;
   web::to_rgba(picture, rgba);
   if (!web::page::write_png(file.string(), picture.width, picture.height, rgba.data())) {
-    throw std::runtime_error("cannot write " + file.string());
+    throw std::runtime_error(format(tr("cannot write %s"), file.c_str()));
   }
   return std::nullopt;
 }

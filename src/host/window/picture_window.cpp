@@ -40,8 +40,9 @@ int largest_fit(int output_width, int output_height, int picture_width, int pict
   return columns;
 }
 
-std::runtime_error sdl_failure(const std::string& what) {
-  return std::runtime_error(what + ": " + SDL_GetError());
+// `pattern` is a whole message with a place (%s) for SDL's reason.
+std::runtime_error sdl_failure(const char* pattern) {
+  return std::runtime_error(format(pattern, SDL_GetError()));
 }
 
 }  // namespace
@@ -122,7 +123,7 @@ std::string picture_window::open() {
   window_ = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              base_width * scale, base_height * scale, flags);
   if (!window_) {
-    throw sdl_failure("cannot open the window");
+    throw sdl_failure(tr("cannot open the window: %s"));
   }
   SDL_SetWindowMinimumSize(window_, base_width, base_height);
   set_icon();
@@ -133,7 +134,7 @@ std::string picture_window::open() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) {
-    const auto failure = sdl_failure("cannot draw in the window");
+    const auto failure = sdl_failure(tr("cannot draw in the window: %s"));
     close();
     throw failure;
   }

@@ -7,6 +7,7 @@
 #include "host/run/game_run.h"
 #include "host/script/script_reader.h"
 #include "host/window/window_frontend.h"
+#include "host/words/words.h"
 
 namespace host::window {
 
@@ -24,10 +25,11 @@ int play_in_window(const options& options, std::FILE* errors) {
       frontend->record_to(&*recording);
     }
   } catch (const no_display& error) {
-    std::fprintf(errors,
-                 "torma: no display available (%s); run with --headless to play without a "
-                 "window\n",
-                 error.what());
+    std::fprintf(errors, "torma: %s\n",
+                 format(tr("no display available (%s); run with --headless to play without a "
+                           "window"),
+                        error.what())
+                     .c_str());
     return exit_status::error;
   } catch (const std::exception& error) {
     std::fprintf(errors, "torma: %s\n", error.what());
@@ -76,7 +78,7 @@ int play_in_window(const options& options, std::FILE* errors) {
     frontend->hold_final_screen();
   }
   if (frontend->ended_by() == window_frontend::ending::window_closed) {
-    frontend->say("the window was closed; the game stopped");
+    frontend->say(tr("the window was closed; the game stopped"));
   }
   return status;
 }

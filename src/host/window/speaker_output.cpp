@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "host/window/quiet_standard_error.h"
+#include "host/words/words.h"
 
 namespace host::window {
 
@@ -26,7 +27,8 @@ speaker_output::speaker_output(std::FILE* errors, int volume)
   std::optional<quiet_standard_error> quiet(std::in_place);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     quiet.reset();
-    std::fprintf(errors, "torma: no sound device (%s); playing without sound\n", SDL_GetError());
+    std::fprintf(errors, "torma: %s\n",
+                 format(tr("no sound device (%s); playing without sound"), SDL_GetError()).c_str());
     return;
   }
   subsystem_ = true;
@@ -39,7 +41,8 @@ speaker_output::speaker_output(std::FILE* errors, int volume)
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   quiet.reset();
   if (device_ == 0) {
-    std::fprintf(errors, "torma: no sound device (%s); playing without sound\n", SDL_GetError());
+    std::fprintf(errors, "torma: %s\n",
+                 format(tr("no sound device (%s); playing without sound"), SDL_GetError()).c_str());
     return;
   }
   wave_.emplace(got.freq, loudness_);

@@ -113,7 +113,7 @@ window_frontend::window_frontend(const options& options, std::FILE* errors, stop
   const std::string driver = SDL_GetCurrentVideoDriver();
   if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
     SDL_Quit();
-    throw no_display("no X11 or Wayland display found");
+    throw no_display(tr("no X11 or Wayland display found"));
   }
   if (!options.mute) {
     devices_->speaker.emplace(errors, options.volume);
@@ -521,9 +521,10 @@ void window_frontend::save_screenshot(const pc::model::indexed_picture& picture)
     std::filesystem::create_directories(screenshot_directory_);
     const auto file = next_screenshot(screenshot_directory_);
     if (auto written = write_indexed_png(file, picture)) written->commit();
-    say("saved " + (screenshot_directory_ == "." ? file.filename() : file).string());
+    say(format(tr("saved %s"),
+               (screenshot_directory_ == "." ? file.filename() : file).string().c_str()));
   } catch (const std::exception& error) {
-    say(std::string("the screenshot was not saved: ") + error.what());
+    say(format(tr("the screenshot was not saved: %s"), error.what()));
   }
 }
 

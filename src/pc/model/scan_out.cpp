@@ -69,7 +69,7 @@ indexed_picture vga::scan_out_from(unsigned start) const {
   const unsigned stride = static_cast<unsigned>(row_bytes());
   picture.width = picture_width;
   picture.height = rows;
-  picture.indices.resize(static_cast<std::size_t>(picture_width) * rows);
+  picture.indices.resize(static_cast<std::size_t>(picture_width) * static_cast<std::size_t>(rows));
   picture.palette = palette();
   uint8_t* out = picture.indices.data();
   // Four pixels for each address: one from each plane, in plane order.
@@ -104,7 +104,8 @@ indexed_picture vga::scan_out_text() const {
   const int cursor_last = crtc_[crtc_cursor_end] & 0x1F;
   picture.width = columns * dots;
   picture.height = rows * char_height;
-  picture.indices.resize(static_cast<std::size_t>(picture.width) * picture.height);
+  picture.indices.resize(static_cast<std::size_t>(picture.width) *
+                         static_cast<std::size_t>(picture.height));
   picture.palette = palette();
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {

@@ -36,7 +36,10 @@ struct indexed_picture {
   int height = 0;
   std::vector<uint8_t> indices;    // row by row, top row first
   std::array<rgb, 256> palette{};  // 8-bit levels
-  uint8_t at(int x, int y) const { return indices[static_cast<std::size_t>(y) * width + x]; }
+  uint8_t at(int x, int y) const {
+    return indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x)];
+  }
 };
 
 class vga {

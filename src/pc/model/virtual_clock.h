@@ -49,7 +49,9 @@ class virtual_clock {
   void start_next_slice();
 
   // What an operation costs on this machine, in picoseconds.
-  uint64_t cost_picoseconds(operation what) const { return cost_[index(what)]; }
+  uint64_t cost_picoseconds(operation what) const {
+    return static_cast<uint64_t>(cost_[index(what)]);
+  }
 
   // The clock of the machine that runs on this thread keeps its count down
   // and its costs in variables of the thread while it runs (from
