@@ -37,10 +37,14 @@ cd "$work/elsewhere"
 cmp build.jsonl installed.jsonl
 cmp build.out installed.out
 "$prefix/bin/torma-art" icon --assets "$here/../../assets" --size 16 -o icon.png >/dev/null
-# The moved install speaks Russian from its own translations.
-LANGUAGE=ru LC_ALL=C.UTF-8 "$prefix/$game_dir/torma" --help | grep -q '^Использование: ' ||
+# The moved install speaks Russian from its own translations. (The help is
+# read whole first: grep -q stops at the first match, and under pipefail the
+# program's write to the closed pipe would fail the check.)
+help="$(LANGUAGE=ru LC_ALL=C.UTF-8 "$prefix/$game_dir/torma" --help)"
+grep -q '^Использование: ' <<<"$help" ||
   { echo "the moved install's help is not in Russian"; exit 1; }
-LANGUAGE=ru LC_ALL=C.UTF-8 "$prefix/bin/torma-art" --help | grep -q '^Использование: ' ||
+help="$(LANGUAGE=ru LC_ALL=C.UTF-8 "$prefix/bin/torma-art" --help)"
+grep -q '^Использование: ' <<<"$help" ||
   { echo "the moved install's torma-art help is not in Russian"; exit 1; }
 
 # Without its data the installed torma says where it looked, on one line.

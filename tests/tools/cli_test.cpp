@@ -207,6 +207,24 @@ TEST_F(cli, HostileInputsAreRefusedBeforeTheyAreRead) {
   }
 }
 
+TEST_F(cli, AnOutputOnItsOwnInputIsRefused) {
+  const auto before = read_file_bytes(assets.file("rak.png"));
+  std::filesystem::create_symlink(assets.file("palette.txt"), work.file("alias.txt"));
+  const std::vector<std::string> cases[] = {
+      {"from-png", assets.file("rak.png"), "--palette", assets.file("palette.txt"), "-o",
+       assets.file("rak.png"), "--kind", "rak.pic"},
+      {"from-png", assets.file("rak.png"), "--palette", assets.file("palette.txt"), "-o",
+       work.file("alias.txt"), "--kind", "rak.pic"},
+      {"icon", "--assets", assets.path().string(), "--size", "32", "-o", assets.file("torm.png")},
+  };
+  for (const auto& args : cases) {
+    EXPECT_EQ(run(args), 2) << args[0];
+    EXPECT_NE(err.str().find("are the same file"), std::string::npos) << err.str();
+  }
+  EXPECT_EQ(read_file_bytes(assets.file("rak.png")), before);
+  EXPECT_EQ(build(), 0) << "the assets are as they were: " << err.str();
+}
+
 TEST_F(cli, APaletteMayBeginWithAByteOrderMark) {
   const std::string text = "\xEF\xBB\xBF" + format_palette_text(palette);
   write_file_bytes(assets.file("palette.txt"), std::vector<uint8_t>(text.begin(), text.end()));

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "art/error.h"
 #include "art/files.h"
 #include "art/icon.h"
+#include "host/output/distinct_files.h"
 #include "host/words/help_words.h"
 #include "host/words/words.h"
 
@@ -211,6 +213,20 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   }
 
   try {
+    // The file written must be none of those read, or writing it would
+    // destroy them (repalette rewrites its files in place, as asked).
+    if (to->parsed() || from->parsed() || icon->parsed()) {
+      std::vector<host::named_file> inputs;
+      if (!file.empty()) inputs.push_back({"the input", file});
+      if (!palette_path.empty()) inputs.push_back({"--palette", palette_path});
+      if (icon->parsed()) {
+        inputs.push_back({"the asset", std::filesystem::path(assets_dir) / "palette.txt"});
+        inputs.push_back({"the asset", std::filesystem::path(assets_dir) / "torm.png"});
+      }
+      if (const auto overlap = host::same_file_twice({{"-o", out_path}}, inputs)) {
+        throw usage_error(*overlap);
+      }
+    }
     if (build->parsed()) {
       const std::vector<data_file> files = build_data(assets_dir);
       write_data(files, out_dir);

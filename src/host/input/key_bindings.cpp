@@ -79,30 +79,30 @@ std::vector<std::string_view> split_names(std::string_view text) {
 }  // namespace
 
 std::string key_bindings::bind(game_key key, std::string_view names) {
-  const auto refuse = [](std::string_view name, const std::string& why) {
-    // TRANSLATORS: what was expected, then the text given instead.
-    return format(tr("%s, not %s"), why.c_str(), quoted(std::string(name)).c_str());
+  // Each refusal a whole message with the name given in it.
+  const auto refuse = [](std::string_view name) {
+    return format(tr("expected key names such as w, up, keypad-8, pad-a or stick-left, not %s"),
+                  quoted(std::string(name)).c_str());
   };
-  const char* const expected =
-      tr("expected key names such as w, up, keypad-8, pad-a or stick-left");
   std::map<uint16_t, game_key> keyboard = keyboard_;
   pad_map pads = pads_;
   const std::vector<std::string_view> list = split_names(names);
   if (list.empty()) {
-    return refuse(names, expected);
+    return refuse(names);
   }
   for (const std::string_view name : list) {
     if (const auto usage = usage_named(name)) {
       const auto bound = keyboard.find(*usage);
       if (bound != keyboard.end() && bound->second != key) {
-        return refuse(name,
-                      format(tr("a key bound to --key-%s already"), bindable(bound->second).name));
+        // TRANSLATORS: the option the key is bound to, then the key's name.
+        return format(tr("a key bound to --key-%s already, not %s"), bindable(bound->second).name,
+                      quoted(std::string(name)).c_str());
       }
       keyboard[*usage] = key;
     } else if (const auto button = pad_button_named(name)) {
       pads[*button] = bindable(key).usage;
     } else {
-      return refuse(name, expected);
+      return refuse(name);
     }
   }
   keyboard_ = std::move(keyboard);
