@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <set>
@@ -52,7 +54,7 @@ class data_search : public ::testing::TestWithParam<search_case> {
       }
     }
     host::data_search_inputs in;
-    in.torma_data = at("torma_data").string();
+    if (c.holding.contains("torma_data")) in.torma_data = at("torma_data").string();
     if (c.xdg_home_set) {
       in.xdg_data_home = c.xdg_home ? c.xdg_home : (root_.path() / "xdg-home").string();
     }
@@ -107,26 +109,88 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST_F(data_search, AFolderMissingAFileIsPassedOver) {
-  host::data_search_inputs in = inputs({"partial", {"torma_data", "dirs_2"}, "dirs_2"});
-  fs::remove(at("torma_data") / "korg.pic");
-  EXPECT_FALSE(host::holds_data_files(at("torma_data")));
-  EXPECT_EQ(host::find_data_directory(in).directory, at("dirs_2"));
+// A $TORMA_DATA that is set is meant: what is wrong with it is said, and
+// no other place (here the install's, which holds the files) stands in.
+TEST_F(data_search, ASetTormaDataThatCannotServeIsAnErrorSayingWhy) {
+  struct row {
+    const char* what;
+    std::function<std::string(const fs::path&)> make;  // gives $TORMA_DATA
+    std::string error;                                 // with %s for the quoted folder
+  };
+  const auto with_data = [](const fs::path& folder) {
+    fs::create_directories(folder);
+    temp_directory files;
+    test_support::write_fixture_data(files);
+    for (const auto& name : test_support::data_file_names()) {
+      fs::copy_file(files.path() / name, folder / name);
+    }
+  };
+  const row rows[] = {
+      {"missing", [](const fs::path& f) { return f.string(); },
+       "torma: $TORMA_DATA: cannot use %s: no such folder\n"},
+      {"a file",
+       [](const fs::path& f) {
+         fs::create_directories(f.parent_path());
+         std::ofstream(f) << "x";
+         return f.string();
+       },
+       "torma: $TORMA_DATA: cannot use %s: not a folder\n"},
+      {"lacking a file",
+       [&](const fs::path& f) {
+         with_data(f);
+         fs::remove(f / "korg.pic");
+         return f.string();
+       },
+       "torma: $TORMA_DATA: cannot use %s: no korg.pic in it\n"},
+      {"empty", [](const fs::path&) { return std::string(); },
+       "torma: $TORMA_DATA: it is set but empty\n"},
+      {"holding the files",
+       [&](const fs::path& f) {
+         with_data(f);
+         return f.string();
+       },
+       ""},
+  };
+  const host::data_search_inputs others = inputs({"install holds them", {"install"}, "install"});
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    temp_directory place;
+    host::data_search_inputs in = others;
+    const fs::path folder = place.path() / "data";
+    in.torma_data = r.make(folder);
+    const host::data_search_result result = host::find_data_directory(in);
+    if (r.error.empty()) {
+      EXPECT_EQ(result.directory, folder) << result.error;
+      continue;
+    }
+    EXPECT_FALSE(result.directory);
+    const std::string quoted = "\"" + folder.string() + "\"";
+    std::string expected = r.error;
+    if (const auto at = expected.find("%s"); at != std::string::npos) {
+      expected.replace(at, 2, quoted);
+    }
+    EXPECT_EQ(result.error, expected);
+  }
 }
 
 TEST_F(data_search, NothingFoundNamesEveryPlaceSearchedOnOneLine) {
-  const host::data_search_result result =
-      host::find_data_directory(inputs({"nothing", {}, "", true}));
+  const host::data_search_inputs in = inputs({"nothing", {}, "", true});
+  fs::create_directories(at("build"));  // there, but empty
+  const host::data_search_result result = host::find_data_directory(in);
   const std::string& error = result.error;
   EXPECT_TRUE(error.starts_with("torma: ")) << error;
   ASSERT_TRUE(error.ends_with("\n")) << error;
   EXPECT_EQ(error.find('\n'), error.size() - 1) << error;
-  for (const char* key : {"torma_data", "xdg_home", "dirs_1", "dirs_2", "build"}) {
-    EXPECT_NE(error.find(at(key).string()), std::string::npos) << key << ": " << error;
+  // Each place with why it cannot serve.
+  for (const char* key : {"xdg_home", "dirs_1", "dirs_2"}) {
+    const std::string label_end = key == std::string("xdg_home") ? ")" : "";
+    EXPECT_NE(error.find(at(key).string() + label_end + ": no such folder"),
+              std::string::npos)
+        << key << ": " << error;
   }
+  EXPECT_NE(error.find(at("build").string() + ": no palette in it"), std::string::npos) << error;
   // The install's place beside a program in the build tree.
   EXPECT_NE(error.find((root_.path() / "share/torma").string()), std::string::npos) << error;
-  EXPECT_NE(error.find("$TORMA_DATA"), std::string::npos) << error;
   EXPECT_EQ(error.find("relative"), std::string::npos) << error;
   EXPECT_NE(error.find("--data"), std::string::npos) << error;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace launch_support {
 
@@ -32,6 +33,8 @@ pid_t start(const launch& how, const std::filesystem::path& errors, int output_p
   for (const std::string& argument : how.arguments)
     argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  // No configuration file of the person who runs the tests.
+  setenv("XDG_CONFIG_HOME", "/nonexistent/torma-tests", 1);
   execv(TORMA_BINARY, argv.data());
   _exit(98);
 }

@@ -201,13 +201,16 @@ TEST(script_file, RefusesWhatCannotBeAScript) {
     std::string error;
   } cases[] = {
       {"/dev/zero",
-       "script /dev/zero is larger than 16 MiB, far beyond any key script; not "
+       "script \"/dev/zero\" is larger than 16 MiB, far beyond any key script; not "
        "reading it"},
-      {huge, "script " + huge.string() +
-                 " is larger than 16 MiB, far beyond any key script; not reading it"},
-      {work.path() / "missing.txt", "cannot read script " + (work.path() / "missing.txt").string() +
-                                        ": No such file or directory"},
-      {work.path(), "cannot read script " + work.path().string() + ": Is a directory"},
+      {huge, "script \"" + huge.string() +
+                 "\" is larger than 16 MiB, far beyond any key script; not reading it"},
+      {work.path() / "missing.txt", "cannot read script \"" +
+                                        (work.path() / "missing.txt").string() +
+                                        "\": No such file or directory"},
+      {work.path(), "cannot read script \"" + work.path().string() + "\": Is a directory"},
+      {work.path() / "new\nline", "cannot read script \"" + work.path().string() +
+                                      "/new\\x0Aline\": No such file or directory"},
   };
   for (const auto& c : cases) {
     try {

@@ -404,6 +404,35 @@ test("the start-up lines are on the canvas's text screen, held as the window hol
   await scripted.closeAll();
 });
 
+test("Pause or F9 holds a game and its clock, as in the window, and its recording still replays", async () => {
+  const page = await open("trace=1");
+  await page.keyboard.down("Space");
+  await waitForPass(page, 2);
+  await page.keyboard.up("Space");
+  await page.keyboard.down("ArrowUp");
+  await waitForPass(page, 6);
+  for (const key of ["Pause", "F9"]) {
+    await page.keyboard.press(key);
+    await page.waitForFunction(() => document.querySelector("#screen").classList.contains("held"));
+    const at = await page.evaluate(() => [torma.passes(), torma.virtualSeconds(), torma.turnMilliseconds()]);
+    assert.match(await page.$eval("#status", (e) => e.textContent), /^Paused/);
+    // A while of the browser's turns: the game and its clock stand still.
+    await page.waitForFunction((t) => torma.turnMilliseconds() > t + 700, {}, at[2]);
+    assert.deepEqual(await page.evaluate(() => [torma.passes(), torma.virtualSeconds()]), at.slice(0, 2));
+    await page.keyboard.press(key);
+    await page.waitForFunction((p) => torma.passes() > p + 2, { timeout: 30000 }, at[0]);
+    assert.equal(await page.$eval("#status", (e) => e.textContent), "Arrows steer, Esc ends the game");
+  }
+  await page.keyboard.up("ArrowUp");
+  await page.keyboard.down("Escape");
+  assert.equal(await page.finished(), 0);
+  fixture("paused.txt", await page.evaluate(() => torma.recording()));
+  const trace = path.join(work, "paused.jsonl");
+  assert.equal(native(["--script", "paused.txt", "--trace", trace]).status, 0);
+  assert.equal(fs.readFileSync(trace, "utf8"), await page.evaluate(() => torma.trace()));
+  await page.closeAll();
+});
+
 // Addresses the page must refuse as the command line refuses its options,
 // each with the options that say the same natively (or the message, where
 // no command line can carry the value), and whether playing again helps.
@@ -697,13 +726,13 @@ test("a shared session replays on the page and natively to the same trace, with 
   const heldAt = await replay.evaluate(() => torma.passes());
   await replay.click("#step");
   await replay.waitForFunction((p) => torma.passes() === p + 1 && torma.replay().held, {}, heldAt);
-  await replay.click("#step");
+  await replay.keyboard.press("ArrowRight");  // the window's key for a step
   await replay.waitForFunction((p) => torma.passes() === p + 2 && torma.replay().held, {}, heldAt);
   await replay.click("#back");  // a second is some ten passes at the standard speed
   await replay.waitForFunction((p) => torma.passes() > 0 && torma.passes() < p - 5 && torma.replay().held,
                                { timeout: 30000 }, heldAt);
   await replay.click("#faster");
-  await replay.click("#faster");
+  await replay.keyboard.press("Equal");
   assert.equal(await replay.evaluate(() => torma.replay().rate), 4);
   await replay.click("#hold");  // go on
   assert.equal(await replay.finished(), 0);

@@ -419,3 +419,46 @@ TEST(window_under_xvfb, AScaleBeyondTheScreenGivesTheLargestThatFits) {
             std::string::npos)
       << said;
 }
+
+// A configuration file's scale and keys: the window opens at its scale, and
+// A, bound to the left arrow there, reaches the game as the arrow does.
+TEST(window_under_xvfb, AConfigFilesScaleAndKeysTakeEffect) {
+  const auto xvfb = find_program("Xvfb");
+  const auto xdotool = find_program("xdotool");
+  if (!xvfb || !xdotool) GTEST_SKIP() << "needs Xvfb and xdotool";
+  test_support::temp_directory data, work;
+  test_support::write_fixture_data(data);
+  const std::string settings = "scale = 1\nkey-left = a, keypad-4\nkey-space = pad-b\n";
+  const fs::path config = work.write("torma.conf", {settings.begin(), settings.end()});
+  virtual_display display(*xvfb);
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  const display_tools tools(*xdotool, "", display.name(), work.path());
+  tools.xdotool({"mousemove", std::to_string(screen_width / 2), std::to_string(screen_height / 2)});
+  const fs::path recording = work.path() / "keys.txt";
+  const fs::path out = work.path() / "window.out";
+  const pid_t game =
+      start({TORMA_BINARY, "--config", config.string(), "--data", data.path().string(), "--record",
+             recording.string(), "--max-passes", "40"},
+            {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, out);
+  ASSERT_GT(game, 0);
+  std::string geometry;
+  eventually(20, [&] {
+    geometry = tools.xdotool({"search", "--class", "torma", "getwindowgeometry"});
+    return !geometry.empty();
+  });
+  EXPECT_NE(geometry.find("Geometry: 320x240"), std::string::npos) << geometry;
+  // Space ends the title; A held steers left until the run's last pass
+  // (the recording takes its name as the run ends).
+  eventually(30, [&] {
+    tools.xdotool({"key", "space"});
+    tools.xdotool({"keydown", "a"});
+    usleep(600'000);
+    tools.xdotool({"keyup", "a"});
+    return fs::exists(recording);
+  });
+  ASSERT_EQ(end_within(game, 60), 0) << test_support::read_file(out);
+  const std::string recorded = test_support::read_file(recording);
+  EXPECT_NE(recorded.find(" byte 0xE0\n"), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find(" left down\n"), std::string::npos) << recorded;
+  EXPECT_EQ(recorded.find("0x1E"), std::string::npos) << "A reached the game as itself";
+}

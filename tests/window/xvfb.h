@@ -41,6 +41,9 @@ inline pid_t start(const std::vector<std::string>& args,
                    const std::vector<std::string>& extra_env = {},
                    const std::optional<fs::path>& output = std::nullopt) {
   std::vector<std::string> env_text(extra_env);
+  // No configuration file of the person who runs the tests; a test gives
+  // its own with --config.
+  env_text.emplace_back("XDG_CONFIG_HOME=/nonexistent/torma-tests");
   for (char** e = environ; *e; ++e) env_text.emplace_back(*e);
   std::vector<char*> argv, envp;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

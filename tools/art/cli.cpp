@@ -218,10 +218,10 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     if (to->parsed() || from->parsed() || icon->parsed()) {
       std::vector<host::named_file> inputs;
       if (!file.empty()) inputs.push_back({"the input", file});
-      if (!palette_path.empty()) inputs.push_back({"--palette", palette_path});
+      if (!palette_path.empty()) inputs.push_back({"the input", palette_path});
       if (icon->parsed()) {
-        inputs.push_back({"the asset", std::filesystem::path(assets_dir) / "palette.txt"});
-        inputs.push_back({"the asset", std::filesystem::path(assets_dir) / "torm.png"});
+        inputs.push_back({"the input", std::filesystem::path(assets_dir) / "palette.txt"});
+        inputs.push_back({"the input", std::filesystem::path(assets_dir) / "torm.png"});
       }
       if (const auto overlap = host::same_file_twice({{"-o", out_path}}, inputs)) {
         throw usage_error(*overlap);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "host/cli/build_config.h"
+#include "host/output/quoted_name.h"
 #include "host/words/words.h"
 
 namespace host {
@@ -81,24 +82,54 @@ std::vector<fs::path> data_files_in(const fs::path& directory) {
 }
 
 bool holds_data_files(const fs::path& directory) {
+  return why_not_data_folder(directory).empty();
+}
+
+std::string why_not_data_folder(const fs::path& directory) {
+  std::error_code error;
+  const fs::file_status status = fs::status(directory, error);
+  if (!fs::exists(status)) {
+    // TRANSLATORS: why a folder searched for the data files cannot serve.
+    return tr("no such folder");
+  }
+  if (!fs::is_directory(status)) {
+    // TRANSLATORS: why a folder searched for the data files cannot serve.
+    return tr("not a folder");
+  }
   for (const std::string_view name : data_file_names) {
-    std::error_code error;
     if (!fs::is_regular_file(directory / name, error)) {
-      return false;
+      // TRANSLATORS: why a folder searched for the data files cannot serve: the file it lacks.
+      return format(tr("no %s in it"), std::string(name).c_str());
     }
   }
-  return true;
+  return {};
 }
 
 data_search_result find_data_directory(const data_search_inputs& inputs) {
   data_search_result result;
+  // A $TORMA_DATA that is set is meant: if it cannot serve, that is said,
+  // not passed over for another place.
+  if (inputs.torma_data) {
+    const fs::path directory(*inputs.torma_data);
+    const std::string why = inputs.torma_data->empty()
+                                ? std::string(tr("it is set but empty"))
+                                : format(tr("cannot use %s: %s"), quoted_name(directory).c_str(),
+                                         why_not_data_folder(directory).c_str());
+    if (inputs.torma_data->empty() || !holds_data_files(directory)) {
+      result.error = "torma: $TORMA_DATA: " + why + "\n";
+    } else {
+      result.directory = directory;
+    }
+    return result;
+  }
   std::string searched;
   for (const data_place& place : data_search_order(inputs)) {
-    if (holds_data_files(place.directory)) {
+    const std::string why = why_not_data_folder(place.directory);
+    if (why.empty()) {
       result.directory = place.directory;
       return result;
     }
-    searched += (searched.empty() ? "" : ", ") + place.name;
+    searched += (searched.empty() ? "" : ", ") + place.name + ": " + why;
   }
   result.error =
       "torma: " +

@@ -39,10 +39,16 @@ std::vector<std::filesystem::path> data_files_in(const std::filesystem::path& di
 
 // True if the folder holds the data files the game loads.
 bool holds_data_files(const std::filesystem::path& directory);
+// Why the folder cannot serve as the data folder, in a few words ("no such
+// folder", "not a folder", "no rak.pic in it"); empty if it can.
+std::string why_not_data_folder(const std::filesystem::path& directory);
 
+// A $TORMA_DATA that is set is the one place searched: the error names it
+// and why it cannot serve. Otherwise the first place that holds the files
+// wins, and when none does, the error names each place searched with why.
 struct data_search_result {
-  std::optional<std::filesystem::path> directory;  // the first place that holds the files
-  std::string error;  // otherwise: one line naming every place searched
+  std::optional<std::filesystem::path> directory;  // the place that holds the files
+  std::string error;  // otherwise: one line saying why there is none
 };
 data_search_result find_data_directory(const data_search_inputs& inputs);
 

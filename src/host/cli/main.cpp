@@ -3,10 +3,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "host/cli/command_line.h"
+#include "host/cli/config_file.h"
 #include "host/cli/data_search.h"
 #include "host/cli/exit_status.h"
+#include "host/output/quoted_name.h"
 #include "host/run/game_run.h"
 #include "host/run/run_files.h"
 #include "host/run/stop_signals.h"
@@ -16,7 +20,8 @@
 
 int main(int argc, char** argv) {
   host::start_words();
-  const host::parsed_command_line command = host::parse_command_line(argc, argv);
+  const host::parsed_command_line command =
+      host::parse_command_line(argc, argv, host::this_process_config_file());
   if (!command.run) {
     // Help goes to standard output; a refusal, the option library's too, is
     // one of torma's own messages.
@@ -24,8 +29,10 @@ int main(int argc, char** argv) {
       std::fputs("torma: ", stderr);
     }
     std::FILE* out = command.exit_status == host::exit_status::ok ? stdout : stderr;
-    std::fputs(command.message.c_str(), out);
-    if (std::fflush(out) != 0 && out == stdout) {
+    // A write that fails inside fputs (help longer than the buffer) leaves
+    // only the stream's error mark: fflush then has nothing left to fail on.
+    const bool written = std::fputs(command.message.c_str(), out) >= 0;
+    if ((!written || std::fflush(out) != 0 || std::ferror(out)) && out == stdout) {
       std::fprintf(
           stderr, "torma: %s\n",
           host::format(host::tr("cannot write to standard output: %s"), std::strerror(errno))
@@ -33,6 +40,18 @@ int main(int argc, char** argv) {
       return host::exit_status::error;
     }
     return command.exit_status;
+  }
+  if (command.write_config) {
+    try {
+      host::write_config_file(*command.write_config, command.config_text);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "torma: %s\n", error.what());
+      return host::exit_status::error;
+    }
+    std::printf("%s\n", host::format(host::tr("torma: wrote the settings to %s"),
+                                     host::quoted_name(*command.write_config).c_str())
+                            .c_str());
+    return host::exit_status::ok;
   }
   host::options options = *command.run;
   if (options.data_directory.empty()) {
@@ -44,7 +63,9 @@ int main(int argc, char** argv) {
     }
     options.data_directory = *found.directory;
   }
-  if (const auto overlap = host::outputs_overlap(options)) {
+  std::vector<std::filesystem::path> inputs;
+  if (command.config_read) inputs.push_back(*command.config_read);
+  if (const auto overlap = host::outputs_overlap(options, inputs)) {
     std::fprintf(stderr, "torma: %s\n", overlap->c_str());
     return host::exit_status::error;
   }

@@ -2,6 +2,8 @@
 
 #include <gif_lib.h>
 
+#include <cstring>
+#include <memory>
 #include <new>
 
 namespace host {
@@ -57,6 +59,114 @@ struct memory_gif {
   GifFileType* gif;
 };
 
+// The image's LZW data as giflib's encoder makes it (the same codes, code
+// widths and clears, so the same bytes), with a lookup of its own: giflib
+// spends most of a replay's time in its calls for each pixel.
+class lzw_encoder {
+ public:
+  explicit lzw_encoder(std::vector<uint8_t>& out) : out_(out) {}
+
+  // The data sub-blocks and their terminator for `pixels` of 8-bit codes.
+  void encode(const uint8_t* pixels, std::size_t count) {
+    restart();
+    put(clear_code);
+    int current = pixels[0];
+    for (std::size_t i = 1; i < count; ++i) {
+      const int pixel = pixels[i];
+      const uint32_t key = static_cast<uint32_t>(current) << 8 | static_cast<uint32_t>(pixel);
+      const int found = find(key);
+      if (found >= 0) {
+        current = found;
+        continue;
+      }
+      put(current);
+      current = pixel;
+      if (running_code_ >= largest_code) {
+        put(clear_code);  // the table is full: start again
+        restart();
+      } else {
+        insert(key, running_code_++);
+      }
+    }
+    put(current);
+    put(end_code);
+    flush();
+  }
+
+ private:
+  static constexpr int code_bits = 8;
+  static constexpr int clear_code = 1 << code_bits;
+  static constexpr int end_code = clear_code + 1;
+  static constexpr int largest_code = 4095;
+  static constexpr int table_bits = 14;
+  static constexpr uint32_t table_size = 1u << table_bits;
+  static constexpr uint32_t empty = 0xFFFFFFFFu;
+
+  void restart() {
+    running_code_ = end_code + 1;
+    running_bits_ = code_bits + 1;
+    next_width_at_ = 1 << running_bits_;
+    std::memset(keys_, 0xFF, sizeof keys_);
+  }
+  static uint32_t slot_of(uint32_t key) { return key * 2654435761u >> (32 - table_bits); }
+  int find(uint32_t key) const {
+    for (uint32_t slot = slot_of(key);; slot = (slot + 1) & (table_size - 1)) {
+      if (keys_[slot] == key) return codes_[slot];
+      if (keys_[slot] == empty) return -1;
+    }
+  }
+  void insert(uint32_t key, int code) {
+    uint32_t slot = slot_of(key);
+    while (keys_[slot] != empty) slot = (slot + 1) & (table_size - 1);
+    keys_[slot] = key;
+    codes_[slot] = static_cast<uint16_t>(code);
+  }
+  // A code in the current width, least significant bit first; the width
+  // grows once the codes given out need it, as giflib's does.
+  void put(int code) {
+    bits_ |= static_cast<uint32_t>(code) << bit_count_;
+    bit_count_ += running_bits_;
+    while (bit_count_ >= 8) {
+      put_byte(static_cast<uint8_t>(bits_ & 0xFF));
+      bits_ >>= 8;
+      bit_count_ -= 8;
+    }
+    if (running_code_ >= next_width_at_ && code <= largest_code) {
+      next_width_at_ = 1 << ++running_bits_;
+    }
+  }
+  void put_byte(uint8_t byte) {
+    if (block_size_ == 255) write_block();
+    block_[block_size_++] = byte;
+  }
+  void write_block() {
+    out_.push_back(static_cast<uint8_t>(block_size_));
+    out_.insert(out_.end(), block_, block_ + block_size_);
+    block_size_ = 0;
+  }
+  void flush() {
+    while (bit_count_ > 0) {
+      put_byte(static_cast<uint8_t>(bits_ & 0xFF));
+      bits_ >>= 8;
+      bit_count_ -= 8;
+    }
+    bit_count_ = 0;
+    if (block_size_ > 0) write_block();
+    out_.push_back(0);  // the empty block that ends the data
+  }
+
+  std::vector<uint8_t>& out_;
+  uint8_t block_[255]{};
+  int block_size_ = 0;
+  uint32_t bits_ = 0;
+  int bit_count_ = 0;
+  int running_code_ = 0;
+  int running_bits_ = 0;
+  int next_width_at_ = 0;
+  uint32_t keys_[table_size];
+  uint16_t codes_[table_size];
+};
+
 }  // namespace
 
 std::vector<uint8_t> encode_gif_image(const gif_image& image, int width, int height,
@@ -81,15 +191,12 @@ std::vector<uint8_t> encode_gif_image(const gif_image& image, int width, int hei
   if (image.local_palette) local.emplace(*image.local_palette);
   file.check(EGifPutImageDesc(file.gif, image.left, image.top, image.columns, image.rows, false,
                               local ? local->map : nullptr));
-  for (int y = 0; y < image.rows; ++y) {
-    // giflib takes the line as writable but only reads it.
-    auto* line = const_cast<GifPixelType*>(image.pixels.data()) +
-                 static_cast<std::size_t>(y) * static_cast<std::size_t>(image.columns);
-    file.check(EGifPutLine(file.gif, line, image.columns));
-  }
-  // The image's last line has flushed its data; the file's trailer, which
-  // closing adds, is not the image's.
-  return std::vector<uint8_t>(out.begin() + image_start, out.end());
+  // giflib has written the descriptor, the colour map and the LZW code
+  // size; the data is this file's own.
+  std::vector<uint8_t> bytes(out.begin() + image_start, out.end());
+  const auto encoder = std::make_unique<lzw_encoder>(bytes);
+  encoder->encode(image.pixels.data(), image.pixels.size());
+  return bytes;
 }
 
 }  // namespace host

@@ -1,7 +1,8 @@
 // One image of an animated GIF encoded apart from its file, so that several
 // can be compressed at once on threads of their own: its graphics control
-// extension, image descriptor, local colour map if any, and LZW data, the
-// bytes giflib writes for it in a file.
+// extension, image descriptor, local colour map if any (written by giflib),
+// and LZW data (made here, faster, as giflib makes it): the bytes giflib
+// writes for it in a file.
 #pragma once
 
 #include <array>

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/output/quoted_name.h"
 #include "host/script/key_names.h"
 #include "host/script/number_text.h"
 #include "host/script/quoted_text.h"
@@ -225,9 +226,12 @@ key_script parse_script(std::string_view text, const std::string& source) {
 
 key_script read_script(const std::filesystem::path& file) {
   const std::string name = file.string();
+  // In messages: quoted, control bytes escaped, so that they stay one line.
+  const std::string shown = quoted_name(file);
   const std::unique_ptr<std::FILE, file_closer> in(std::fopen(file.c_str(), "rb"));
   if (!in) {
-    throw script_error(format(tr("cannot read script %s: %s"), name.c_str(), std::strerror(errno)));
+    throw script_error(
+        format(tr("cannot read script %s: %s"), shown.c_str(), std::strerror(errno)));
   }
   std::string text;
   std::vector<char> buffer(1 << 16);
@@ -237,12 +241,12 @@ key_script read_script(const std::filesystem::path& file) {
     if (text.size() > largest_script_bytes) {
       throw script_error(
           format(tr("script %s is larger than %u MiB, far beyond any key script; not reading it"),
-                 name.c_str(), static_cast<unsigned>(largest_script_bytes >> 20)));
+                 shown.c_str(), static_cast<unsigned>(largest_script_bytes >> 20)));
     }
     if (got < buffer.size()) {
       if (std::ferror(in.get())) {
         throw script_error(
-            format(tr("cannot read script %s: %s"), name.c_str(), std::strerror(errno)));
+            format(tr("cannot read script %s: %s"), shown.c_str(), std::strerror(errno)));
       }
       break;
     }

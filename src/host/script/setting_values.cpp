@@ -73,6 +73,34 @@ parsed_value<uint32_t> parse_pass_count(std::string_view text) {
   return {*count, {}};
 }
 
+parsed_value<int> parse_whole_number(std::string_view text, int least, int most) {
+  const auto number = read_number<int>(text);
+  if (!number || *number < least || *number > most) {
+    return {std::nullopt, format(tr("expected a whole number from %d to %d, not %s"), least, most,
+                                 host::quoted(text).c_str())};
+  }
+  return {*number, {}};
+}
+
+parsed_value<std::string> parse_choice(std::string_view text,
+                                       const std::vector<std::string_view>& choices) {
+  if (std::find(choices.begin(), choices.end(), text) != choices.end()) {
+    return {std::string(text), {}};
+  }
+  // The words are the option's own, the same in every language.
+  std::string words;
+  for (std::size_t i = 0; i + 1 < choices.size(); ++i) {
+    words += (i == 0 ? "" : ", ") + std::string(choices[i]);
+  }
+  const std::string last = choices.empty() ? std::string() : std::string(choices.back());
+  return {std::nullopt,
+          choices.size() < 2
+              ? format(tr("expected %s, not %s"), last.c_str(), host::quoted(text).c_str())
+              // TRANSLATORS: the choices of a value, the last apart: "expected a, b or c, not "x"".
+              : format(tr("expected %s or %s, not %s"), words.c_str(), last.c_str(),
+                       host::quoted(text).c_str())};
+}
+
 parsed_value<std::set<uint32_t>> parse_pass_list(std::string_view text) {
   std::set<uint32_t> passes;
   std::size_t start = 0;

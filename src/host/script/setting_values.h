@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -25,6 +26,11 @@ parsed_value<uint32_t> parse_time_of_day(std::string_view text);
 parsed_value<double> parse_speed(std::string_view text);
 // A count of passes: a whole number that fits 32 bits.
 parsed_value<uint32_t> parse_pass_count(std::string_view text);
+// A whole number from `least` to `most`.
+parsed_value<int> parse_whole_number(std::string_view text, int least, int most);
+// One of the words `choices`, as given.
+parsed_value<std::string> parse_choice(std::string_view text,
+                                       const std::vector<std::string_view>& choices);
 // "0,1,250" as a set of passes.
 parsed_value<std::set<uint32_t>> parse_pass_list(std::string_view text);
 

@@ -75,6 +75,12 @@ struct window_frontend::devices {
   std::optional<gamepads> pads;
 };
 
+namespace {
+// The devices of a window whose display went away, left to the end of the
+// process where the leak checker of sanitizer builds still sees them.
+void* volatile abandoned_devices = nullptr;
+}  // namespace
+
 // SDL keeps its D-Bus connection to the end of the process, where the leak
 // checker of sanitizer builds would count it as lost.
 extern "C" const char* __lsan_default_suppressions() {
@@ -138,7 +144,7 @@ window_frontend::~window_frontend() {
     // display that went away never does: the process ends without it.
     devices_->speaker.reset();
     devices_->pads.reset();
-    static_cast<void>(devices_.release());
+    abandoned_devices = devices_.release();
     return;
   }
   devices_->window.close();

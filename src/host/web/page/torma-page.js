@@ -93,6 +93,7 @@
     playing: tr_noop("Playing %s"),
     replaying: tr_noop("Replaying a shared run"),
     replayHeld: tr_noop("Replay paused"),
+    paused: tr_noop("Paused: Pause or F9 goes on"),
     replayOver: tr_noop("Replay over"),
     gameOver: tr_noop("Game over"),
     stopped: tr_noop("Stopped (status %u)"),
@@ -219,11 +220,14 @@
 
   // The game has the keyboard while it runs for a person and no control of
   // the page has the focus; otherwise keys are the browser's.
-  function gameHasKeys() {
+  function pageHasKeys() {
     const focused = document.activeElement;
-    return running && liveKeys &&
-      (!focused || focused === document.body || focused === screen);
+    return !focused || focused === document.body || focused === screen;
   }
+  function gameHasKeys() {
+    return running && liveKeys && pageHasKeys();
+  }
+  const pauseKeys = new Set(["Pause", "F9"]);
 
   // Host hotkeys never reach the PC, nor do their releases.
   const hotkeysDown = new Set();
@@ -235,10 +239,22 @@
       hotkeysDown.add(event.code);
       return;
     }
-    if (!gameHasKeys()) return;
-    // Shortcuts with Ctrl, Meta or Alt stay the browser's; those keys alone are the PC's.
     const shortcut = (event.ctrlKey || event.metaKey || event.altKey) &&
       !/^(Control|Meta|Alt)/.test(event.code);
+    // As in the window: Pause (or F9) pauses a game or a replay, and a
+    // replay has keys of its own.
+    if (running && pageHasKeys() && !shortcut) {
+      const control = pauseKeys.has(event.code) ? toggleHold :
+        replay ? replayKeys[event.code] : null;
+      if (control) {
+        event.preventDefault();
+        if (!event.repeat) control();
+        hotkeysDown.add(event.code);
+        return;
+      }
+    }
+    if (!gameHasKeys()) return;
+    // Shortcuts with Ctrl, Meta or Alt stay the browser's; those keys alone are the PC's.
     if (shortcut || browserKeys.has(event.code)) return;
     if (!(event.code in usages)) return;
     event.preventDefault();
@@ -860,12 +876,40 @@
   // faster, back a second (played again from the start, unseen up to
   // there) and from the start.
   const rates = [0.25, 0.5, 1, 2, 4, 8];
+  // The run is held (paused) or goes on; the picture shows two bars while held.
+  let runHeld = false;
+  let statusBeforeHold = null;
   function replayHeld(isHeld) {
-    if (!replay) return;
+    runHeld = isHeld;
+    screen.classList.toggle("held", isHeld);
+    if (!replay) {
+      if (isHeld) {
+        statusBeforeHold = said.get(status) || null;
+        say(status, words.paused);
+      } else if (statusBeforeHold) {
+        say(status, statusBeforeHold[0], ...statusBeforeHold[1]);
+      }
+      return;
+    }
     replay.held = isHeld;
     say($("hold"), isHeld ? words.goOn : words.hold);
     say(status, isHeld ? words.replayHeld : words.replaying);
   }
+  function toggleHold() {
+    events.push(replayHold | (runHeld ? 0 : 1));
+  }
+  // A hidden page pauses a game, as the window does out of focus; shown again, it goes on.
+  let hiddenHold = false;
+  document.addEventListener("visibilitychange", () => {
+    if (!running || !liveKeys) return;
+    if (document.hidden && !runHeld) {
+      hiddenHold = true;
+      events.push(replayHold | 1);
+    } else if (!document.hidden && hiddenHold) {
+      hiddenHold = false;
+      events.push(replayHold);
+    }
+  });
   function restartReplay(skipTo, startHeld) {
     if (!replay) return;
     const fresh = () => {
@@ -888,8 +932,9 @@
       playReplay();
     }
   }
-  $("hold").addEventListener("click", () => replay && events.push(replayHold | (replay.held ? 0 : 1)));
-  $("step").addEventListener("click", () => replay && events.push(replayStep));
+  const step = () => replay && replay.held && events.push(replayStep);
+  $("hold").addEventListener("click", () => replay && toggleHold());
+  $("step").addEventListener("click", step);
   const changeRate = (by) => () => {
     if (!replay) return;
     const at = Math.max(0, Math.min(rates.length - 1, rates.indexOf(replay.rate) + by));
@@ -897,10 +942,18 @@
     say($("rate"), words.rate, replay.rate);
     events.push(replayRate | Math.round(replay.rate * 100));
   };
+  const back = () => restartReplay(Math.max(0, virtualSeconds - 1), replay.held);
+  const fromStart = () => restartReplay(0, false);
   $("slower").addEventListener("click", changeRate(-1));
   $("faster").addEventListener("click", changeRate(1));
-  $("back").addEventListener("click", () => restartReplay(Math.max(0, virtualSeconds - 1), replay.held));
-  $("restart").addEventListener("click", () => restartReplay(0, false));
+  $("back").addEventListener("click", back);
+  $("restart").addEventListener("click", fromStart);
+  // The window's keys for watching a script.
+  const replayKeys = {
+    ArrowRight: step, Period: step, ArrowLeft: back, Comma: back, Home: fromStart,
+    Equal: changeRate(1), NumpadAdd: changeRate(1), Minus: changeRate(-1),
+    NumpadSubtract: changeRate(-1),
+  };
   say($("rate"), words.rate, 1);
 
   window.Module = {

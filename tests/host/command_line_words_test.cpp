@@ -1,0 +1,58 @@
+// Every refusal of the command line in torma's own words, never the option
+// library's: one line naming the option and what was expected, then the
+// pointer to --help.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/cli/command_line.h"
+#include "host/cli/exit_status.h"
+#include "temp_directory.h"
+
+namespace {
+
+host::parsed_command_line parse(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "torma");
+  std::vector<const char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  return host::parse_command_line(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(command_line_words, EveryRefusalIsInTormasOwnWords) {
+  test_support::temp_directory work;
+  const std::string file = work.write("a-file", {'x'}).string();
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"--volume", "101"}, R"(--volume: expected a whole number from 0 to 100, not "101")"},
+      {{"--volume=-1"}, R"(--volume: expected a whole number from 0 to 100, not "-1")"},
+      {{"--scale", "17"}, R"(--scale: expected a whole number from 1 to 16, not "17")"},
+      {{"--scale", "2.5"}, R"(--scale: expected a whole number from 1 to 16, not "2.5")"},
+      {{"--console", "latin1"}, R"(--console: expected utf8 or cp866, not "latin1")"},
+      {{"--filter", "bicubic"}, R"(--filter: expected sharp, nearest or linear, not "bicubic")"},
+      {{"--key-up", "w", "bogus"},
+       R"(--key-up: expected key names such as w, up, keypad-8, pad-a or stick-left, not "bogus")"},
+      {{"--data", (work.path() / "none").string()},
+       "--data: cannot use \"" + (work.path() / "none").string() + "\": no such folder"},
+      {{"--data", file}, "--data: cannot use \"" + file + "\": not a folder"},
+      {{"--bogus"}, "--bogus: no such option"},
+      {{"--bogus=3"}, "--bogus: no such option"},
+      {{"extra"}, R"(expected options only, not "extra")"},
+      {{"--scale"}, "--scale: expected a value"},
+      {{"--fullscreen=maybe"}, R"(--fullscreen: expected true or false, not "maybe")"},
+      {{"--config", (work.path() / "none.conf").string()},
+       "--config: cannot read \"" + (work.path() / "none.conf").string() +
+           "\": No such file or directory"},
+      {{"--no-config", "--config", file}, "--no-config: cannot go with --config"},
+  };
+  for (const auto& c : cases) {
+    const auto command = parse(c.arguments);
+    EXPECT_FALSE(command.run) << c.message;
+    EXPECT_EQ(command.exit_status, host::exit_status::error) << c.message;
+    EXPECT_EQ(command.message, c.message + "\nRun with --help for more information.\n");
+  }
+}
+
+}  // namespace
