@@ -356,9 +356,12 @@ TEST(window_under_xvfb, ARecordingIsKeptOrItsFailureTold) {
                              {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, out);
     ASSERT_GT(game, 0);
     const auto said = [&out] { return fs::exists(out) ? test_support::read_file(out) : ""; };
-    eventually(patience, [&] { return said().find("Loading") != std::string::npos; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    if (c.status == 143) kill(game, SIGTERM);
+    if (c.status == 143) {
+      // The start-up lines come once the window's frontend is listening.
+      eventually(patience, [&] { return said().find("Loading") != std::string::npos; });
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      kill(game, SIGTERM);
+    }
     EXPECT_EQ(finish(game), c.status);
     EXPECT_NE(said().find(c.message), std::string::npos) << said();
     if (c.status == 143) {
