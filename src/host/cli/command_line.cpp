@@ -149,88 +149,93 @@ std::string config_settings_text(const CLI::App& app) {
 
 parsed_command_line parse_command_line(int argc, const char* const* argv,
                                        const std::optional<std::filesystem::path>& config_file) {
-  CLI::App app{"torma: the pond game of the DOS original, on a modelled PC", "torma"};
-  app.set_version_flag("--version", std::string("torma ") + version);
+  CLI::App app{tr("torma: the pond game of the DOS original, on a modelled PC"), "torma"};
+  app.set_version_flag("--version", std::string("torma ") + version,
+                       tr("Display program version information and exit"));
   app.footer(
-      "Without --headless the game plays in a window. Its keys (the arrows, Esc; any key ends\n"
-      "the title) go to the modelled PC, and a gamepad's d-pad or left stick, A, Start and Back\n"
-      "act as the arrows, Space and Esc; Alt+Enter toggles full screen, F12 saves the picture\n"
-      "as torma-NNNN.png (in --screenshot-dir). Pause (Break) or F9 pauses and goes on; the\n"
-      "window pauses too while out of focus or minimised. Watching a --script in the window:\n"
-      "Right or . plays one pass while paused, Left or , goes back ten passes, Home to the\n"
-      "start, + (=) and - play faster and slower. A script's lines # start-time, # speed and\n"
-      "# max-passes (as a --record recording writes them) apply unless the command line gives\n"
-      "them.\n\n"
-      "Settings: $XDG_CONFIG_HOME/torma/torma.conf (~/.config/torma/torma.conf), or --config\n"
-      "FILE, holds lines NAME = VALUE with the long options as names (scale = 3, fullscreen =\n"
-      "true, key-up = w); the command line overrides them. --write-config writes one.\n\n" +
-      std::string(data_search_help) +
-      "\nExit status: 0 after the report, --max-passes, --help or --version; 1 when the data\n"
-      "files cannot be found or one cannot be opened; 2 for a bad command line, a script that\n"
-      "cannot be read, is malformed or runs out at the title, two outputs on one file, a file\n"
-      "that cannot be written, or no display; 129 after SIGHUP or the display going away, 130\n"
-      "after Ctrl+C, 141 after SIGPIPE, 143 after SIGTERM. A run that fails leaves the files it\n"
-      "would write as they were; one that a signal stops keeps what it wrote.\n");
+      std::string(tr(
+          "Without --headless the game plays in a window. Its keys (the arrows, Esc; any key ends\n"
+          "the title) go to the modelled PC, and a gamepad's d-pad or left stick, A, Start and "
+          "Back\n"
+          "act as the arrows, Space and Esc; Alt+Enter toggles full screen, F12 saves the picture\n"
+          "as torma-NNNN.png (in --screenshot-dir). Pause (Break) or F9 pauses and goes on; the\n"
+          "window pauses too while out of focus or minimised. Watching a --script in the window:\n"
+          "Right or . plays one pass while paused, Left or , goes back ten passes, Home to the\n"
+          "start, + (=) and - play faster and slower. A script's lines # start-time, # speed and\n"
+          "# max-passes (as a --record recording writes them) apply unless the command line gives\n"
+          "them.\n")) +
+      "\n" +
+      tr("Settings: $XDG_CONFIG_HOME/torma/torma.conf (~/.config/torma/torma.conf), or --config\n"
+         "FILE, holds lines NAME = VALUE with the long options as names (scale = 3, fullscreen =\n"
+         "true, key-up = w); the command line overrides them. --write-config writes one.\n") +
+      "\n" + tr(data_search_help) + "\n" +
+      tr("Exit status: 0 after the report, --max-passes, --help or --version; 1 when the data\n"
+         "files cannot be found or one cannot be opened; 2 for a bad command line, a script that\n"
+         "cannot be read, is malformed or runs out at the title, two outputs on one file, a file\n"
+         "that cannot be written, or no display; 129 after SIGHUP or the display going away, 130\n"
+         "after Ctrl+C, 141 after SIGPIPE, 143 after SIGTERM. A run that fails leaves the files "
+         "it\n"
+         "would write as they were; one that a signal stops keeps what it wrote.\n"));
   options o;
   std::string console = "utf8";
 
-  app.add_flag("--headless", o.headless, "Run without a window, driven by a script");
-  app.add_option("--script", o.script_file, "Key events to play: lines of PASS KEY ACTION")
-      ->type_name("FILE");
-  app.add_option("--trace", o.trace_file, "Write the state after every pass as JSON Lines")
-      ->type_name("FILE");
+  app.add_flag("--headless", o.headless, tr("Run without a window, driven by a script"));
+  app.add_option("--script", o.script_file, tr("Key events to play: lines of PASS KEY ACTION"))
+      ->type_name(tr("FILE"));
+  app.add_option("--trace", o.trace_file, tr("Write the state after every pass as JSON Lines"))
+      ->type_name(tr("FILE"));
   capture_list captures;
   add_value_option(app, "--capture", captures, parse_capture_list,
-                   "Passes whose pictures to save, as 0,1,250; start and end: the text screens")
-      ->type_name("LIST");
-  app.add_option("--capture-dir", o.capture_directory, "Where to save captured pictures")
-      ->type_name("DIR");
-  app.add_option("--gif", o.gif_file, "Write the pictures shown as an animated GIF")
-      ->type_name("FILE");
+                   tr("Passes whose pictures to save, as 0,1,250; start and end: the text screens"))
+      ->type_name(tr("LIST"));
+  app.add_option("--capture-dir", o.capture_directory, tr("Where to save captured pictures"))
+      ->type_name(tr("DIR"));
+  app.add_option("--gif", o.gif_file, tr("Write the pictures shown as an animated GIF"))
+      ->type_name(tr("FILE"));
   add_value_option(app, "--start-time", o.start_seconds, parse_time_of_day,
-                   "Time of day at start, HH:MM:SS")
-      ->type_name("HH:MM:SS");
+                   tr("Time of day at start, HH:MM:SS"))
+      ->type_name(tr("HH:MM:SS"));
   add_value_option(app, "--data", o.data_directory, parse_data_folder,
-                   "Directory holding the data files (see below)")
-      ->type_name("DIR");
+                   tr("Directory holding the data files (see below)"))
+      ->type_name(tr("DIR"));
   add_value_option(
       app, "--console", console,
       [](std::string_view text) {
         return parse_choice(text, {"utf8", "cp866"});
       },
-      "How to show the game's text: utf8 or cp866")
+      tr("How to show the game's text: utf8 or cp866"))
       ->type_name("utf8|cp866");
   add_value_option(app, "--max-passes", o.max_passes, parse_pass_count,
-                   "Stop after this many passes, with no report")
-      ->type_name("N");
+                   tr("Stop after this many passes, with no report"))
+      ->type_name(tr("N"));
   add_value_option(app, "--speed", o.speed, parse_speed,
-                   "Speed of the modelled machine (1: about 10 passes a second)")
-      ->type_name("X");
+                   tr("Speed of the modelled machine (1: about 10 passes a second)"))
+      ->type_name(tr("X"));
   app.add_flag("--timedemo", o.timedemo,
-               "Time the run, unpaced: passes and real and virtual seconds after the report");
-  app.add_option("--record", o.record_file, "Record the session's keys as a script")
-      ->type_name("FILE");
+               tr("Time the run, unpaced: passes and real and virtual seconds after the report"));
+  app.add_option("--record", o.record_file, tr("Record the session's keys as a script"))
+      ->type_name(tr("FILE"));
   add_value_option(
       app, "--scale", o.scale,
       [](std::string_view text) { return parse_whole_number(text, 1, 16); },
-      "Window size as a multiple of 320x240, 1 to 16")
-      ->type_name("N");
-  app.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
-  app.add_flag("--turbo", o.turbo, "Run as fast as the host can, unpaced");
+      tr("Window size as a multiple of 320x240, 1 to 16"))
+      ->type_name(tr("N"));
+  app.add_flag("--fullscreen", o.fullscreen, tr("Start in full screen"));
+  app.add_flag("--turbo", o.turbo, tr("Run as fast as the host can, unpaced"));
   app.add_flag("--integer-scale", o.integer_scale,
-               "Show the picture only at whole multiples of its pixels, with black borders");
+               tr("Show the picture only at whole multiples of its pixels, with black borders"));
   std::string filter = "sharp";
   add_value_option(
       app, "--filter", filter,
       [](std::string_view text) {
         return parse_choice(text, {"sharp", "nearest", "linear"});
       },
-      "How pixels are scaled: sharp (whole multiples, then smoothed; the default), nearest or "
-      "linear")
+      tr("How pixels are scaled: sharp (whole multiples, then smoothed; the default), nearest or "
+         "linear"))
       ->type_name("sharp|nearest|linear");
   bool no_auto_pause = false;
   app.add_flag("--no-auto-pause", no_auto_pause,
-               "Play on while the window is out of focus or minimised");
+               tr("Play on while the window is out of focus or minimised"));
   for (const input::bindable_key& bindable : input::bindable_keys) {
     const std::string name = std::string("--key-") + bindable.name;
     app.add_option_function<std::vector<std::string>>(
@@ -243,32 +248,35 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
                throw CLI::ValidationError(name, error);
              }
            },
-           std::string("More keys or pad buttons for the PC's ") + bindable.description +
-               ", as \"w keypad-8 pad-y\"")
-        ->type_name("KEYS");
+           tr(bindable.help))
+        ->type_name(tr("KEYS"));
   }
   app.add_option("--screenshot-dir", o.screenshot_directory,
-                 "Where F12 saves pictures (default: the current folder)")
-      ->type_name("DIR");
-  app.add_flag("--mute", o.mute, "Play without sound");
+                 tr("Where F12 saves pictures (default: the current folder)"))
+      ->type_name(tr("DIR"));
+  app.add_flag("--mute", o.mute, tr("Play without sound"));
   add_value_option(
       app, "--volume", o.volume,
       [](std::string_view text) { return parse_whole_number(text, 0, 100); },
-      "Loudness of the speaker, 0 to 100 (default 100)")
-      ->type_name("N");
+      tr("Loudness of the speaker, 0 to 100 (default 100)"))
+      ->type_name(tr("N"));
   // The configuration file: CLI11 reads it, after the command line, for the
   // options the command line does not give.
   const bool no_config = given(argc, argv, "--no-config").has_value();
   app.set_config("--config", no_config || !config_file ? "" : config_file->string(),
-                 "Read the settings from this file (default: see below)", false)
-      ->type_name("FILE");
+                 tr("Read the settings from this file (default: see below)"), false)
+      ->type_name(tr("FILE"));
   bool no_config_flag = false;  // read from argv above: it decides what CLI11 reads
-  app.add_flag("--no-config", no_config_flag, "Read no configuration file")->configurable(false);
-  bool write_config = false;
-  app.add_flag("--write-config", write_config,
-               "Write the settings given as the configuration file (--config or the default), "
-               "which must not be there yet, and end")
+  app.add_flag("--no-config", no_config_flag, tr("Read no configuration file"))
       ->configurable(false);
+  std::string write_config_to;
+  CLI::Option* write_config =
+      app.add_option("--write-config", write_config_to,
+                     tr("Write the settings given as a configuration file, FILE or the usual one, "
+                        "which must not be there yet, and end"))
+          ->expected(0, 1)
+          ->type_name(tr("[FILE]"))
+          ->configurable(false);
   app.allow_extras(true);
   app.allow_config_extras(CLI::config_extras_mode::capture);
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -365,13 +373,14 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
       }
     }
   }
-  if (write_config) {
-    if (!config_given && !config_file) {
+  if (write_config->count() > 0) {
+    if (write_config_to.empty() && !config_file) {
       return refuse(tr("--write-config: there is no place for the configuration file (neither "
-                       "$XDG_CONFIG_HOME nor $HOME is set); name one with --config FILE"),
+                       "$XDG_CONFIG_HOME nor $HOME is set); name one with --write-config FILE"),
                     true);
     }
-    result.write_config = config_given ? std::filesystem::path(*config_given) : *config_file;
+    result.write_config =
+        write_config_to.empty() ? *config_file : std::filesystem::path(write_config_to);
     result.config_text = config_settings_text(app);
   }
   take_capture_list(o, std::move(captures));

@@ -10,12 +10,18 @@
 namespace host::input {
 
 const std::array<bindable_key, 6> bindable_keys = {{
-    {game_key::up, "up", "up arrow", 0x52},
-    {game_key::down, "down", "down arrow", 0x51},
-    {game_key::left, "left", "left arrow", 0x50},
-    {game_key::right, "right", "right arrow", 0x4F},
-    {game_key::escape, "escape", "Esc", 0x29},
-    {game_key::space, "space", "Space", 0x2C},
+    {game_key::up, "up", "up arrow",
+     tr_noop("More keys or pad buttons for the PC's up arrow, as \"w keypad-8 pad-y\""), 0x52},
+    {game_key::down, "down", "down arrow",
+     tr_noop("More keys or pad buttons for the PC's down arrow, as \"w keypad-8 pad-y\""), 0x51},
+    {game_key::left, "left", "left arrow",
+     tr_noop("More keys or pad buttons for the PC's left arrow, as \"w keypad-8 pad-y\""), 0x50},
+    {game_key::right, "right", "right arrow",
+     tr_noop("More keys or pad buttons for the PC's right arrow, as \"w keypad-8 pad-y\""), 0x4F},
+    {game_key::escape, "escape", "Esc",
+     tr_noop("More keys or pad buttons for the PC's Esc, as \"w keypad-8 pad-y\""), 0x29},
+    {game_key::space, "space", "Space",
+     tr_noop("More keys or pad buttons for the PC's Space, as \"w keypad-8 pad-y\""), 0x2C},
 }};
 
 namespace {

@@ -24,6 +24,7 @@ struct bindable_key {
   game_key key;
   const char* name;         // "up": the option is --key-up
   const char* description;  // "up arrow"
+  const char* help;         // the option's help, whole, for tr()
   uint16_t usage;           // the PC key's own key
 };
 extern const std::array<bindable_key, 6> bindable_keys;
