@@ -289,6 +289,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
       config_given ? std::optional<std::filesystem::path>(*config_given)
       : no_config  ? std::nullopt
                    : config_file;
+  result.config_read = config_read;
   const auto refuse = [&](const std::string& message, bool from_command_line) {
     result.exit_status = exit_status::error;
     result.message = message + "\n";
