@@ -451,6 +451,7 @@ const hostileAddresses = [
   [`speed=${bigValue}`, ["--speed", bigValue.slice(0, 100000)]],
   [`capture=${bigValue}`, ["--capture", bigValue.slice(0, 100000), "--capture-dir", "c"]],
   ["script=.", ["--script", "."]],
+  ["script=..", ["--script", ".."]],
   ["script=fixtures/", ["--script", "fixtures/"]],
 ];
 
