@@ -205,7 +205,7 @@ test("a script the server does not have is named with the reason, and the game c
   const page = await open("script=fixtures/missing.txt");
   assert.equal(await page.finished(), 2);
   const shown = await page.$eval("#messages", (element) => element.textContent);
-  assert.match(shown, /^torma: cannot read script fixtures\/missing\.txt: 404/);
+  assert.match(shown, /^torma: cannot read script "fixtures\/missing\.txt": 404/);
   assert.equal(await page.$eval("#again", (element) => element.hidden), false);
   await page.closeAll();
 });

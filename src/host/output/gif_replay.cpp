@@ -20,8 +20,8 @@ constexpr uint64_t longest_delay = 0xFFFF;  // what a frame's 16-bit delay holds
 // Pictures waiting for the replay's thread, and images being compressed at
 // once: enough to keep it and the compression beside the game, few enough to
 // hold little memory.
-constexpr std::size_t most_requests = 4;
-constexpr std::size_t most_compressing = 4;
+constexpr std::size_t most_requests = 16;
+constexpr std::size_t most_compressing = 6;
 
 uint32_t colour_of(const pc::model::rgb& c) {
   return uint32_t{c.red} << 16 | uint32_t{c.green} << 8 | c.blue;
@@ -84,7 +84,12 @@ gif_replay::~gif_replay() {
 
 void gif_replay::send(request r) {
   std::unique_lock lock(mutex_);
-  request_changed_.wait(lock, [this] { return requests_.size() < most_requests || failure_; });
+  // Once the replay's thread is that far behind, the game waits until it has
+  // caught up by half, not for every picture: a wait is slow on a busy machine.
+  if (requests_.size() >= most_requests) {
+    request_changed_.wait(lock,
+                          [this] { return requests_.size() <= most_requests / 2 || failure_; });
+  }
   if (!failure_) requests_.push_back(std::move(r));
   lock.unlock();
   request_changed_.notify_all();
@@ -105,14 +110,16 @@ void gif_replay::throw_failure() {
 void gif_replay::work() {
   for (;;) {
     request r;
+    bool caught_up = false;
     {
       std::unique_lock lock(mutex_);
       request_changed_.wait(lock, [this] { return !requests_.empty() || abandoned_; });
       if (abandoned_) return;
       r = std::move(requests_.front());
       requests_.pop_front();
+      caught_up = requests_.size() == most_requests / 2;
     }
-    request_changed_.notify_all();
+    if (caught_up) request_changed_.notify_all();  // the game may be waiting for it
     try {
       if (r.finish) {
         finish_now(r.time);

@@ -706,6 +706,13 @@
     showPanel(tr(words.fileNote));
   }
 
+  // A name in a message as torma shows one: in quotes, control characters
+  // as \xNN, so that the message stays one line.
+  function quotedName(name) {
+    return '"' + name.replace(/[\x00-\x1f\x7f]/g, (c) =>
+      "\\x" + c.charCodeAt(0).toString(16).toUpperCase().padStart(2, "0")) + '"';
+  }
+
   // Texts for the module, copied onto its heap (never its small stack),
   // NULs and all: pairs of address and length, address 0 for none.
   function heapTexts(texts) {
@@ -800,7 +807,7 @@
       }
       if (reason) {
         // As the command line says it, with the status a bad script gets.
-        fail("torma: " + tr(words.cannotReadScript, scriptUrl, reason), 2, folder ? [] : [playAgain]);
+        fail("torma: " + tr(words.cannotReadScript, quotedName(scriptUrl), reason), 2, folder ? [] : [playAgain]);
         return;
       }
     }
