@@ -632,9 +632,30 @@
     const binary = atob(text.replace(/-/g, "+").replace(/_/g, "/"));
     return Uint8Array.from(binary, (c) => c.charCodeAt(0));
   }
-  async function through(stream, bytes) {
-    const out = new Blob([bytes]).stream().pipeThrough(stream);
-    return new Uint8Array(await new Response(out).arrayBuffer());
+  // A shared run's script is at most this long once inflated: a short
+  // address could otherwise inflate to more than the page's memory.
+  const longestSharedScript = 16 * 1024 * 1024;
+  async function through(stream, bytes, limit = Infinity) {
+    const reader = new Blob([bytes]).stream().pipeThrough(stream).getReader();
+    const chunks = [];
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      length += value.length;
+      if (length > limit) {
+        reader.cancel().catch(() => {});
+        throw new Error("too long");
+      }
+      chunks.push(value);
+    }
+    const out = new Uint8Array(length);
+    let at = 0;
+    for (const chunk of chunks) {
+      out.set(chunk, at);
+      at += chunk.length;
+    }
+    return out;
   }
   async function shareLink(script) {
     const packed = await through(new CompressionStream("deflate-raw"),
@@ -651,7 +672,7 @@
     if (Number(version) !== linkVersion) throw new Error(tr(words.linkOtherVersion, version, linkVersion));
     try {
       const bytes = await through(new DecompressionStream("deflate-raw"),
-                                  fromBase64Url(body.slice(dot + 1)));
+                                  fromBase64Url(body.slice(dot + 1)), longestSharedScript);
       return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
     } catch (error) {
       throw new Error(tr(words.linkUnreadable));
