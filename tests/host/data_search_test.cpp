@@ -117,7 +117,7 @@ TEST_F(data_search, ASetTormaDataThatCannotServeIsAnErrorSayingWhy) {
     std::function<std::string(const fs::path&)> make;  // gives $TORMA_DATA
     std::string error;                                 // with %s for the quoted folder
   };
-  const auto with_data = [this](const fs::path& folder) {
+  const auto with_data = [](const fs::path& folder) {
     fs::create_directories(folder);
     temp_directory files;
     test_support::write_fixture_data(files);
