@@ -247,6 +247,12 @@ TEST_F(launcher_outputs, TwoOutputsOnOneFileAreRefusedBeforeTheRun) {
     EXPECT_EQ(names_in(out_.path()), std::vector<std::string>{});
   }
   EXPECT_EQ(read_file(data_file), data_before);
+  // The configuration file the settings come from is an input too.
+  const std::string config = logs_.write("torma.conf", {}).string();
+  EXPECT_EQ(run({"--config", config, "--gif", config}), 2);
+  EXPECT_EQ(said(), "torma: --gif \"" + config + "\" and the input \"" + config +
+                        "\" are the same file; writing it would overwrite the input\n");
+  EXPECT_EQ(read_file(config), "");
 }
 
 }  // namespace

@@ -269,11 +269,14 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
   bool no_config_flag = false;  // read from argv above: it decides what CLI11 reads
   app.add_flag("--no-config", no_config_flag, tr("Read no configuration file"))
       ->configurable(false);
-  bool write_config = false;
-  app.add_flag("--write-config", write_config,
-               tr("Write the settings given as the configuration file (--config or the default), "
-                  "which must not be there yet, and end"))
-      ->configurable(false);
+  std::string write_config_to;
+  CLI::Option* write_config =
+      app.add_option("--write-config", write_config_to,
+                     tr("Write the settings given as a configuration file, FILE or the usual one, "
+                        "which must not be there yet, and end"))
+          ->expected(0, 1)
+          ->type_name(tr("[FILE]"))
+          ->configurable(false);
   app.allow_extras(true);
   app.allow_config_extras(CLI::config_extras_mode::capture);
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -286,6 +289,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
       config_given ? std::optional<std::filesystem::path>(*config_given)
       : no_config  ? std::nullopt
                    : config_file;
+  result.config_read = config_read;
   const auto refuse = [&](const std::string& message, bool from_command_line) {
     result.exit_status = exit_status::error;
     result.message = message + "\n";
@@ -370,13 +374,14 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
       }
     }
   }
-  if (write_config) {
-    if (!config_given && !config_file) {
+  if (write_config->count() > 0) {
+    if (write_config_to.empty() && !config_file) {
       return refuse(tr("--write-config: there is no place for the configuration file (neither "
-                       "$XDG_CONFIG_HOME nor $HOME is set); name one with --config FILE"),
+                       "$XDG_CONFIG_HOME nor $HOME is set); name one with --write-config FILE"),
                     true);
     }
-    result.write_config = config_given ? std::filesystem::path(*config_given) : *config_file;
+    result.write_config =
+        write_config_to.empty() ? *config_file : std::filesystem::path(write_config_to);
     result.config_text = config_settings_text(app);
   }
   take_capture_list(o, std::move(captures));

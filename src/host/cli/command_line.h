@@ -19,6 +19,8 @@ struct parsed_command_line {
   // --write-config: where to write the settings, and their text.
   std::optional<std::filesystem::path> write_config;
   std::string config_text;
+  // The configuration file the settings were read from, an input of the run.
+  std::optional<std::filesystem::path> config_read;
 };
 
 // Reads the command line, and the settings of `config_file` (if given and

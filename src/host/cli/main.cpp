@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "host/cli/command_line.h"
 #include "host/cli/config_file.h"
@@ -61,7 +63,9 @@ int main(int argc, char** argv) {
     }
     options.data_directory = *found.directory;
   }
-  if (const auto overlap = host::outputs_overlap(options)) {
+  std::vector<std::filesystem::path> inputs;
+  if (command.config_read) inputs.push_back(*command.config_read);
+  if (const auto overlap = host::outputs_overlap(options, inputs)) {
     std::fprintf(stderr, "torma: %s\n", overlap->c_str());
     return host::exit_status::error;
   }
