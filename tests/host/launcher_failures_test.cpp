@@ -125,7 +125,11 @@ TEST_F(launcher, ASignalEndsTheRunAfterItsPassAndKeepsItsOutputs) {
     const std::string keys = title;
     const auto script = logs_.write("endless.txt", {keys.begin(), keys.end()});
     for (const auto& c : cases) {
-      for (const int times : {1, 2}) {
+      // SIGPIPE comes again with every write to the pipe: any number of
+      // them is one ask.
+      const std::vector<int> counts =
+          c.signal == SIGPIPE ? std::vector<int>{1, 2, 3, 4} : std::vector<int>{1, 2};
+      for (const int times : counts) {
         SCOPED_TRACE(std::string(title) + c.message + std::to_string(times));
         const auto trace = out_.path() / "trace.jsonl";
         const auto gif = out_.path() / "run.gif";

@@ -95,14 +95,20 @@ TEST(output_file, ARegularFileOrNewNameChangesOnlyAtCommit) {
   EXPECT_TRUE(fs::is_symlink(work.file("dangling.txt")));
 }
 
-TEST(output_file, AReplacedFileKeepsItsMode) {
+TEST(output_file, AReplacedFileKeepsItsModeAndOwner) {
   temp_directory work;
   const auto file = work.write("kept.txt", {'o', 'l', 'd'});
   ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  // Another owner, where this test may give the file away (as root).
+  const bool given_away = ::chown(file.c_str(), 4321, 4321) == 0;
   write_text(file, "new");
   struct ::stat status {};
   ASSERT_EQ(::stat(file.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0444u);
+  if (given_away) {
+    EXPECT_EQ(status.st_uid, 4321u);
+    EXPECT_EQ(status.st_gid, 4321u);
+  }
   EXPECT_EQ(read_file(file), "new");
 }
 

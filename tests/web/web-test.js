@@ -205,7 +205,7 @@ test("a script the server does not have is named with the reason, and the game c
   const page = await open("script=fixtures/missing.txt");
   assert.equal(await page.finished(), 2);
   const shown = await page.$eval("#messages", (element) => element.textContent);
-  assert.match(shown, /^torma: cannot read script fixtures\/missing\.txt: 404/);
+  assert.match(shown, /^torma: cannot read script "fixtures\/missing\.txt": 404/);
   assert.equal(await page.$eval("#again", (element) => element.hidden), false);
   await page.closeAll();
 });
@@ -451,6 +451,7 @@ const hostileAddresses = [
   [`speed=${bigValue}`, ["--speed", bigValue.slice(0, 100000)]],
   [`capture=${bigValue}`, ["--capture", bigValue.slice(0, 100000), "--capture-dir", "c"]],
   ["script=.", ["--script", "."]],
+  ["script=..", ["--script", ".."]],
   ["script=fixtures/", ["--script", "fixtures/"]],
 ];
 
@@ -753,11 +754,13 @@ test("a shared link the page cannot play says so", async () => {
     ["#run=1.AAAA", /cannot be read/],
     ["#run=1.", /cannot be read/],
     ["#run=x", /cannot be read/],
+    // Some kilobytes that would inflate to a gigabyte.
+    [`#run=1.${zlib.deflateRawSync(Buffer.alloc(1 << 30, 0x20)).toString("base64url")}`, /cannot be read/],
   ];
   for (const [fragment, says] of links) {
     const page = await open(fragment);
-    assert.equal(await page.finished(), 2, fragment);
-    assert.match(await page.$eval("#panel-text", (e) => e.textContent), says, fragment);
+    assert.equal(await page.finished(), 2, fragment.slice(0, 20));
+    assert.match(await page.$eval("#panel-text", (e) => e.textContent), says, fragment.slice(0, 20));
     await page.closeAll();
   }
 });

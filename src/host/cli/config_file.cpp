@@ -78,7 +78,7 @@ void write_config_file(const fs::path& file, const std::string& text) {
   if (file.has_parent_path()) {
     fs::create_directories(file.parent_path(), error);
   }
-  output_file out(file, tr("the configuration"));
+  output_file out(file, "the configuration");  // output_file words the message whole
   out.write(text);
   out.commit();
 }

@@ -21,7 +21,8 @@ constexpr uint64_t longest_delay = 0xFFFF;  // what a frame's 16-bit delay holds
 // once: enough to keep it and the compression beside the game, few enough to
 // hold little memory.
 constexpr std::size_t most_requests = 16;
-constexpr std::size_t most_compressing = 6;
+constexpr std::size_t most_compressing = 8;
+constexpr int compressing_threads = 4;
 
 uint32_t colour_of(const pc::model::rgb& c) {
   return uint32_t{c.red} << 16 | uint32_t{c.green} << 8 | c.blue;
@@ -68,6 +69,7 @@ gif_replay::gif_replay(std::filesystem::path file) : out_(std::move(file), "GIF"
     ~blocked_signals() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }
     sigset_t before;
   } blocked;
+  for (int i = 0; i < compressing_threads; ++i) compressors_.emplace_back([this] { compress(); });
   thread_ = std::thread([this] { work(); });
 }
 
@@ -78,7 +80,14 @@ gif_replay::~gif_replay() {
   }
   request_changed_.notify_all();
   if (thread_.joinable()) thread_.join();
-  compressing_.clear();  // each waits for its thread
+  {
+    const std::lock_guard lock(job_mutex_);
+    jobs_closed_ = true;
+    jobs_.clear();
+  }
+  job_ready_.notify_all();
+  for (std::thread& compressor : compressors_) compressor.join();
+  compressing_.clear();
   close_file();
 }
 
@@ -328,10 +337,30 @@ void gif_replay::write_image(const canvas& picture, int left, int top, int right
     }
   }
   if (compressing_.size() >= most_compressing) write_compressed();
-  compressing_.push_back(
-      std::async(std::launch::async, [image = std::move(image), palette = global_palette_] {
+  std::packaged_task<std::vector<uint8_t>()> job(
+      [image = std::move(image), palette = global_palette_] {
         return encode_gif_image(image, width, height, palette);
-      }));
+      });
+  compressing_.push_back(job.get_future());
+  {
+    const std::lock_guard lock(job_mutex_);
+    jobs_.push_back(std::move(job));
+  }
+  job_ready_.notify_one();
+}
+
+void gif_replay::compress() {
+  for (;;) {
+    std::packaged_task<std::vector<uint8_t>()> job;
+    {
+      std::unique_lock lock(job_mutex_);
+      job_ready_.wait(lock, [this] { return !jobs_.empty() || jobs_closed_; });
+      if (jobs_.empty()) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    job();
+  }
 }
 
 void gif_replay::write_compressed() {

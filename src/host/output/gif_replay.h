@@ -94,6 +94,8 @@ class gif_replay {
                    int transparent);
   // The oldest image being compressed, written once it is done.
   void write_compressed();
+  // A compressing thread: the images waiting, until there are no more.
+  void compress();
   void start_file(const canvas& first);
   void close_file();
   [[noreturn]] void fail(int error);
@@ -112,6 +114,12 @@ class gif_replay {
   std::vector<uint32_t> shown_;
   // The images being compressed, oldest first.
   std::deque<std::future<std::vector<uint8_t>>> compressing_;
+  // The threads that compress them, and the images waiting for one.
+  std::mutex job_mutex_;
+  std::condition_variable job_ready_;
+  std::deque<std::packaged_task<std::vector<uint8_t>()>> jobs_;
+  bool jobs_closed_ = false;
+  std::vector<std::thread> compressors_;
 
   // Between the caller and the replay's thread.
   std::mutex mutex_;

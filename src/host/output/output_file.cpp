@@ -226,11 +226,12 @@ void output_file::fail(const std::string& reason) {
   finished_ = true;
   remove_temporary();
   // A whole message for each kind of output, as a translation words each its own way.
-  const char* pattern = what_ == "trace"       ? tr("cannot write trace %s: %s")
-                        : what_ == "GIF"       ? tr("cannot write GIF %s: %s")
-                        : what_ == "recording" ? tr("cannot write recording %s: %s")
-                        : what_.empty()        ? tr("cannot write %s: %s")
-                                               : nullptr;
+  const char* pattern = what_ == "trace"               ? tr("cannot write trace %s: %s")
+                        : what_ == "GIF"               ? tr("cannot write GIF %s: %s")
+                        : what_ == "recording"         ? tr("cannot write recording %s: %s")
+                        : what_ == "the configuration" ? tr("cannot write the configuration %s: %s")
+                        : what_.empty()                ? tr("cannot write %s: %s")
+                                                       : nullptr;
   if (pattern == nullptr) {
     throw std::runtime_error("cannot write " + what_ + " " + quoted_name(file_) + ": " + reason);
   }

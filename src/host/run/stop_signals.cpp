@@ -23,6 +23,9 @@ void note_signal(int signal) {
   if (caught_signal == 0) {
     caught_signal = signal;
   }
+  // Every write to a pipe without a reader raises SIGPIPE again: only
+  // what a person or a program sends counts towards ending torma at once.
+  if (signal == SIGPIPE) return;
   // Two are common (a group kill, `timeout`, Ctrl+C pressed twice) and
   // finishing is quick; a third means it is not wanted.
   signals_seen = signals_seen + 1;

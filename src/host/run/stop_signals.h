@@ -2,7 +2,8 @@
 // alike: SIGINT, SIGTERM, SIGHUP and SIGPIPE (and the window's display going
 // away) end the run after the pass under way (before play, at once), and
 // what it wrote is kept, as when its user asks it to stop. A second signal
-// while it finishes changes nothing; a third ends torma at once, its
+// while it finishes changes nothing; a third (SIGPIPE, which every write to a
+// pipe without a reader raises, never counts) ends torma at once, its
 // temporary files removed and every earlier output as it was. A hang-up or
 // broken pipe that torma was started to ignore (nohup) stays ignored.
 #pragma once

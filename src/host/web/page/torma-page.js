@@ -632,9 +632,30 @@
     const binary = atob(text.replace(/-/g, "+").replace(/_/g, "/"));
     return Uint8Array.from(binary, (c) => c.charCodeAt(0));
   }
-  async function through(stream, bytes) {
-    const out = new Blob([bytes]).stream().pipeThrough(stream);
-    return new Uint8Array(await new Response(out).arrayBuffer());
+  // A shared run's script is at most this long once inflated: a short
+  // address could otherwise inflate to more than the page's memory.
+  const longestSharedScript = 16 * 1024 * 1024;
+  async function through(stream, bytes, limit = Infinity) {
+    const reader = new Blob([bytes]).stream().pipeThrough(stream).getReader();
+    const chunks = [];
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      length += value.length;
+      if (length > limit) {
+        reader.cancel().catch(() => {});
+        throw new Error("too long");
+      }
+      chunks.push(value);
+    }
+    const out = new Uint8Array(length);
+    let at = 0;
+    for (const chunk of chunks) {
+      out.set(chunk, at);
+      at += chunk.length;
+    }
+    return out;
   }
   async function shareLink(script) {
     const packed = await through(new CompressionStream("deflate-raw"),
@@ -651,7 +672,7 @@
     if (Number(version) !== linkVersion) throw new Error(tr(words.linkOtherVersion, version, linkVersion));
     try {
       const bytes = await through(new DecompressionStream("deflate-raw"),
-                                  fromBase64Url(body.slice(dot + 1)));
+                                  fromBase64Url(body.slice(dot + 1)), longestSharedScript);
       return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
     } catch (error) {
       throw new Error(tr(words.linkUnreadable));
@@ -704,6 +725,13 @@
     say(status, words.cannotLoad);
     addMessage(tr(words.fileNote));
     showPanel(tr(words.fileNote));
+  }
+
+  // A name in a message as torma shows one: in quotes, control characters
+  // as \xNN, so that the message stays one line.
+  function quotedName(name) {
+    return '"' + name.replace(/[\x00-\x1f\x7f]/g, (c) =>
+      "\\x" + c.charCodeAt(0).toString(16).toUpperCase().padStart(2, "0")) + '"';
   }
 
   // Texts for the module, copied onto its heap (never its small stack),
@@ -800,7 +828,7 @@
       }
       if (reason) {
         // As the command line says it, with the status a bad script gets.
-        fail("torma: " + tr(words.cannotReadScript, scriptUrl, reason), 2, folder ? [] : [playAgain]);
+        fail("torma: " + tr(words.cannotReadScript, quotedName(scriptUrl), reason), 2, folder ? [] : [playAgain]);
         return;
       }
     }
