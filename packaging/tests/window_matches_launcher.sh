@@ -46,12 +46,15 @@ SDL_AUDIODRIVER=dummy "$torma" --script "$work/keys.txt" >"$work/out.txt" 2>&1 &
 game=$!
 class="$(sed -n 's/^StartupWMClass=//p' "$desktop_file")"
 # The window gets its class when it is made and its icon just after: look
-# until both are there.
+# until both are there. (xprop's lines are read whole first: grep -q stops at
+# the first match, and under pipefail xprop's write to the closed pipe would
+# fail the check.)
 window=""
 icon=""
 for _ in $(seq 600); do
   window="$(xdotool search --classname "^$class\$" 2>/dev/null | head -n 1)" || true
-  if [ -n "$window" ] && xprop -id "$window" _NET_WM_ICON | grep -q "Icon (64 x 64)"; then
+  icons="$( [ -z "$window" ] || xprop -id "$window" _NET_WM_ICON 2>/dev/null)" || true
+  if grep -q "Icon (64 x 64)" <<<"$icons"; then
     icon=yes
     break
   fi
@@ -59,8 +62,8 @@ for _ in $(seq 600); do
 done
 [ -n "$window" ] || { echo "no window of class $class:"; cat "$work/out.txt"; exit 1; }
 [ -n "$icon" ] || { echo "the window has no 64x64 icon"; exit 1; }
-xprop -id "$window" WM_CLASS | grep -qF "\"$class\", \"$class\"" ||
-  { xprop -id "$window" WM_CLASS; exit 1; }
+wm_class="$(xprop -id "$window" WM_CLASS)"
+grep -qF "\"$class\", \"$class\"" <<<"$wm_class" || { echo "$wm_class"; exit 1; }
 kill -INT "$game"
 wait "$game" || true
 game=""
