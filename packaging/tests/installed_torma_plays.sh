@@ -16,6 +16,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 unset TORMA_DATA
 export XDG_DATA_HOME="$work/no-data-home" XDG_DATA_DIRS="$work/no-data-dirs" HOME="$work/home"
+# No configuration file of the person who runs the tests.
+export XDG_CONFIG_HOME="$work/no-config"
 
 cmake --install "$build" --prefix "$work/installed" >/dev/null
 mv "$work/installed" "$work/moved"

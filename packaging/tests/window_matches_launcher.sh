@@ -20,17 +20,25 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# No configuration file of the person who runs the tests.
+export XDG_CONFIG_HOME="$work/config"
+
 # Only the abstract socket: a display closing under the same number removes
-# its socket file, which may by then be this one's.
+# its socket file, which may by then be this one's. No reset when the last
+# client leaves: torma connecting as an xdotool search ends would be turned
+# away. What must come is waited for up to a minute (600 tenths).
 exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 800x600x24 -nolisten tcp -nolisten unix >/dev/null 2>&1 &
+Xvfb -displayfd "$display_fd" -screen 0 800x600x24 -nolisten tcp -nolisten unix -noreset \
+  >"$work/xvfb.txt" 2>&1 &
 xvfb=$!
-for _ in $(seq 100); do
+exec {display_fd}>&-
+for _ in $(seq 600); do
   [ -s "$work/display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
   sleep 0.1
 done
 export DISPLAY=":$(head -n 1 "$work/display")"
-[ "$DISPLAY" != ":" ] || { echo "Xvfb did not start"; exit 1; }
+[ "$DISPLAY" != ":" ] || { echo "Xvfb did not start:"; cat "$work/xvfb.txt"; exit 1; }
 
 # The title waits long enough to look; Ctrl+C (below) ends the run.
 printf '0 wait 600\n0 space down\n1 esc down\n' >"$work/keys.txt"
@@ -41,7 +49,7 @@ class="$(sed -n 's/^StartupWMClass=//p' "$desktop_file")"
 # until both are there.
 window=""
 icon=""
-for _ in $(seq 300); do
+for _ in $(seq 600); do
   window="$(xdotool search --classname "^$class\$" 2>/dev/null | head -n 1)" || true
   if [ -n "$window" ] && xprop -id "$window" _NET_WM_ICON | grep -q "Icon (64 x 64)"; then
     icon=yes

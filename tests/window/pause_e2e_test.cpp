@@ -57,13 +57,13 @@ TEST(window_pause, FreezesTheGameUnderItsMarkAndTheRecordingReplaysTheSame) {
     }
     return water * 2 > inside;
   };
-  ASSERT_TRUE(eventually(20, [&] {
+  ASSERT_TRUE(eventually(patience, [&] {
     tools->xdotool({"key", "space"});
     return eventually(1, pond_shown);
   })) << read_if_there(work.path() / "window.out");
   tools->xdotool({"keydown", "Left"});
   tools->xdotool({"key", "Pause"});
-  ASSERT_TRUE(eventually(5, [&] { return tools->torma_title() == "ТОРМА — paused"; }))
+  ASSERT_TRUE(eventually(patience, [&] { return tools->torma_title() == "ТОРМА — paused"; }))
       << tools->torma_title();
   tools->xdotool({"keyup", "Left"});  // let go while paused: heard after the pause
 
@@ -81,9 +81,9 @@ TEST(window_pause, FreezesTheGameUnderItsMarkAndTheRecordingReplaysTheSame) {
   EXPECT_GT(mark[2], 200);
 
   tools->xdotool({"key", "F9"});  // the other pause key resumes
-  EXPECT_TRUE(eventually(5, [&] { return tools->torma_title() == "ТОРМА"; }))
+  EXPECT_TRUE(eventually(patience, [&] { return tools->torma_title() == "ТОРМА"; }))
       << tools->torma_title();
-  const auto status = end_within(game, 60);
+  const auto status = end_within(game, patience);
   ASSERT_EQ(status, 0) << read_file(work.path() / "window.out");
   EXPECT_NE(read_file(recording).find("left up"), std::string::npos) << read_file(recording);
 
@@ -118,7 +118,7 @@ TEST(window_pause, LosingTheFocusPausesUntilItComesBackUnlessToldNot) {
                                     "--start-time",
                                     "00:00:00",
                                     "--max-passes",
-                                    "40"};
+                                    "100"};
   };
   auto headless = run_args("headless");
   headless.insert(headless.begin() + 1, "--headless");
@@ -135,18 +135,22 @@ TEST(window_pause, LosingTheFocusPausesUntilItComesBackUnlessToldNot) {
     const pid_t game = start(windowed, {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"},
                              work.path() / "window.out");
     ASSERT_GT(game, 0);
+    // The focus can go only to a mapped window, and it must have come
+    // there before it can be lost.
     std::string window;
-    ASSERT_TRUE(eventually(20, [&] {
-      window = tools->xdotool({"search", "--class", "torma"});
+    ASSERT_TRUE(eventually(patience, [&] {
+      window = tools->mapped_torma_window();
       return !window.empty();
+    })) << read_if_there(work.path() / "window.out");
+    ASSERT_TRUE(eventually(patience, [&] {
+      tools->xdotool({"windowfocus", window});
+      return tools->xdotool({"getwindowfocus"}) == window;
     }));
-    window = window.substr(0, window.find('\n'));
-    tools->xdotool({"windowfocus", window});
     usleep(300'000);
     tools->xdotool({"windowfocus", root});  // the focus goes elsewhere
     if (auto_pause) {
       std::string title;
-      ASSERT_TRUE(eventually(5, [&] {
+      ASSERT_TRUE(eventually(patience, [&] {
         title = tools->torma_title();
         return title.find("paused at pass") != std::string::npos;
       })) << title;
@@ -155,7 +159,7 @@ TEST(window_pause, LosingTheFocusPausesUntilItComesBackUnlessToldNot) {
       EXPECT_TRUE(still_running(game));
       tools->xdotool({"windowfocus", window});
     }
-    const auto status = end_within(game, 60);
+    const auto status = end_within(game, 2 * patience);
     ASSERT_EQ(status, 0) << read_file(work.path() / "window.out");
     EXPECT_EQ(read_file(work.path() / "window.jsonl"), read_file(work.path() / "headless.jsonl"));
   }

@@ -49,13 +49,16 @@ TEST(watching_a_script, StepsBacksAndLandsOnTheSamePassAsAStraightReplay) {
   const pid_t game = start(windowed, {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"},
                            work.path() / "window.out");
   ASSERT_GT(game, 0);
+  // Keys reach the window once it is mapped and has the focus.
   std::string window;
-  ASSERT_TRUE(eventually(20, [&] {
-    window = tools.xdotool({"search", "--class", "torma"});
+  ASSERT_TRUE(eventually(patience, [&] {
+    window = tools.mapped_torma_window();
     return !window.empty();
+  })) << read_file(work.path() / "window.out");
+  ASSERT_TRUE(eventually(patience, [&] {
+    tools.xdotool({"windowfocus", window});
+    return tools.xdotool({"getwindowfocus"}) == window;
   }));
-  window = window.substr(0, window.find('\n'));
-  tools.xdotool({"windowfocus", window});
 
   const auto paused_at = [&] {
     const std::string title = tools.torma_title();
@@ -65,12 +68,10 @@ TEST(watching_a_script, StepsBacksAndLandsOnTheSamePassAsAStraightReplay) {
   };
   const auto press_until_paused_at = [&](const std::string& key, int pass) {
     tools.xdotool({"key", key});
-    return eventually(20, [&] { return paused_at() == pass; });
+    return eventually(patience, [&] { return paused_at() == pass; });
   };
-  ASSERT_TRUE(eventually(10, [&] {
-    tools.xdotool({"key", "Pause"});
-    return eventually(2, [&] { return paused_at() >= 0; });
-  }));
+  tools.xdotool({"key", "Pause"});
+  ASSERT_TRUE(eventually(patience, [&] { return paused_at() >= 0; })) << tools.torma_title();
   // Steps land on the start of a pass; from pass 10 on the player turns each
   // pass, so every pass's picture differs.
   do {
@@ -80,7 +81,7 @@ TEST(watching_a_script, StepsBacksAndLandsOnTheSamePassAsAStraightReplay) {
   const int first = paused_at();
   const fs::path shot_1 = shots / "torma-0001.png", shot_2 = shots / "torma-0002.png";
   tools.xdotool({"key", "F12"});
-  ASSERT_TRUE(eventually(5, [&] { return fs::exists(shot_1); }));
+  ASSERT_TRUE(eventually(patience, [&] { return fs::exists(shot_1); }));
   for (int step = 1; step <= 12; ++step) {
     ASSERT_TRUE(press_until_paused_at("Right", first + step)) << tools.torma_title();
   }
@@ -90,16 +91,17 @@ TEST(watching_a_script, StepsBacksAndLandsOnTheSamePassAsAStraightReplay) {
     ASSERT_TRUE(press_until_paused_at("period", pass)) << tools.torma_title();
   }
   tools.xdotool({"key", "F12"});
-  ASSERT_TRUE(eventually(5, [&] { return fs::exists(shot_2); }));
+  ASSERT_TRUE(eventually(patience, [&] { return fs::exists(shot_2); }));
   EXPECT_TRUE(read_file(shot_1) == read_file(shot_2)) << "back and forth, the picture differs";
 
   ASSERT_TRUE(press_until_paused_at("Home", 0)) << tools.torma_title();
   tools.xdotool({"key", "plus"});
   tools.xdotool({"key", "plus"});
   tools.xdotool({"key", "Pause"});
-  EXPECT_TRUE(eventually(5, [&] { return tools.torma_title() == "ТОРМА — 4 times as fast"; }))
-      << tools.torma_title();
-  const auto status = end_within(game, 60);
+  EXPECT_TRUE(eventually(patience, [&] {
+    return tools.torma_title() == "ТОРМА — 4 times as fast";
+  })) << tools.torma_title();
+  const auto status = end_within(game, patience);
   ASSERT_EQ(status, 0) << read_file(work.path() / "window.out");
   EXPECT_TRUE(read_file(work.path() / "window.jsonl") == read_file(work.path() / "headless.jsonl"))
       << "the watched trace is not the straight one";

@@ -163,12 +163,8 @@ TEST(window_under_xvfb, KeepsTheReportAfterAPersonsGameUntilAKey) {
   test_support::write_fixture_data(data);
   virtual_display display(*xvfb);
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-  const std::vector<std::string> on_display = {"DISPLAY=" + display.name()};
-  const auto send = [&](const std::vector<std::string>& args) {
-    std::vector<std::string> command = {xdotool->string()};
-    command.insert(command.end(), args.begin(), args.end());
-    finish(start(command, on_display, work.path() / "xdotool.out"));
-  };
+  const display_tools tools(*xdotool, *import, display.name(), work.path());
+  const auto send = [&](const std::vector<std::string>& args) { tools.xdotool(args); };
   // Keys go to the window under the pointer (Xvfb has no window manager).
   send({"mousemove", std::to_string(screen_width / 2), std::to_string(screen_height / 2)});
   const pid_t game =
@@ -176,46 +172,42 @@ TEST(window_under_xvfb, KeepsTheReportAfterAPersonsGameUntilAKey) {
       start({TORMA_BINARY, "--data", data.path().string(), "--scale", "2", "--filter", "nearest"},
             {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, work.path() / "window.out");
   ASSERT_GT(game, 0);
-  const auto hold = [&](const std::string& key) {
-    send({"keydown", key});
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    send({"keyup", key});
-  };
-  const auto reported = [&] {
-    return test_support::read_file(work.path() / "window.out").find("Съедено раков") !=
-           std::string::npos;
-  };
-  // Space ends the title, Esc the game; each is tried again until it takes.
-  for (int tries = 0; tries < 10 && !reported() && still_running(game); ++tries) {
-    hold("space");
-    hold("Escape");
-    for (int i = 0; i < 30 && !reported(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-  }
-  ASSERT_TRUE(reported()) << test_support::read_file(work.path() / "window.out");
-
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  const auto said = [&] { return test_support::read_file(work.path() / "window.out"); };
+  // A key pressed before the window is mapped goes nowhere.
+  ASSERT_TRUE(eventually(patience, [&] { return !tools.mapped_torma_window().empty(); })) << said();
+  const auto reported = [&] { return said().find("Съедено раков") != std::string::npos; };
+  // Space ends the title, Esc the game. Both are held until the report
+  // comes, so that a pass sees them however slowly the game goes, and no
+  // second press ends the report's wait.
+  send({"keydown", "space"});
+  send({"keydown", "Escape"});
+  const bool ended = eventually(patience, [&] { return reported() || !still_running(game); });
+  send({"keyup", "Escape"});
+  send({"keyup", "space"});
+  ASSERT_TRUE(ended && reported()) << said();
   ASSERT_TRUE(still_running(game)) << "the window closed with the game";
-  const fs::path shot = work.path() / "screen.ppm";
-  ASSERT_EQ(finish(start({import->string(), "-display", display.name(), "-window", "root", "-depth",
-                          "8", shot.string()},
-                         {}, work.path() / "import.out")),
-            0);
-  const auto screen = read_ppm(shot);
-  ASSERT_TRUE(screen);
-  // Grey text on black in the window's top left quarter, nothing else.
+
+  // Grey text on black in the window's top left quarter, nothing else,
+  // once the window shows the report.
   const std::array<uint8_t, 3> grey = {170, 170, 170}, black = {0, 0, 0};
   int grey_pixels = 0, other_pixels = 0;
-  for (int y = screen_height / 2 - 240; y < screen_height / 2; ++y) {
-    for (int x = screen_width / 2 - 320; x < screen_width / 2; ++x) {
-      const auto pixel = screen->at(x, y);
-      grey_pixels += pixel == grey;
-      other_pixels += pixel != grey && pixel != black;
+  const bool report_shown = eventually(patience, [&] {
+    const auto screen = tools.grab();
+    if (!screen || screen->width != screen_width) return false;
+    grey_pixels = other_pixels = 0;
+    for (int y = screen_height / 2 - 240; y < screen_height / 2; ++y) {
+      for (int x = screen_width / 2 - 320; x < screen_width / 2; ++x) {
+        const auto pixel = screen->at(x, y);
+        grey_pixels += pixel == grey;
+        other_pixels += pixel != grey && pixel != black;
+      }
     }
-  }
+    return grey_pixels > 500 && other_pixels == 0;
+  });
+  EXPECT_TRUE(report_shown) << grey_pixels << " grey, " << other_pixels << " other pixels";
   EXPECT_GT(grey_pixels, 500);
   EXPECT_EQ(other_pixels, 0);
+  ASSERT_TRUE(still_running(game)) << "the window closed with the game";
 
   for (const char* key : {"shift", "ctrl", "alt", "super", "Caps_Lock", "alt+Return"}) {
     send({"key", key});
@@ -225,19 +217,12 @@ TEST(window_under_xvfb, KeepsTheReportAfterAPersonsGameUntilAKey) {
   // wait goes on is what shows here.)
   ASSERT_TRUE(still_running(game)) << "a modifier or Alt+Enter ended the wait";
 
-  hold("a");
-  int status = -1;
-  for (int i = 0; i < 50 && status < 0; ++i) {
-    int raw = 0;
-    if (waitpid(game, &raw, WNOHANG) == game) {
-      status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-  }
-  if (status < 0) kill(game, SIGKILL);
-  ASSERT_GE(status, 0) << "a key did not close the window";
-  EXPECT_EQ(status, 0) << test_support::read_file(work.path() / "window.out");
+  send({"keydown", "a"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  send({"keyup", "a"});
+  const auto status = end_within(game, patience);
+  ASSERT_TRUE(status) << "a key did not close the window";
+  EXPECT_EQ(*status, 0) << said();
 }
 
 // Each stop signal, once and twice, ends a window's game after the pass
@@ -276,9 +261,7 @@ TEST(window_under_xvfb, ASignalStopsTheGameWithItsOwnStatus) {
       ASSERT_GT(game, 0);
       const auto said = [&out] { return fs::exists(out) ? test_support::read_file(out) : ""; };
       // The start-up lines come once the window's frontend is listening.
-      for (int i = 0; i < 100 && said().find("Loading") == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      }
+      eventually(patience, [&] { return said().find("Loading") != std::string::npos; });
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       for (int n = 0; n < times; ++n) kill(game, c.signal);
       EXPECT_EQ(finish(game), c.status);
@@ -315,9 +298,7 @@ TEST(window_under_xvfb, TheDisplayGoingAwayStopsTheGameAndKeepsItsOutputs) {
             {"DISPLAY=" + display->name(), "SDL_AUDIODRIVER=dummy"}, out);
   ASSERT_GT(game, 0);
   const auto said = [&out] { return fs::exists(out) ? test_support::read_file(out) : ""; };
-  for (int i = 0; i < 100 && said().find("Loading") == std::string::npos; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  eventually(patience, [&] { return said().find("Loading") != std::string::npos; });
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   display.reset();  // the server ends
   EXPECT_EQ(finish(game), 129) << said();
@@ -375,11 +356,12 @@ TEST(window_under_xvfb, ARecordingIsKeptOrItsFailureTold) {
                              {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, out);
     ASSERT_GT(game, 0);
     const auto said = [&out] { return fs::exists(out) ? test_support::read_file(out) : ""; };
-    for (int i = 0; i < 100 && said().find("Loading") == std::string::npos; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (c.status == 143) {
+      // The start-up lines come once the window's frontend is listening.
+      eventually(patience, [&] { return said().find("Loading") != std::string::npos; });
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      kill(game, SIGTERM);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    if (c.status == 143) kill(game, SIGTERM);
     EXPECT_EQ(finish(game), c.status);
     EXPECT_NE(said().find(c.message), std::string::npos) << said();
     if (c.status == 143) {
@@ -408,12 +390,12 @@ TEST(window_under_xvfb, AScaleBeyondTheScreenGivesTheLargestThatFits) {
   ASSERT_GT(game, 0);
   const display_tools tools(*xdotool, "", display.name(), work.path());
   std::string geometry;
-  eventually(20, [&] {
+  eventually(patience, [&] {
     geometry = tools.xdotool({"search", "--class", "torma", "getwindowgeometry"});
     return !geometry.empty();
   });
   EXPECT_NE(geometry.find("Geometry: 640x480"), std::string::npos) << geometry;
-  ASSERT_EQ(end_within(game, 60), 0) << test_support::read_file(out);
+  ASSERT_EQ(end_within(game, patience), 0) << test_support::read_file(out);
   const std::string said = test_support::read_file(out);
   EXPECT_NE(said.find("torma: --scale 5 does not fit the screen (1024x768); using 2\n"),
             std::string::npos)
@@ -441,22 +423,24 @@ TEST(window_under_xvfb, AConfigFilesScaleAndKeysTakeEffect) {
              recording.string(), "--max-passes", "40"},
             {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, out);
   ASSERT_GT(game, 0);
-  std::string geometry;
-  eventually(20, [&] {
-    geometry = tools.xdotool({"search", "--class", "torma", "getwindowgeometry"});
-    return !geometry.empty();
-  });
+  // Keys reach only a mapped window.
+  std::string window;
+  ASSERT_TRUE(eventually(patience, [&] {
+    window = tools.mapped_torma_window();
+    return !window.empty();
+  })) << test_support::read_file(out);
+  const std::string geometry = tools.xdotool({"getwindowgeometry", window});
   EXPECT_NE(geometry.find("Geometry: 320x240"), std::string::npos) << geometry;
   // Space ends the title; A held steers left until the run's last pass
   // (the recording takes its name as the run ends).
-  eventually(30, [&] {
+  eventually(patience, [&] {
     tools.xdotool({"key", "space"});
     tools.xdotool({"keydown", "a"});
     usleep(600'000);
     tools.xdotool({"keyup", "a"});
     return fs::exists(recording);
   });
-  ASSERT_EQ(end_within(game, 60), 0) << test_support::read_file(out);
+  ASSERT_EQ(end_within(game, patience), 0) << test_support::read_file(out);
   const std::string recorded = test_support::read_file(recording);
   EXPECT_NE(recorded.find(" byte 0xE0\n"), std::string::npos) << recorded;
   EXPECT_NE(recorded.find(" left down\n"), std::string::npos) << recorded;

@@ -107,9 +107,11 @@ class virtual_display {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) return;
     // Only the abstract socket: a display closing under the same number
-    // removes its socket file, which may by then be this display's.
+    // removes its socket file, which may by then be this display's. No
+    // reset when the last client leaves: a client connecting while the
+    // server resets (torma just after an xdotool) is turned away.
     pid_ = start({xvfb.string(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-nolisten",
-                  "unix", "-displayfd", std::to_string(pipe_ends[1])});
+                  "unix", "-noreset", "-displayfd", std::to_string(pipe_ends[1])});
     close(pipe_ends[1]);
     std::string number;
     char c;
@@ -144,6 +146,10 @@ inline std::optional<int> end_within(pid_t pid, int seconds) {
   finish(pid);
   return std::nullopt;
 }
+
+// How long, in seconds, a test waits for what must come (a window, a line,
+// a file) before it gives up: long enough for a loaded machine.
+constexpr int patience = 60;
 
 // Asks again every tenth of a second, up to `seconds`, until `done` says so.
 template <typename Check>
@@ -185,6 +191,12 @@ class display_tools {
       return std::nullopt;
     }
     return read_ppm(shot);
+  }
+  // The first torma window once it is mapped, "" until then: keys and
+  // the focus reach only a mapped window.
+  std::string mapped_torma_window() const {
+    const std::string ids = xdotool({"search", "--onlyvisible", "--class", "torma"});
+    return ids.substr(0, ids.find('\n'));
   }
   // The title of the first torma window, "" while there is none.
   std::string torma_title() const {
