@@ -1,23 +1,11 @@
 #include "art/error.h"
 
-#include <cstdio>
+#include "host/output/quoted_name.h"
 
 namespace art {
 
 std::string without_control_bytes(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out;
+  return host::escaped_control_bytes(text);
 }
 
 }  // namespace art

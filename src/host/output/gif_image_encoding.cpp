@@ -6,6 +6,8 @@
 #include <memory>
 #include <new>
 
+#include "host/output/gif_colour_map.h"
+
 namespace host {
 
 namespace {
@@ -16,22 +18,6 @@ int append_bytes(GifFileType* gif, const unsigned char* bytes, int count) {
   out->insert(out->end(), bytes, bytes + count);
   return count;
 }
-
-// A colour map that giflib copies where it keeps one.
-struct colour_map {
-  explicit colour_map(const std::array<pc::model::rgb, 256>& palette) {
-    GifColorType colours[256];
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-      colours[i] = {palette[i].red, palette[i].green, palette[i].blue};
-    }
-    map = GifMakeMapObject(256, colours);
-    if (!map) throw std::bad_alloc();
-  }
-  ~colour_map() { GifFreeMapObject(map); }
-  colour_map(const colour_map&) = delete;
-  colour_map& operator=(const colour_map&) = delete;
-  ColorMapObject* map;
-};
 
 // A GIF in memory, closed however the encoding ends.
 struct memory_gif {
@@ -175,7 +161,7 @@ std::vector<uint8_t> encode_gif_image(const gif_image& image, int width, int hei
   memory_gif file(out);
   // An image needs the screen descriptor before it, which is left out of
   // what is given back.
-  const colour_map global(global_palette);
+  const gif_colour_map global(global_palette);
   file.check(EGifPutScreenDesc(file.gif, width, height, 8, 0, global.map));
   const auto image_start = static_cast<std::ptrdiff_t>(out.size());
   GraphicsControlBlock control{};
@@ -187,7 +173,7 @@ std::vector<uint8_t> encode_gif_image(const gif_image& image, int width, int hei
   const size_t length = EGifGCBToExtension(&control, extension);
   file.check(
       EGifPutExtension(file.gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
-  std::optional<colour_map> local;
+  std::optional<gif_colour_map> local;
   if (image.local_palette) local.emplace(*image.local_palette);
   file.check(EGifPutImageDesc(file.gif, image.left, image.top, image.columns, image.rows, false,
                               local ? local->map : nullptr));

@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include "host/output/gif_colour_map.h"
+
 namespace host {
 
 namespace {
@@ -33,22 +35,6 @@ std::array<uint32_t, 256> colours_of(const std::array<pc::model::rgb, 256>& pale
   for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = colour_of(palette[i]);
   return colours;
 }
-
-// A colour map that giflib copies where it keeps one.
-struct colour_map {
-  explicit colour_map(const std::array<pc::model::rgb, 256>& palette) {
-    GifColorType colours[256];
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-      colours[i] = {palette[i].red, palette[i].green, palette[i].blue};
-    }
-    map = GifMakeMapObject(256, colours);
-    if (!map) throw std::bad_alloc();
-  }
-  ~colour_map() { GifFreeMapObject(map); }
-  colour_map(const colour_map&) = delete;
-  colour_map& operator=(const colour_map&) = delete;
-  ColorMapObject* map;
-};
 
 }  // namespace
 
@@ -256,7 +242,7 @@ void gif_replay::commit() {
 
 void gif_replay::start_file(const canvas& first) {
   global_palette_ = first.palette;
-  const colour_map global(global_palette_);
+  const gif_colour_map global(global_palette_);
   if (EGifPutScreenDesc(gif_, width, height, 8, 0, global.map) != GIF_OK) fail(gif_->Error);
   // Played in a loop, as shared replays are.
   static const uint8_t application[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};

@@ -4,9 +4,10 @@
 
 namespace host {
 
-std::string quoted_name(std::string_view name) {
-  std::string out = "\"";
-  for (const char c : name) {
+std::string escaped_control_bytes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7F) {
       char escaped[8];
@@ -16,7 +17,11 @@ std::string quoted_name(std::string_view name) {
       out += c;
     }
   }
-  return out + "\"";
+  return out;
+}
+
+std::string quoted_name(std::string_view name) {
+  return "\"" + escaped_control_bytes(name) + "\"";
 }
 
 std::string quoted_name(const std::filesystem::path& name) {

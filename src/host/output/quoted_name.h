@@ -9,6 +9,9 @@
 
 namespace host {
 
+// The text with each control byte written as \xNN.
+std::string escaped_control_bytes(std::string_view text);
+
 std::string quoted_name(std::string_view name);
 std::string quoted_name(const std::filesystem::path& name);
 

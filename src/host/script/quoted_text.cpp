@@ -1,6 +1,6 @@
 #include "host/script/quoted_text.h"
 
-#include <cstdio>
+#include "host/output/quoted_name.h"
 
 namespace host {
 
@@ -13,17 +13,7 @@ std::string quoted(std::string_view text) {
       --shown;
     }
   }
-  std::string out = "\"";
-  for (const char c : text.substr(0, shown)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
+  std::string out = "\"" + escaped_control_bytes(text.substr(0, shown));
   out += shown < text.size() ? "\"..." : "\"";
   return out;
 }
