@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/output/output_file.h"
 #include "page_words/page_script.h"
 
 int main(int argc, char** argv) {
@@ -33,10 +34,9 @@ int main(int argc, char** argv) {
       }
     }
     const std::string script = page_words::page_script(languages);
-    std::ofstream out(argv[1], std::ios::binary);
-    out << script;
-    out.close();
-    if (!out) throw std::runtime_error(std::string("cannot write ") + argv[1]);
+    host::output_file out(argv[1], "");
+    out.write(script);
+    out.commit();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "torma-page-words: %s\n", error.what());
     return 1;
