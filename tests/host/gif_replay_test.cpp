@@ -136,6 +136,31 @@ TEST(gif_replay, APictureLongerThanOneDelayGoesOnInFurtherFrames) {
   EXPECT_TRUE(frames[1].canvas == canvas_of(filled(240, 3)));
 }
 
+// Another index of the same colour is no change: a picture that only
+// repaints in it is no frame, and a frame's rectangle leaves it out.
+TEST(gif_replay, AnIndexOfTheSameColourChangesNothing) {
+  indexed_picture page = filled(240, 9);
+  page.palette[11] = page.palette[9];
+  const indexed_picture repainted = with_block(page, 40, 100, 11);
+  const indexed_picture moved = with_block(repainted, 200, 30, 10);
+  temp_directory work;
+  const auto file = work.path() / "same.gif";
+  {
+    host::gif_replay replay(file);
+    replay.show(0, page);
+    replay.show(100 * ms, repainted);
+    replay.show(300 * ms, moved);
+    replay.finish(400 * ms);
+    replay.commit();
+  }
+  const auto frames = decode_gif(file);
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0].delay, 30);
+  EXPECT_EQ((std::array{frames[1].left, frames[1].top, frames[1].width, frames[1].height}),
+            (std::array{200, 30, 20, 10}));
+  EXPECT_TRUE(frames[1].canvas == canvas_of(moved));
+}
+
 // Only a committed replay takes its name; until then, and without one, the
 // folder holds what it held, and no temporary file stays.
 TEST(gif_replay, TheFileTakesItsNameOnlyWhenCommitted) {

@@ -222,4 +222,18 @@ TEST(script_file, RefusesWhatCannotBeAScript) {
   }
 }
 
+TEST(script_file, ALineItRefusesIsNamedWithTheFilesControlBytesEscaped) {
+  test_support::temp_directory work;
+  const std::string text = "1 nokey down\n";
+  const auto file = work.write("bad\x1B[2J.txt", {text.begin(), text.end()});
+  try {
+    host::read_script(file);
+    ADD_FAILURE() << "read " << file;
+  } catch (const host::script_error& error) {
+    EXPECT_TRUE(
+        std::string_view(error.what()).starts_with(work.path().string() + "/bad\\x1B[2J.txt:1: "))
+        << error.what();
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -223,6 +224,39 @@ TEST(window_under_xvfb, KeepsTheReportAfterAPersonsGameUntilAKey) {
   const auto status = end_within(game, patience);
   ASSERT_TRUE(status) << "a key did not close the window";
   EXPECT_EQ(*status, 0) << said();
+}
+
+// --turbo for a person: however long the title waits for the key, the game
+// then has its whole clock, run unpaced to the report.
+TEST(window_under_xvfb, TurboGivesAPersonTheWholeGameAfterTheTitle) {
+  const auto xvfb = find_program("Xvfb");
+  const auto xdotool = find_program("xdotool");
+  if (!xvfb || !xdotool) GTEST_SKIP() << "needs Xvfb and xdotool";
+
+  test_support::temp_directory data, work;
+  test_support::write_fixture_data(data);
+  virtual_display display(*xvfb);
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  const display_tools tools(*xdotool, "import", display.name(), work.path());
+  tools.xdotool({"mousemove", std::to_string(screen_width / 2), std::to_string(screen_height / 2)});
+  const fs::path trace = work.path() / "trace.jsonl";
+  const pid_t game =
+      start({TORMA_BINARY, "--data", data.path().string(), "--turbo", "--trace", trace.string()},
+            {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, work.path() / "window.out");
+  ASSERT_GT(game, 0);
+  const auto said = [&] { return test_support::read_file(work.path() / "window.out"); };
+  ASSERT_TRUE(eventually(patience, [&] { return !tools.mapped_torma_window().empty(); })) << said();
+  // Unpaced, these seconds on the title would be hours of the PC's time.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  tools.xdotool({"keydown", "space"});
+  const auto status = end_within(game, patience);
+  tools.xdotool({"keyup", "space"});
+  ASSERT_TRUE(status) << "the game did not end by itself";
+  EXPECT_EQ(*status, 0) << said();
+  const std::string passes = test_support::read_file(trace);
+  EXPECT_NE(passes.substr(0, passes.find('\n')).find("\"game_over\":0"), std::string::npos)
+      << "the game was over at its first pass";
+  EXPECT_GT(std::count(passes.begin(), passes.end(), '\n'), 1000) << "passes of play";
 }
 
 // Each stop signal, once and twice, ends a window's game after the pass

@@ -18,22 +18,16 @@ namespace host {
 namespace {
 
 constexpr uint64_t nanoseconds_per_hundredth = 10'000'000;
-constexpr uint64_t longest_delay = 0xFFFF;  // what a frame's 16-bit delay holds
-// Pictures waiting for the replay's thread, and images being compressed at
-// once: enough to keep it and the compression beside the game, few enough to
-// hold little memory.
+// Pictures waiting for the replay's thread, and frames being made at once
+// for each thread that makes them: enough to keep it and the compression
+// beside the game, few enough to hold little memory.
 constexpr std::size_t most_requests = 16;
-constexpr std::size_t most_compressing = 8;
-constexpr int compressing_threads = 4;
+constexpr std::size_t compressing_per_thread = 2;
 
-uint32_t colour_of(const pc::model::rgb& c) {
-  return uint32_t{c.red} << 16 | uint32_t{c.green} << 8 | c.blue;
-}
-
-std::array<uint32_t, 256> colours_of(const std::array<pc::model::rgb, 256>& palette) {
-  std::array<uint32_t, 256> colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = colour_of(palette[i]);
-  return colours;
+// One thread for each processor, within bounds: the game needs one of them.
+int compressing_threads() {
+  const unsigned processors = std::thread::hardware_concurrency();
+  return static_cast<int>(std::clamp(processors, 2u, 8u));
 }
 
 }  // namespace
@@ -55,7 +49,9 @@ gif_replay::gif_replay(std::filesystem::path file) : out_(std::move(file), "GIF"
     ~blocked_signals() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }
     sigset_t before;
   } blocked;
-  for (int i = 0; i < compressing_threads; ++i) compressors_.emplace_back([this] { compress(); });
+  const int threads = compressing_threads();
+  most_compressing_ = compressing_per_thread * static_cast<std::size_t>(threads);
+  for (int i = 0; i < threads; ++i) compressors_.emplace_back([this] { compress(); });
   thread_ = std::thread([this] { work(); });
 }
 
@@ -120,7 +116,7 @@ void gif_replay::work() {
         finish_now(r.time);
         return;
       }
-      show_now(r.time, r.picture);
+      show_now(r.time, std::move(r.picture));
     } catch (...) {
       {
         const std::lock_guard lock(mutex_);
@@ -174,10 +170,15 @@ void gif_replay::fail(int error) {
   out_.fail(GifErrorString(error));
 }
 
-gif_replay::canvas gif_replay::place(const pc::model::indexed_picture& picture) {
-  canvas placed;
-  placed.indices.assign(static_cast<std::size_t>(width) * height, 0);
+gif_picture gif_replay::place(pc::model::indexed_picture picture) {
+  gif_picture placed;
   placed.palette = picture.palette;
+  const auto size = static_cast<std::size_t>(width) * height;
+  if (picture.width == width && picture.height == height && picture.indices.size() == size) {
+    placed.indices = std::move(picture.indices);
+    return placed;
+  }
+  placed.indices.assign(size, 0);
   const int rows = std::min(picture.height, height);
   const int columns = std::min(picture.width, width);
   const int top = (height - rows) / 2;
@@ -194,22 +195,15 @@ uint64_t gif_replay::hundredths_at(uint64_t time) const {
   return (time - origin_ + nanoseconds_per_hundredth / 2) / nanoseconds_per_hundredth;
 }
 
-void gif_replay::show_now(uint64_t time, const pc::model::indexed_picture& picture) {
+void gif_replay::show_now(uint64_t time, pc::model::indexed_picture picture) {
   if (closed_) return;
-  canvas placed = place(picture);
+  auto placed = std::make_shared<const gif_picture>(place(std::move(picture)));
   if (!pending_) {
     origin_ = time;
     pending_ = pending_frame{std::move(placed), 0};
     return;
   }
-  const canvas& before = pending_->picture;
-  const auto now = colours_of(placed.palette);
-  const auto then = colours_of(before.palette);
-  bool same = true;
-  for (std::size_t i = 0; i < placed.indices.size() && same; ++i) {
-    same = now[placed.indices[i]] == then[before.indices[i]];
-  }
-  if (same) return;
+  if (same_colours(*placed, *pending_->picture)) return;
   const uint64_t start = hundredths_at(time);
   if (start - pending_->start < shortest_delay) {
     pending_->picture = std::move(placed);
@@ -240,7 +234,7 @@ void gif_replay::commit() {
   if (pending_) out_.commit();
 }
 
-void gif_replay::start_file(const canvas& first) {
+void gif_replay::start_file(const gif_picture& first) {
   global_palette_ = first.palette;
   const gif_colour_map global(global_palette_);
   if (EGifPutScreenDesc(gif_, width, height, 8, 0, global.map) != GIF_OK) fail(gif_->Error);
@@ -253,80 +247,17 @@ void gif_replay::start_file(const canvas& first) {
       EGifPutExtensionTrailer(gif_) != GIF_OK) {
     fail(gif_->Error);
   }
-  shown_.assign(first.indices.size(), 0);
   screen_written_ = true;
 }
 
-void gif_replay::write_frame(const canvas& picture, uint64_t delay) {
-  const bool first = !screen_written_;
-  if (first) start_file(picture);
-  // The rectangle whose colours differ from what is shown; all of the first.
-  int left = width, top = height, right = -1, bottom = -1;
-  const auto colours = colours_of(picture.palette);
-  std::array<bool, 256> used{};
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * width + x;
-      const uint8_t index = picture.indices[i];
-      if (first || colours[index] != shown_[i]) {
-        used[index] = true;
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-    }
-  }
-  if (right < 0) {
-    left = right = top = bottom = 0;  // nothing changed: one pixel carries the delay
-  }
-  // Within the rectangle, pixels that keep their colour are left transparent
-  // where a colour index is free for it, which compresses much better.
-  const auto free_index = std::find(used.begin(), used.end(), false);
-  const int transparent = first || free_index == used.end()
-                              ? NO_TRANSPARENT_COLOR
-                              : static_cast<int>(free_index - used.begin());
-  uint64_t left_over = delay;
-  const auto first_delay = static_cast<uint16_t>(std::min(left_over, longest_delay));
-  write_image(picture, left, top, right, bottom, first_delay, transparent);
-  left_over -= first_delay;
-  // A delay too long for one frame goes on in frames of one unchanged pixel.
-  while (left_over > 0) {
-    const auto part = static_cast<uint16_t>(std::min(left_over, longest_delay));
-    write_image(picture, 0, 0, 0, 0, part, NO_TRANSPARENT_COLOR);
-    left_over -= part;
-  }
-}
-
-void gif_replay::write_image(const canvas& picture, int left, int top, int right, int bottom,
-                             uint16_t delay, int transparent) {
-  gif_image image;
-  image.left = left;
-  image.top = top;
-  image.columns = right - left + 1;
-  image.rows = bottom - top + 1;
-  image.delay = delay;
-  image.transparent = transparent;
-  if (picture.palette != global_palette_) image.local_palette = picture.palette;
-  image.pixels.resize(static_cast<std::size_t>(image.columns) *
-                      static_cast<std::size_t>(image.rows));
-  const auto colours = colours_of(picture.palette);
-  GifPixelType* out = image.pixels.data();
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * width + x;
-      const uint8_t index = picture.indices[i];
-      const uint32_t colour = colours[index];
-      const bool keep = transparent != NO_TRANSPARENT_COLOR && colour == shown_[i];
-      *out++ = keep ? static_cast<GifPixelType>(transparent) : index;
-      shown_[i] = colour;
-    }
-  }
-  if (compressing_.size() >= most_compressing) write_compressed();
+void gif_replay::write_frame(const shared_picture& picture, uint64_t delay) {
+  if (!screen_written_) start_file(*picture);
+  if (compressing_.size() >= most_compressing_) write_compressed();
   std::packaged_task<std::vector<uint8_t>()> job(
-      [image = std::move(image), palette = global_palette_] {
-        return encode_gif_image(image, width, height, palette);
+      [before = written_, picture, delay, palette = global_palette_] {
+        return encode_gif_frame(before.get(), *picture, delay, width, height, palette);
       });
+  written_ = picture;
   compressing_.push_back(job.get_future());
   {
     const std::lock_guard lock(job_mutex_);

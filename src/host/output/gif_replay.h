@@ -3,10 +3,12 @@
 // become complete through an output_file, which takes the wanted name at
 // `commit`, once the run is over and went well.
 //
-// The work is done beside the game: the pictures are compared and the frames
-// made on a thread of the replay's own, and each frame's image compressed on
-// a thread of its own, several at once, written in their order. The file's
-// bytes are those of doing it all in turn.
+// The work is done beside the game: a thread of the replay's own compares
+// the pictures and chooses which become frames, for how long; each frame is
+// then made and compressed (gif_frame) on one of a few threads, several at
+// once, from the picture written before it and its own, both kept unchanged
+// while they are needed, and written in their order. The file's bytes are
+// those of doing it all in turn.
 #pragma once
 
 #include <array>
@@ -16,12 +18,13 @@
 #include <exception>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
 
-#include "host/output/gif_image_encoding.h"
+#include "host/output/gif_frame.h"
 #include "host/output/output_file.h"
 #include "pc/model/vga.h"
 
@@ -69,12 +72,9 @@ class gif_replay {
     uint64_t time = 0;
     pc::model::indexed_picture picture;
   };
-  struct canvas {
-    std::vector<uint8_t> indices;  // width x height
-    std::array<pc::model::rgb, 256> palette{};
-  };
+  using shared_picture = std::shared_ptr<const gif_picture>;
   struct pending_frame {
-    canvas picture;
+    shared_picture picture;
     uint64_t start;  // hundredths of a second since the first picture
   };
 
@@ -84,19 +84,18 @@ class gif_replay {
   void throw_failure();
   // The replay's thread: the requests in order, until a finish.
   void work();
-  void show_now(uint64_t time, const pc::model::indexed_picture& picture);
+  void show_now(uint64_t time, pc::model::indexed_picture picture);
   void finish_now(uint64_t time);
 
-  static canvas place(const pc::model::indexed_picture& picture);
+  static gif_picture place(pc::model::indexed_picture picture);
   uint64_t hundredths_at(uint64_t time) const;
-  void write_frame(const canvas& picture, uint64_t delay);
-  void write_image(const canvas& picture, int left, int top, int right, int bottom, uint16_t delay,
-                   int transparent);
-  // The oldest image being compressed, written once it is done.
+  // Hands the frame showing `picture` for `delay` to the compressing threads.
+  void write_frame(const shared_picture& picture, uint64_t delay);
+  // The oldest frame being made, written once it is done.
   void write_compressed();
-  // A compressing thread: the images waiting, until there are no more.
+  // A compressing thread: the frames waiting, until there are no more.
   void compress();
-  void start_file(const canvas& first);
+  void start_file(const gif_picture& first);
   void close_file();
   [[noreturn]] void fail(int error);
   // giflib's output: the bytes go to the file.
@@ -110,11 +109,12 @@ class gif_replay {
   std::optional<pending_frame> pending_;
   bool screen_written_ = false;
   std::array<pc::model::rgb, 256> global_palette_{};
-  // The colours a decoder shows after the frames written so far.
-  std::vector<uint32_t> shown_;
-  // The images being compressed, oldest first.
+  // The picture of the last frame handed on: what a decoder shows after it.
+  shared_picture written_;
+  // The frames being made, oldest first.
   std::deque<std::future<std::vector<uint8_t>>> compressing_;
-  // The threads that compress them, and the images waiting for one.
+  std::size_t most_compressing_ = 0;
+  // The threads that make them, and the frames waiting for one.
   std::mutex job_mutex_;
   std::condition_variable job_ready_;
   std::deque<std::packaged_task<std::vector<uint8_t>()>> jobs_;

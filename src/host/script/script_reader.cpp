@@ -251,7 +251,8 @@ key_script read_script(const std::filesystem::path& file) {
       break;
     }
   }
-  return parse_script(text, name);
+  // FILE:LINE: as compilers write it, the name's control bytes escaped.
+  return parse_script(text, escaped_control_bytes(name));
 }
 
 }  // namespace host

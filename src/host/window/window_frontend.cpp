@@ -94,6 +94,7 @@ window_frontend::window_frontend(const options& options, std::FILE* errors, stop
       auto_pause_(options.auto_pause),
       keys_(options.keys),
       paced_(!options.turbo),
+      paced_title_(options.turbo && keys_from_person_),
       screenshot_directory_(options.screenshot_directory),
       devices_(std::make_unique<devices>(options.scale, options.fullscreen, options.integer_scale,
                                          options.filter)),
@@ -220,6 +221,7 @@ void window_frontend::before_pass(uint32_t pass) {
   if (!replaying()) {
     hold_while_paused();
   }
+  playing_ = pass > 0;
   live_keys::before_pass(pass);
 }
 
@@ -306,7 +308,7 @@ void window_frontend::clock_slice() {
   repeat_keys();
   keep_lively(wall_now());
   hold_while_paused();
-  while (paced_ && !stopped() && !rewind_) {
+  while (paced() && !stopped() && !rewind_) {
     const uint64_t sleep = pacer_.sleep_needed(paced_time(), wall_now());
     if (sleep == 0) break;
     std::this_thread::sleep_for(std::chrono::nanoseconds(sleep));
@@ -327,7 +329,7 @@ void window_frontend::keep_lively(uint64_t wall) {
       // The sound up to where wall time has come, not beyond: the machine
       // may be far ahead after a pixel loop at a slow speed.
       const uint64_t now = virtual_now();
-      devices_->speaker->feed(paced_ ? pacer_.virtual_time_reached(now, wall) : now);
+      devices_->speaker->feed(paced() ? pacer_.virtual_time_reached(now, wall) : now);
     }
   }
   if (devices_->window.is_open() && redraw_timer_.due(wall)) {

@@ -90,6 +90,7 @@ class window_frontend : public input::live_keys {
   // The pacer's view of virtual time: the machine's, slowed down or sped
   // up while watching.
   uint64_t paced_time() const;
+  bool paced() const { return paced_ || (paced_title_ && !playing_); }
   // A run again from the start to a pass, unseen and unpaced.
   bool replaying() const { return replay_to_.has_value(); }
   void end(ending why);
@@ -101,6 +102,11 @@ class window_frontend : public input::live_keys {
   bool auto_pause_;
   input::key_bindings keys_;
   bool paced_;
+  // --turbo for a person: the title waits for the key in wall time (its
+  // seconds would otherwise run out the game's clock before the first pass),
+  // then the game runs unpaced.
+  bool paced_title_;
+  bool playing_ = false;  // the title is over and passes of play run
   std::filesystem::path screenshot_directory_;
   std::unique_ptr<devices> devices_;
   input::pacer pacer_;
