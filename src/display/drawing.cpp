@@ -61,6 +61,7 @@ TORMA_PIXEL_LOOP void fill_page(int16_t colour) {
   const int16_t width = display_state.screen_width;
   const int16_t height = display_state.screen_height;
   for (int16_t y = 0; y < height; ++y) {
+    TORMA_ROW_FOUR_PLANES_A_STEP
     for (int16_t x = 0; x < width; ++x) {
       write_pixel(layout, x, y, colour);
     }

@@ -63,6 +63,36 @@ TEST(config_file, ItsSettingsStandUnlessTheCommandLineSaysOtherwise) {
   EXPECT_EQ(other.run->scale, 3);
 }
 
+// A comment starts at a `#` outside quotes; a quoted value keeps its own.
+TEST(config_file, ACommentEndsALineButNotAQuotedValue) {
+  const struct {
+    const char* line;
+    const char* kept;
+  } cases[] = {
+      {"filter = nearest # sharp was too soft", "filter = nearest "},
+      {"# a whole line", ""},
+      {"screenshot-dir = \"/home/me/#pictures\" # mine",
+       "screenshot-dir = \"/home/me/#pictures\" "},
+      {"screenshot-dir = '/tmp/a#b'", "screenshot-dir = '/tmp/a#b'"},
+      {"key-up = \"#\", w", "key-up = \"#\", w"},
+      {"screenshot-dir = /tmp/Bob's # pictures", "screenshot-dir = /tmp/Bob's "},
+      {"name = \"not closed # so a value", "name = \"not closed # so a value"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(host::without_comments(c.line), c.kept) << c.line;
+  }
+  // Line by line: a quote left open ends with its line.
+  EXPECT_EQ(host::without_comments("a = \"x\nb = 1 # c\n"), "a = \"x\nb = 1 \n");
+
+  test_support::temp_directory work;
+  const std::string text = "scale = 2 # big\nscreenshot-dir = \"/tmp/a#b\"  # odd name\n";
+  const fs::path config = work.write("torma.conf", {text.begin(), text.end()});
+  const auto command = parse({}, config);
+  ASSERT_TRUE(command.run) << command.message;
+  EXPECT_EQ(command.run->scale, 2);
+  EXPECT_EQ(command.run->screenshot_directory, fs::path("/tmp/a#b"));
+}
+
 TEST(config_file, ABadLineIsNamedByFileAndLine) {
   const struct {
     std::string text;
@@ -110,7 +140,8 @@ TEST(config_file, WriteConfigWritesTheSettingsGivenAndReplacesNoFile) {
   EXPECT_TRUE(again.run->mute);
   EXPECT_EQ(again.run->volume, 100);
   EXPECT_EQ(again.run->screenshot_directory, "my shots");
-  EXPECT_EQ(again.run->keys.for_usage(0x60 /* keypad 8 */), (host::input::pc_key{0x48, true, true}));
+  EXPECT_EQ(again.run->keys.for_usage(0x60 /* keypad 8 */),
+            (host::input::pc_key{0x48, true, true}));
   // A file that is there stays as it was.
   EXPECT_THROW(host::write_config_file(config, "scale = 1\n"), std::runtime_error);
   EXPECT_EQ(test_support::read_file(config), text);

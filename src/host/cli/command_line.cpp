@@ -24,6 +24,19 @@ namespace host {
 
 namespace {
 
+// CLI11 cuts a value at its first `#`, even one in quotes: the comments are
+// cut here instead, outside quotes only, and CLI11 is left none to cut.
+class config_reader : public CLI::ConfigTOML {
+ public:
+  config_reader() { comment('\0'); }
+  std::vector<CLI::ConfigItem> from_config(std::istream& input) const override {
+    std::ostringstream text;
+    text << input.rdbuf();
+    std::istringstream cleaned(without_comments(text.str()));
+    return CLI::ConfigTOML::from_config(cleaned);
+  }
+};
+
 // An option whose text is read by one of the setting value parsers, which
 // the script's setting lines share.
 template <typename Target, typename Parse>
@@ -263,6 +276,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
   // The configuration file: CLI11 reads it, after the command line, for the
   // options the command line does not give.
   const bool no_config = given(argc, argv, "--no-config").has_value();
+  app.config_formatter(std::make_shared<config_reader>());
   app.set_config("--config", no_config || !config_file ? "" : config_file->string(),
                  tr("Read the settings from this file (default: see below)"), false)
       ->type_name(tr("FILE"));

@@ -69,6 +69,36 @@ std::size_t config_line_of(std::string_view text, std::string_view key) {
   return 0;
 }
 
+std::string without_comments(std::string_view text) {
+  std::string kept;
+  kept.reserve(text.size());
+  char quote = 0;  // the quote a value is open in, or none
+  bool in_comment = false;
+  // What a quote must follow to open one (a key, a value or an item of a
+  // list); an apostrophe inside a word is none: 0 at a line's start.
+  char before = 0;
+  for (const char c : text) {
+    if (c == '\n') {
+      quote = 0;
+      in_comment = false;
+      before = 0;
+    } else if (in_comment) {
+      continue;
+    } else if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if ((c == '"' || c == '\'') &&
+               (before == 0 || before == '=' || before == ',' || before == '[')) {
+      quote = c;
+    } else if (c == '#') {
+      in_comment = true;
+      continue;
+    }
+    if (c != ' ' && c != '\t' && c != '\n') before = c;
+    kept.push_back(c);
+  }
+  return kept;
+}
+
 void write_config_file(const fs::path& file, const std::string& text) {
   std::error_code error;
   if (fs::exists(fs::symlink_status(file, error))) {

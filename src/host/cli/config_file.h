@@ -24,6 +24,11 @@ std::optional<std::filesystem::path> this_process_config_file();
 // setting); 0 if none does.
 std::size_t config_line_of(std::string_view text, std::string_view key);
 
+// `text` with each line's comment cut off: a `#` outside quotes and what
+// follows it, so that a quoted value keeps its `#` ("/home/me/#pictures").
+// Every line stays, as long or shorter, so line numbers hold.
+std::string without_comments(std::string_view text);
+
 // Writes `text` as the configuration file `file`, through the output module,
 // making its folder. Refuses (throws std::runtime_error) where a file is
 // already: a configuration a person wrote is never replaced.

@@ -212,6 +212,14 @@ void output_file::commit() {
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);
   forget_temporary_file(temporary_.c_str());
   temporary_.clear();
+  // The new name on the disk too, as far as the folder can be synced: the
+  // file is whole under its name already, so a folder that cannot is no failure.
+  const std::filesystem::path folder = target_.parent_path().empty() ? "." : target_.parent_path();
+  const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd >= 0) {
+    ::fsync(folder_fd);
+    ::close(folder_fd);
+  }
 }
 
 void output_file::fail(int error) {

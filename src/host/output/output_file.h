@@ -45,7 +45,8 @@ class output_file {
   // closes the file; throws as the constructor does, and the temporary file
   // is then gone. Nothing more can be written.
   void finish();
-  // Finishes if that is not done yet, and gives the file its name.
+  // Finishes if that is not done yet, and gives the file its name (the
+  // folder synced after, where it can be).
   void commit();
   // Throws the message for a failure with this errno value (EIO for 0); the
   // temporary file goes.
