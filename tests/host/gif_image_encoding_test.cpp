@@ -70,7 +70,8 @@ std::vector<uint8_t> giflib_bytes(const gif_image& image, const std::array<rgb, 
 
 // The LZW data is the replay's own: it must be giflib's byte for byte, in
 // long runs, in noise that fills the code table many times over, in one
-// pixel, with a local palette and a transparent index.
+// pixel, with a local palette and a transparent index; and the same again
+// after other images, whose strings the thread's table has held.
 TEST(gif_image_encoding, GivesTheBytesGiflibWrites) {
   struct image_case {
     const char* name;
@@ -95,21 +96,24 @@ TEST(gif_image_encoding, GivesTheBytesGiflibWrites) {
       {"one pixel", 0, 0, 1, 1, -1, false, [](int, int, uint32_t&) -> uint8_t { return 200; }},
   };
   const auto global = palette(40);
-  for (const image_case& c : cases) {
-    SCOPED_TRACE(c.name);
-    gif_image image;
-    image.left = c.left;
-    image.top = c.top;
-    image.columns = c.columns;
-    image.rows = c.rows;
-    image.delay = 7;
-    image.transparent = c.transparent;
-    if (c.local) image.local_palette = palette(90);
-    uint32_t noise = 12345;
-    for (int y = 0; y < c.rows; ++y) {
-      for (int x = 0; x < c.columns; ++x) image.pixels.push_back(c.pixel(x, y, noise));
+  for (int round = 0; round < 2; ++round) {
+    for (const image_case& c : cases) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(round);
+      gif_image image;
+      image.left = c.left;
+      image.top = c.top;
+      image.columns = c.columns;
+      image.rows = c.rows;
+      image.delay = 7;
+      image.transparent = c.transparent;
+      if (c.local) image.local_palette = palette(90);
+      uint32_t noise = 12345;
+      for (int y = 0; y < c.rows; ++y) {
+        for (int x = 0; x < c.columns; ++x) image.pixels.push_back(c.pixel(x, y, noise));
+      }
+      EXPECT_TRUE(host::encode_gif_image(image, 320, 240, global) == giflib_bytes(image, global));
     }
-    EXPECT_TRUE(host::encode_gif_image(image, 320, 240, global) == giflib_bytes(image, global));
   }
 }
 

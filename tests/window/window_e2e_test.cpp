@@ -23,6 +23,35 @@ namespace fs = std::filesystem;
 
 constexpr int screen_width = 1024, screen_height = 768;
 
+// Where a person's game is played: the fixture data, a folder for the run,
+// and a display with the pointer in its middle, where the window opens
+// (keys go to the window under the pointer: Xvfb has no window manager).
+struct persons_stage {
+  persons_stage(const fs::path& xvfb, const fs::path& xdotool, const fs::path& import)
+      : display(xvfb), tools(xdotool, import, display.name(), work.path()) {
+    test_support::write_fixture_data(data);
+    if (!display.name().empty()) {
+      tools.xdotool(
+          {"mousemove", std::to_string(screen_width / 2), std::to_string(screen_height / 2)});
+    }
+  }
+  std::string said() const { return test_support::read_file(work.path() / "window.out"); }
+  // torma with `arguments` after its data, its output in window.out.
+  pid_t start_torma(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> command = {TORMA_BINARY, "--data", data.path().string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return start(command, {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"},
+                 work.path() / "window.out");
+  }
+  bool window_mapped() const {
+    return eventually(patience, [&] { return !tools.mapped_torma_window().empty(); });
+  }
+
+  test_support::temp_directory data, work;
+  virtual_display display;
+  display_tools tools;
+};
+
 TEST(window_under_xvfb, PlaysAScriptAsHeadlessAndShowsTheGame) {
   const auto xvfb = find_program("Xvfb");
   const auto import = find_program("import");
@@ -160,22 +189,16 @@ TEST(window_under_xvfb, KeepsTheReportAfterAPersonsGameUntilAKey) {
   const auto xdotool = find_program("xdotool");
   if (!xvfb || !import || !xdotool) GTEST_SKIP() << "needs Xvfb, ImageMagick's import and xdotool";
 
-  test_support::temp_directory data, work;
-  test_support::write_fixture_data(data);
-  virtual_display display(*xvfb);
-  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-  const display_tools tools(*xdotool, *import, display.name(), work.path());
+  const persons_stage stage(*xvfb, *xdotool, *import);
+  ASSERT_FALSE(stage.display.name().empty()) << "Xvfb did not start";
+  const display_tools& tools = stage.tools;
   const auto send = [&](const std::vector<std::string>& args) { tools.xdotool(args); };
-  // Keys go to the window under the pointer (Xvfb has no window manager).
-  send({"mousemove", std::to_string(screen_width / 2), std::to_string(screen_height / 2)});
-  const pid_t game =
-      // Nearest neighbour, so that the text's pixels are its two colours.
-      start({TORMA_BINARY, "--data", data.path().string(), "--scale", "2", "--filter", "nearest"},
-            {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, work.path() / "window.out");
+  // Nearest neighbour, so that the text's pixels are its two colours.
+  const pid_t game = stage.start_torma({"--scale", "2", "--filter", "nearest"});
   ASSERT_GT(game, 0);
-  const auto said = [&] { return test_support::read_file(work.path() / "window.out"); };
+  const auto said = [&] { return stage.said(); };
   // A key pressed before the window is mapped goes nowhere.
-  ASSERT_TRUE(eventually(patience, [&] { return !tools.mapped_torma_window().empty(); })) << said();
+  ASSERT_TRUE(stage.window_mapped()) << said();
   const auto reported = [&] { return said().find("Съедено раков") != std::string::npos; };
   // Space ends the title, Esc the game. Both are held until the report
   // comes, so that a pass sees them however slowly the game goes, and no
@@ -233,26 +256,19 @@ TEST(window_under_xvfb, TurboGivesAPersonTheWholeGameAfterTheTitle) {
   const auto xdotool = find_program("xdotool");
   if (!xvfb || !xdotool) GTEST_SKIP() << "needs Xvfb and xdotool";
 
-  test_support::temp_directory data, work;
-  test_support::write_fixture_data(data);
-  virtual_display display(*xvfb);
-  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-  const display_tools tools(*xdotool, "import", display.name(), work.path());
-  tools.xdotool({"mousemove", std::to_string(screen_width / 2), std::to_string(screen_height / 2)});
-  const fs::path trace = work.path() / "trace.jsonl";
-  const pid_t game =
-      start({TORMA_BINARY, "--data", data.path().string(), "--turbo", "--trace", trace.string()},
-            {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, work.path() / "window.out");
+  const persons_stage stage(*xvfb, *xdotool, "import");
+  ASSERT_FALSE(stage.display.name().empty()) << "Xvfb did not start";
+  const fs::path trace = stage.work.path() / "trace.jsonl";
+  const pid_t game = stage.start_torma({"--turbo", "--trace", trace.string()});
   ASSERT_GT(game, 0);
-  const auto said = [&] { return test_support::read_file(work.path() / "window.out"); };
-  ASSERT_TRUE(eventually(patience, [&] { return !tools.mapped_torma_window().empty(); })) << said();
+  ASSERT_TRUE(stage.window_mapped()) << stage.said();
   // Unpaced, these seconds on the title would be hours of the PC's time.
   std::this_thread::sleep_for(std::chrono::seconds(2));
-  tools.xdotool({"keydown", "space"});
+  stage.tools.xdotool({"keydown", "space"});
   const auto status = end_within(game, patience);
-  tools.xdotool({"keyup", "space"});
+  stage.tools.xdotool({"keyup", "space"});
   ASSERT_TRUE(status) << "the game did not end by itself";
-  EXPECT_EQ(*status, 0) << said();
+  EXPECT_EQ(*status, 0) << stage.said();
   const std::string passes = test_support::read_file(trace);
   EXPECT_NE(passes.substr(0, passes.find('\n')).find("\"game_over\":0"), std::string::npos)
       << "the game was over at its first pass";

@@ -2,7 +2,7 @@
 
 #include <gif_lib.h>
 
-#include <cstring>
+#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -45,12 +45,56 @@ struct memory_gif {
   GifFileType* gif;
 };
 
+// The strings an LZW encoder has given codes since its last clear: the code
+// of each string followed by each pixel, 0 where there is none (no string
+// is given code 0), one load a pixel. The codes followed by one pixel lie
+// together, so those of the pixels an image is mostly made of stay in the
+// nearest cache. The table is large: each thread keeps its own for all the
+// images it encodes, allocated as zeros (only the parts used take memory),
+// and a clear undoes only what was set.
+class lzw_strings {
+ public:
+  static constexpr int most_codes = 4096;
+
+  lzw_strings()
+      : next_(static_cast<uint16_t*>(
+            std::calloc(static_cast<std::size_t>(most_codes) * 256, sizeof(uint16_t)))) {
+    if (!next_) throw std::bad_alloc();
+  }
+
+  static lzw_strings& of_this_thread() {
+    thread_local lzw_strings strings;
+    return strings;
+  }
+  uint16_t find(int code, int pixel) const { return next_[slot_of(code, pixel)]; }
+  void add(int code, int pixel, int new_code) {
+    const uint32_t slot = slot_of(code, pixel);
+    next_[slot] = static_cast<uint16_t>(new_code);
+    set_[set_count_++] = slot;
+  }
+  void clear() {
+    for (int i = 0; i < set_count_; ++i) next_[set_[i]] = 0;
+    set_count_ = 0;
+  }
+
+ private:
+  static uint32_t slot_of(int code, int pixel) {
+    return static_cast<uint32_t>(pixel) << 12 | static_cast<uint32_t>(code);
+  }
+  struct release {
+    void operator()(uint16_t* table) const { std::free(table); }
+  };
+  std::unique_ptr<uint16_t[], release> next_;
+  uint32_t set_[most_codes]{};  // the slots set since the clear
+  int set_count_ = 0;
+};
+
 // The image's LZW data as giflib's encoder makes it (the same codes, code
 // widths and clears, so the same bytes), with a lookup of its own: giflib
 // spends most of a replay's time in its calls for each pixel.
 class lzw_encoder {
  public:
-  explicit lzw_encoder(std::vector<uint8_t>& out) : out_(out) {}
+  lzw_encoder(std::vector<uint8_t>& out, lzw_strings& strings) : out_(out), strings_(strings) {}
 
   // The data sub-blocks and their terminator for `pixels` of 8-bit codes.
   void encode(const uint8_t* pixels, std::size_t count) {
@@ -59,20 +103,19 @@ class lzw_encoder {
     int current = pixels[0];
     for (std::size_t i = 1; i < count; ++i) {
       const int pixel = pixels[i];
-      const uint32_t key = static_cast<uint32_t>(current) << 8 | static_cast<uint32_t>(pixel);
-      const int found = find(key);
-      if (found >= 0) {
+      const int found = strings_.find(current, pixel);
+      if (found != 0) {
         current = found;
         continue;
       }
       put(current);
-      current = pixel;
       if (running_code_ >= largest_code) {
         put(clear_code);  // the table is full: start again
         restart();
       } else {
-        insert(key, running_code_++);
+        strings_.add(current, pixel, running_code_++);
       }
+      current = pixel;
     }
     put(current);
     put(end_code);
@@ -84,28 +127,13 @@ class lzw_encoder {
   static constexpr int clear_code = 1 << code_bits;
   static constexpr int end_code = clear_code + 1;
   static constexpr int largest_code = 4095;
-  static constexpr int table_bits = 14;
-  static constexpr uint32_t table_size = 1u << table_bits;
-  static constexpr uint32_t empty = 0xFFFFFFFFu;
+  static_assert(largest_code < lzw_strings::most_codes);
 
   void restart() {
     running_code_ = end_code + 1;
     running_bits_ = code_bits + 1;
     next_width_at_ = 1 << running_bits_;
-    std::memset(keys_, 0xFF, sizeof keys_);
-  }
-  static uint32_t slot_of(uint32_t key) { return key * 2654435761u >> (32 - table_bits); }
-  int find(uint32_t key) const {
-    for (uint32_t slot = slot_of(key);; slot = (slot + 1) & (table_size - 1)) {
-      if (keys_[slot] == key) return codes_[slot];
-      if (keys_[slot] == empty) return -1;
-    }
-  }
-  void insert(uint32_t key, int code) {
-    uint32_t slot = slot_of(key);
-    while (keys_[slot] != empty) slot = (slot + 1) & (table_size - 1);
-    keys_[slot] = key;
-    codes_[slot] = static_cast<uint16_t>(code);
+    strings_.clear();
   }
   // A code in the current width, least significant bit first; the width
   // grows once the codes given out need it, as giflib's does.
@@ -142,6 +170,7 @@ class lzw_encoder {
   }
 
   std::vector<uint8_t>& out_;
+  lzw_strings& strings_;
   uint8_t block_[255]{};
   int block_size_ = 0;
   uint32_t bits_ = 0;
@@ -149,8 +178,6 @@ class lzw_encoder {
   int running_code_ = 0;
   int running_bits_ = 0;
   int next_width_at_ = 0;
-  uint32_t keys_[table_size];
-  uint16_t codes_[table_size];
 };
 
 }  // namespace
@@ -180,8 +207,8 @@ std::vector<uint8_t> encode_gif_image(const gif_image& image, int width, int hei
   // giflib has written the descriptor, the colour map and the LZW code
   // size; the data is this file's own.
   std::vector<uint8_t> bytes(out.begin() + image_start, out.end());
-  const auto encoder = std::make_unique<lzw_encoder>(bytes);
-  encoder->encode(image.pixels.data(), image.pixels.size());
+  lzw_encoder encoder(bytes, lzw_strings::of_this_thread());
+  encoder.encode(image.pixels.data(), image.pixels.size());
   return bytes;
 }
 

@@ -22,6 +22,9 @@ constexpr uint64_t nanoseconds_per_hundredth = 10'000'000;
 // for each thread that makes them: enough to keep it and the compression
 // beside the game, few enough to hold little memory.
 constexpr std::size_t most_requests = 16;
+// An idle replay's thread is woken for a few pictures at once, not for each:
+// a wake costs the game more than handing a picture on.
+constexpr std::size_t requests_at_once = 4;
 constexpr std::size_t compressing_per_thread = 2;
 
 // One thread for each processor, within bounds: the game needs one of them.
@@ -81,9 +84,11 @@ void gif_replay::send(request r) {
     request_changed_.wait(lock,
                           [this] { return requests_.size() <= most_requests / 2 || failure_; });
   }
+  const bool last = r.finish;
   if (!failure_) requests_.push_back(std::move(r));
+  const bool wake = last || requests_.size() >= requests_at_once;
   lock.unlock();
-  request_changed_.notify_all();
+  if (wake) request_changed_.notify_all();
 }
 
 void gif_replay::throw_failure() {
@@ -104,7 +109,12 @@ void gif_replay::work() {
     bool caught_up = false;
     {
       std::unique_lock lock(mutex_);
-      request_changed_.wait(lock, [this] { return !requests_.empty() || abandoned_; });
+      if (requests_.empty()) {
+        request_changed_.wait(lock, [this] {
+          return requests_.size() >= requests_at_once ||
+                 (!requests_.empty() && requests_.back().finish) || abandoned_;
+        });
+      }
       if (abandoned_) return;
       r = std::move(requests_.front());
       requests_.pop_front();
