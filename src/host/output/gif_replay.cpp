@@ -21,10 +21,10 @@ constexpr uint64_t nanoseconds_per_hundredth = 10'000'000;
 // Pictures waiting for the replay's thread, and frames being made at once
 // for each thread that makes them: enough to keep it and the compression
 // beside the game, few enough to hold little memory.
-constexpr std::size_t most_requests = 16;
-// An idle replay's thread is woken for a few pictures at once, not for each:
-// a wake costs the game more than handing a picture on.
-constexpr std::size_t requests_at_once = 4;
+constexpr std::size_t most_requests = 32;
+// The replay's thread takes the pictures in batches, woken for many at once,
+// not for each: a wake costs the game far more than handing a picture on.
+constexpr std::size_t requests_at_once = most_requests / 2;
 constexpr std::size_t compressing_per_thread = 2;
 
 // One thread for each processor, within bounds: the game needs one of them.
@@ -81,8 +81,9 @@ void gif_replay::send(request r) {
   // Once the replay's thread is that far behind, the game waits until it has
   // caught up by half, not for every picture: a wait is slow on a busy machine.
   if (requests_.size() >= most_requests) {
-    request_changed_.wait(lock,
-                          [this] { return requests_.size() <= most_requests / 2 || failure_; });
+    game_waiting_ = true;
+    request_changed_.wait(lock, [this] { return requests_.size() < most_requests || failure_; });
+    game_waiting_ = false;
   }
   const bool last = r.finish;
   if (!failure_) requests_.push_back(std::move(r));
@@ -104,38 +105,39 @@ void gif_replay::throw_failure() {
 }
 
 void gif_replay::work() {
+  std::deque<request> batch;
   for (;;) {
-    request r;
-    bool caught_up = false;
+    bool game_waiting = false;
     {
       std::unique_lock lock(mutex_);
-      if (requests_.empty()) {
-        request_changed_.wait(lock, [this] {
-          return requests_.size() >= requests_at_once ||
-                 (!requests_.empty() && requests_.back().finish) || abandoned_;
-        });
-      }
+      request_changed_.wait(lock, [this] {
+        return requests_.size() >= requests_at_once ||
+               (!requests_.empty() && requests_.back().finish) || abandoned_;
+      });
       if (abandoned_) return;
-      r = std::move(requests_.front());
-      requests_.pop_front();
-      caught_up = requests_.size() == most_requests / 2;
+      batch.swap(requests_);
+      game_waiting = game_waiting_;
     }
-    if (caught_up) request_changed_.notify_all();  // the game may be waiting for it
-    try {
-      if (r.finish) {
-        finish_now(r.time);
+    if (game_waiting) request_changed_.notify_all();
+    for (request& r : batch) {
+      if (abandoned_) return;
+      try {
+        if (r.finish) {
+          finish_now(r.time);
+          return;
+        }
+        show_now(r.time, std::move(r.picture));
+      } catch (...) {
+        {
+          const std::lock_guard lock(mutex_);
+          failure_ = std::current_exception();
+          requests_.clear();
+        }
+        request_changed_.notify_all();
         return;
       }
-      show_now(r.time, std::move(r.picture));
-    } catch (...) {
-      {
-        const std::lock_guard lock(mutex_);
-        failure_ = std::current_exception();
-        requests_.clear();
-      }
-      request_changed_.notify_all();
-      return;
     }
+    batch.clear();
   }
 }
 

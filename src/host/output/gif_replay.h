@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -125,7 +126,10 @@ class gif_replay {
   std::mutex mutex_;
   std::condition_variable request_changed_;
   std::deque<request> requests_;
-  bool abandoned_ = false;  // the replay is dropped: the rest is not done
+  // The replay is dropped: the rest is not done. Written under the mutex, read
+  // between the pictures of a batch without it.
+  std::atomic<bool> abandoned_ = false;
+  bool game_waiting_ = false;  // for room among the requests
   std::exception_ptr failure_;
   // The caller's own.
   bool started_ = false;

@@ -72,10 +72,20 @@ indexed_picture vga::scan_out_from(unsigned start) const {
   picture.indices.resize(static_cast<std::size_t>(picture_width) * static_cast<std::size_t>(rows));
   picture.palette = palette();
   uint8_t* out = picture.indices.data();
+  constexpr unsigned columns = picture_width / 4;
   // Four pixels for each address: one from each plane, in plane order.
   for (unsigned r = 0; r < static_cast<unsigned>(rows); ++r) {
     const unsigned row_start = start + r * stride;
-    for (unsigned column = 0; column < picture_width / 4; ++column) {
+    if (step == 1 && (row_start & 0xFFFFu) + columns <= plane_bytes) {
+      // Consecutive addresses that do not wrap: the planes side by side.
+      const unsigned from = row_start & 0xFFFFu;
+      for (unsigned column = 0; column < columns; ++column) {
+        for (unsigned p = 0; p < plane_count; ++p) out[column * 4 + p] = byte_at(p, from + column);
+      }
+      out += picture_width;
+      continue;
+    }
+    for (unsigned column = 0; column < columns; ++column) {
       const unsigned offset = (row_start + column * step) & 0xFFFFu;
       for (unsigned p = 0; p < plane_count; ++p) *out++ = byte_at(p, offset);
     }
