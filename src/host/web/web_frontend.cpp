@@ -103,12 +103,11 @@ void web_frontend::before_pass(uint32_t pass) {
 void web_frontend::video_mode_setting(uint8_t /*mode*/) {
   if (start_up_shown_ || machine_->video().graphics_mode()) return;
   start_up_shown_ = true;
-  if (skipping()) return;
+  // Unpaced, the mode set's picture replaces them before the browser paints.
+  if (skipping() || !play_.paced) return;
   show_picture();
-  if (play_.paced) {
-    give_browser_its_turn(start_up_hold);
-    pacer_ = input::pacer{};  // from here on, as from the start
-  }
+  give_browser_its_turn(start_up_hold);
+  pacer_ = input::pacer{};  // from here on, as from the start
 }
 
 void web_frontend::video_mode_set(uint8_t /*mode*/) {
