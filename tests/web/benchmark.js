@@ -21,7 +21,8 @@ const script = path.join(work, "to-the-end.txt");
 fs.writeFileSync(script, "0 space down\n1 up down\n50 left down\n80 left up\n");
 
 // The run's own time, as --timedemo measures it (the game from start to end,
-// without the process's start), like the page's own figure for its run.
+// without the process's start and the files written after). The page's
+// figure is the same span, timed in the module by the same code.
 function native() {
   // In C, so that the timedemo line is the English one read below.
   const run = spawnSync(torma, ["--headless", "--script", script, "--timedemo"],

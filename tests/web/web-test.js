@@ -765,6 +765,38 @@ test("a shared link the page cannot play says so", async () => {
   }
 });
 
+// The drawing procedures whose loops write pixels, as tests/pixel_loops.cmake
+// checks them in the native programs.
+const pixelProcedures = ["fill_page", "draw_sprite40", "draw_shadow40", "draw_sprite20",
+  "draw_shadow20", "scatter_specks"];
+
+test("the page's pixel loops make no call, as the native ones make none", async () => {
+  // The link's map of function indices to names, beside the page's folder.
+  const names = fs.readFileSync(path.join(path.dirname(webDir), "torma-functions.txt"), "utf8");
+  const text = spawnSync("wasm-dis", [path.join(webDir, "torma.wasm")],
+    { encoding: "utf8", maxBuffer: 1 << 30 });
+  if (text.error) throw text.error;
+  assert.equal(text.status, 0, text.stderr);
+  // wasm-dis numbers the module's own functions after the imported ones.
+  const imported = (text.stdout.match(/^ \(import "[^"]*" "[^"]*" \(func /gm) || []).length;
+  const body = (name) => {
+    const entry = new RegExp(`^(\\d+):game::${name}\\\\28`, "m").exec(names);
+    assert.ok(entry, `game::${name} is not a function of its own`);
+    const head = new RegExp(`\\n \\(func \\$${Number(entry[1]) - imported}[ \\n]`).exec(text.stdout);
+    assert.ok(head, `no code for game::${name}`);
+    const start = head.index;
+    const end = text.stdout.indexOf("\n (func ", start + 1);
+    return text.stdout.slice(start, end < 0 ? undefined : end);
+  };
+  // The check finds calls where there are some.
+  assert.match(body("main"), /\(call /, "game::main as read makes no call");
+  for (const name of pixelProcedures) {
+    const code = body(name);
+    assert.match(code, /\(loop /, `game::${name} has no loop`);
+    assert.doesNotMatch(code, /\(call(_indirect)? /, `game::${name} makes a call`);
+  }
+});
+
 test("the favicon is the window's icon, and a load asks for nothing missing", async () => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();

@@ -89,6 +89,7 @@ int run_game(const options& command_line, const run_streams& streams, session_li
   const auto began = std::chrono::steady_clock::now();
   int status = machine->run(&game::main);
   const std::chrono::duration<double> real = std::chrono::steady_clock::now() - began;
+  if (listener) listener->ran(real.count());
   session->finish();
   if (status == exit_status::ok && session->stop_reason().empty()) {
     session->commit_outputs();

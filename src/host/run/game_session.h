@@ -55,6 +55,9 @@ class session_listener {
   virtual void video_mode_set(uint8_t /*mode*/) {}
   virtual void speaker_changed(uint16_t /*hertz*/) {}
   virtual void clock_slice() {}
+  // The game's own run took this long, from its start to its end, as
+  // --timedemo times it (without what comes before and after).
+  virtual void ran(double /*real_seconds*/) {}
   // The run is over and the console has shown the game's last output.
   virtual void finished() {}
 };

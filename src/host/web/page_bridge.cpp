@@ -15,6 +15,8 @@ EM_JS(void, torma_page_text, (const char* bytes, size_t count, int errors),
       { Module.tormaPage.text(HEAPU8.slice(bytes, bytes + count), errors != 0); });
 EM_JS(int, torma_page_write_png, (const char* path, int width, int height, const uint32_t* rgba),
       { return Module.tormaPage.writePng(UTF8ToString(path), width, height, rgba) ? 1 : 0; });
+EM_JS(void, torma_page_game_ran, (double milliseconds),
+      { Module.tormaPage.gameRan(milliseconds); });
 EM_JS(void, torma_page_replay_held, (int held), { Module.tormaPage.replayHeld(held != 0); });
 EM_JS(void, torma_page_pause, (double milliseconds), {
   Asyncify.handleSleep(function(wakeUp) { Module.tormaPage.resumeAfter(milliseconds, wakeUp); });
@@ -45,6 +47,10 @@ void text(const char* bytes, std::size_t count, bool errors) {
 
 bool write_png(const std::string& path, int width, int height, const uint32_t* rgba) {
   return torma_page_write_png(path.c_str(), width, height, rgba) != 0;
+}
+
+void game_ran(double milliseconds) {
+  torma_page_game_ran(milliseconds);
 }
 
 void replay_held(bool held) {

@@ -24,6 +24,9 @@ void text(const char* bytes, std::size_t count, bool errors);
 // Writes the canvas's picture of `rgba` as a PNG file in the virtual file
 // system; false if it could not.
 bool write_png(const std::string& path, int width, int height, const uint32_t* rgba);
+// The game's own run took this long (wall milliseconds), as --timedemo
+// times it natively.
+void game_ran(double milliseconds);
 // A replay is held (true) or goes on (false).
 void replay_held(bool held);
 // Gives the browser control back for about this long (0: just long enough

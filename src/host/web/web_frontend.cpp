@@ -121,6 +121,10 @@ void web_frontend::speaker_changed(uint16_t hertz) {
   page::speaker(hertz, static_cast<double>(virtual_now()) / 1e9);
 }
 
+void web_frontend::ran(double real_seconds) {
+  page::game_ran(real_seconds * 1000);
+}
+
 void web_frontend::finished() {
   show_picture();  // the screen as the program leaves it
 }

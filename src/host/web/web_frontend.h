@@ -40,6 +40,7 @@ class web_frontend : public input::live_keys {
   void video_mode_set(uint8_t mode) override;
   void speaker_changed(uint16_t hertz) override;
   void clock_slice() override;
+  void ran(double real_seconds) override;
   void finished() override;
 
   // Shows the picture on screen now.

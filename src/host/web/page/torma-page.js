@@ -763,7 +763,12 @@
   const captureDirectory = "/out/captures";
   const turboFlag = 1;
   const heldFlag = 2;
+  // The game's own run, as the module times it: from the game's start to its
+  // end, without the setting up before and the files written after.
   let runMilliseconds = 0;
+  const gameRan = (milliseconds) => {
+    runMilliseconds = milliseconds;
+  };
   let replay = null;  // a shared run's controls: { held, rate }
 
   // One run of the game in the module, with these texts and flags.
@@ -854,9 +859,7 @@
     } else {
       say(status, words.anyKey);
     }
-    const began = performance.now();
     const exit = await runOnce(texts(), turbo ? turboFlag : 0, 0);
-    runMilliseconds = performance.now() - began;
     if (exit === 0) {
       say(status, words.gameOver);
     } else {
@@ -872,10 +875,8 @@
     let exit;
     for (;;) {
       replay.restart = null;
-      const began = performance.now();
       exit = await runOnce(replay.texts(), replay.flags | (replay.startHeld ? heldFlag : 0),
                            replay.skipTo || 0);
-      runMilliseconds = performance.now() - began;
       if (!replay.restart) break;
       const ready = replay.restart;
       ready();
@@ -986,7 +987,8 @@
 
   window.Module = {
     tormaPage: {
-      passBegun, show, graphicsMode, speaker, text, writePng, replayHeld, resumeAfter, nextEvent,
+      passBegun, show, graphicsMode, speaker, text, writePng, gameRan, replayHeld, resumeAfter,
+      nextEvent,
       translate: translated,
     },
     print: (line) => text(new TextEncoder().encode(line + "\n"), false),
