@@ -50,21 +50,17 @@ std::optional<fs::path> this_process_config_file() {
   return default_config_file(environment("XDG_CONFIG_HOME"), environment("HOME"));
 }
 
-std::size_t config_line_of(std::string_view text, std::string_view key) {
+std::size_t config_line_of(std::string_view file_text, std::string_view key) {
+  const std::string settings = without_comments(file_text);
+  std::string_view text = settings;
   std::size_t number = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     const std::string_view line = trimmed(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     ++number;
-    if (line.empty() || line.front() == '#' || line.front() == ';' || line.front() == '[') {
-      continue;
-    }
-    std::string_view name = line.substr(0, line.find('='));
-    if (const std::size_t comment = name.find('#'); comment != std::string_view::npos) {
-      name = name.substr(0, comment);
-    }
-    if (unquoted(trimmed(name)) == key) return number;
+    if (line.empty() || line.front() == ';' || line.front() == '[') continue;
+    if (unquoted(trimmed(line.substr(0, line.find('=')))) == key) return number;
   }
   return 0;
 }
