@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <map>
 #include <sstream>
+#include <stdexcept>
 
 #include "host/cli/build_config.h"
 #include "host/cli/config_file.h"
@@ -24,17 +24,132 @@ namespace host {
 
 namespace {
 
-// CLI11 cuts a value at its first `#`, even one in quotes: the comments are
-// cut here instead, outside quotes only, and CLI11 is left none to cut.
-class config_reader : public CLI::ConfigTOML {
+// A setting refused by torma's own parsers: the option, with its dashes,
+// and what is wrong with its value.
+class setting_refusal : public std::runtime_error {
  public:
-  config_reader() { comment('\0'); }
+  setting_refusal(std::string option, const std::string& what)
+      : std::runtime_error(what), option_(std::move(option)) {}
+  const std::string& option() const { return option_; }
+
+ private:
+  std::string option_;
+};
+
+// A configuration file refused whole, or at one of its lines: the message,
+// with the file and the line.
+class config_refusal : public std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The options that are no setting of the file: they say which file to
+// read, or end the run before it starts.
+bool never_a_setting(const CLI::Option& option) {
+  const std::string& name = option.get_lnames().empty() ? "" : option.get_lnames().front();
+  return !option.get_configurable() || name.empty() || name == "help" || name == "version" ||
+         name == "config" || name == "no-config" || name == "write-config";
+}
+
+// True or false for a switch, in the words CLI11 takes on the command line.
+std::optional<std::string> switch_value(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (text == "true" || text == "yes" || text == "on" || text == "1") return "true";
+  if (text == "false" || text == "no" || text == "off" || text == "0") return "false";
+  return std::nullopt;
+}
+
+// CLI11 opens the configuration file and hands its stream here: read with
+// a bound, line by line, each key checked against the options; a key given
+// twice counts at its last line. Which line gave each option's value is
+// kept for the messages about a value.
+class config_reader : public CLI::Config {
+ public:
+  config_reader(const CLI::App& app, std::filesystem::path file)
+      : app_(app), file_(std::move(file)), shown_name_(escaped_control_bytes(file_.string())) {}
+
+  std::string to_config(const CLI::App*, bool, bool, std::string) const override { return {}; }
+
   std::vector<CLI::ConfigItem> from_config(std::istream& input) const override {
-    std::ostringstream text;
-    text << input.rdbuf();
-    std::istringstream cleaned(without_comments(text.str()));
-    return CLI::ConfigTOML::from_config(cleaned);
+    std::string text;
+    try {
+      text = read_config_bytes(input);
+    } catch (const config_read_error& error) {
+      if (error.too_large()) {
+        throw config_refusal(
+            format(tr("--config: %s is larger than %u MiB, far beyond any configuration file; not "
+                      "reading it"),
+                   quoted_name(file_).c_str(), static_cast<unsigned>(largest_config_bytes >> 20)));
+      }
+      throw config_refusal(
+          format(tr("--config: cannot read %s: %s"), quoted_name(file_).c_str(), error.what()));
+    }
+    std::vector<config_line> settings;
+    try {
+      settings = parse_config_text(text);
+    } catch (const config_line_error& error) {
+      throw config_refusal(at_line(error.line(), error.what()));
+    }
+    std::vector<CLI::ConfigItem> taken;
+    std::map<const CLI::Option*, std::size_t> item_of;
+    for (const config_line& setting : settings) {
+      const CLI::Option* option = app_.get_option_no_throw("--" + setting.key);
+      if (!option) {
+        throw config_refusal(at_line(
+            setting.line, format(tr("no such setting: %s"), host::quoted(setting.key).c_str())));
+      }
+      if (never_a_setting(*option)) {
+        throw config_refusal(at_line(
+            setting.line,
+            format(tr("%s: cannot be set in the configuration file"), setting.key.c_str())));
+      }
+      std::string value;
+      if (option->get_expected_min() == 0) {
+        const auto given = switch_value(setting.value.value_or("true"));
+        if (!given) {
+          throw config_refusal(at_line(
+              setting.line, format(tr("%s: expected true or false, not %s"), setting.key.c_str(),
+                                   host::quoted(*setting.value).c_str())));
+        }
+        value = *given;
+      } else if (!setting.value) {
+        throw config_refusal(
+            at_line(setting.line, format(tr("%s: expected a value, as %s = VALUE"),
+                                         setting.key.c_str(), setting.key.c_str())));
+      } else {
+        value = *setting.value;
+      }
+      if (option->count() > 0) continue;  // the command line gives it
+      CLI::ConfigItem item;
+      item.name = setting.key;
+      item.inputs = {value};
+      const auto earlier = item_of.find(option);
+      if (earlier != item_of.end()) {
+        taken[earlier->second] = std::move(item);
+      } else {
+        item_of[option] = taken.size();
+        taken.push_back(std::move(item));
+      }
+      line_of_[option->get_lnames().front()] = setting.line;
+    }
+    return taken;
   }
+
+  // The line that gave the option named `option` (its long name, without
+  // dashes) its value, or 0 when the file did not.
+  std::size_t line_of(const std::string& option) const {
+    const auto found = line_of_.find(option);
+    return found == line_of_.end() ? 0 : found->second;
+  }
+
+  std::string at_line(std::size_t line, const std::string& message) const {
+    return shown_name_ + ":" + std::to_string(line) + ": " + message;
+  }
+
+ private:
+  const CLI::App& app_;
+  std::filesystem::path file_;
+  std::string shown_name_;  // in FILE:LINE, as compilers write it
+  mutable std::map<std::string, std::size_t> line_of_;
 };
 
 // An option whose text is read by one of the setting value parsers, which
@@ -47,7 +162,7 @@ CLI::Option* add_value_option(CLI::App& app, const std::string& name, Target& ta
       [name, &target, parse](const std::string& text) {
         auto parsed = parse(text);
         if (!parsed.value) {
-          throw CLI::ValidationError(name, parsed.error);
+          throw setting_refusal(name, parsed.error);
         }
         target = std::move(*parsed.value);
       },
@@ -129,32 +244,29 @@ std::string reworded(const CLI::ParseError& error) {
 
 }  // namespace
 
+// The settings given (by the command line and the file read), as a
+// configuration file that reads back to the same settings; every other
+// setting a comment.
 std::string config_settings_text(const CLI::App& app) {
   std::string text =
       tr("# torma's settings: each line is a long option of the command line without its\n"
          "# dashes, as NAME = VALUE (true or false for a switch). The command line overrides\n"
          "# them; --no-config leaves this file unread. Lines starting with # are comments:\n"
-         "# without one of its own a setting keeps torma's default.\n");
+         "# without one of its own a setting keeps torma's default. A setting given twice\n"
+         "# counts as its last line says.\n");
   for (const CLI::Option* option : app.get_options()) {
-    const std::string name = option->get_name(false, true);
-    if (!option->get_configurable() || !name.starts_with("--") || name == "--help" ||
-        name == "--version" || name == "--write-config" || name == "--no-config") {
-      continue;
-    }
-    const std::string key = name.substr(2);
+    if (never_a_setting(*option)) continue;
+    const std::string key = option->get_lnames().front();
     text += "\n# " + option->get_description() + "\n";
     const std::vector<std::string>& results = option->results();
     if (option->count() == 0 || results.empty()) {
       text += "# " + key + " =\n";
-      continue;
-    }
-    std::string value;
-    for (const std::string& result : results) value += (value.empty() ? "" : " ") + result;
-    if (option->get_expected_min() == 0) {
-      value = value == "0" || value == "false" ? "false" : "true";
-      text += key + " = " + value + "\n";
+    } else if (option->get_expected_min() == 0) {
+      text += key + " = " + (option->as<bool>() ? "true" : "false") + "\n";
     } else {
-      text += key + " = \"" + value + "\"\n";
+      std::string value;
+      for (const std::string& result : results) value += (value.empty() ? "" : " ") + result;
+      text += key + " = " + quoted_config_value(value) + "\n";
     }
   }
   return text;
@@ -192,7 +304,8 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
   options o;
   std::string console = "utf8";
 
-  app.add_flag("--headless", o.headless, tr("Run without a window, driven by a script"));
+  app.add_flag("--headless,!--no-headless", o.headless,
+               tr("Run without a window, driven by a script"));
   app.add_option("--script", o.script_file, tr("Key events to play: lines of PASS KEY ACTION"))
       ->type_name(tr("FILE"));
   app.add_option("--trace", o.trace_file, tr("Write the state after every pass as JSON Lines"))
@@ -208,8 +321,9 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
   add_value_option(app, "--start-time", o.start_seconds, parse_time_of_day,
                    tr("Time of day at start, HH:MM:SS"))
       ->type_name(tr("HH:MM:SS"));
-  add_value_option(app, "--data", o.data_directory, parse_data_folder,
-                   tr("Directory holding the data files (see below)"))
+  add_value_option(
+      app, "--data", o.data_directory, parse_data_folder,
+      tr("Directory holding the data files (without it: searched for, as the end of --help says)"))
       ->type_name(tr("DIR"));
   add_value_option(
       app, "--console", console,
@@ -224,7 +338,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
   add_value_option(app, "--speed", o.speed, parse_speed,
                    tr("Speed of the modelled machine (1: about 10 passes a second)"))
       ->type_name(tr("X"));
-  app.add_flag("--timedemo", o.timedemo,
+  app.add_flag("--timedemo,!--no-timedemo", o.timedemo,
                tr("Time the run, unpaced: passes and real and virtual seconds after the report"));
   app.add_option("--record", o.record_file, tr("Record the session's keys as a script"))
       ->type_name(tr("FILE"));
@@ -233,9 +347,9 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
       [](std::string_view text) { return parse_whole_number(text, 1, 16); },
       tr("Window size as a multiple of 320x240, 1 to 16"))
       ->type_name(tr("N"));
-  app.add_flag("--fullscreen", o.fullscreen, tr("Start in full screen"));
-  app.add_flag("--turbo", o.turbo, tr("Run as fast as the host can, unpaced"));
-  app.add_flag("--integer-scale", o.integer_scale,
+  app.add_flag("--fullscreen,!--no-fullscreen", o.fullscreen, tr("Start in full screen"));
+  app.add_flag("--turbo,!--no-turbo", o.turbo, tr("Run as fast as the host can, unpaced"));
+  app.add_flag("--integer-scale,!--no-integer-scale", o.integer_scale,
                tr("Show the picture only at whole multiples of its pixels, with black borders"));
   std::string filter = "sharp";
   add_value_option(
@@ -247,7 +361,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
          "linear"))
       ->type_name("sharp|nearest|linear");
   bool no_auto_pause = false;
-  app.add_flag("--no-auto-pause", no_auto_pause,
+  app.add_flag("--no-auto-pause,!--auto-pause", no_auto_pause,
                tr("Play on while the window is out of focus or minimised"));
   for (const input::bindable_key& bindable : input::bindable_keys) {
     const std::string name = std::string("--key-") + bindable.name;
@@ -255,10 +369,10 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
            name,
            [name, &o, key = bindable.key](const std::vector<std::string>& names) {
              std::string text;
-             for (const std::string& n : names) text += n + " ";
+             for (const std::string& n : names) text += (text.empty() ? "" : " ") + n;
              const std::string error = o.keys.bind(key, text);
              if (!error.empty()) {
-               throw CLI::ValidationError(name, error);
+               throw setting_refusal(name, error);
              }
            },
            tr(bindable.help))
@@ -267,7 +381,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
   app.add_option("--screenshot-dir", o.screenshot_directory,
                  tr("Where F12 saves pictures (default: the current folder)"))
       ->type_name(tr("DIR"));
-  app.add_flag("--mute", o.mute, tr("Play without sound"));
+  app.add_flag("--mute,!--no-mute", o.mute, tr("Play without sound"));
   add_value_option(
       app, "--volume", o.volume,
       [](std::string_view text) { return parse_whole_number(text, 0, 100); },
@@ -275,10 +389,46 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
       ->type_name(tr("N"));
   // The configuration file: CLI11 reads it, after the command line, for the
   // options the command line does not give.
+  parsed_command_line result;
+  const auto refuse = [&](const std::string& message, bool from_command_line) {
+    result.exit_status = exit_status::error;
+    result.message = message + "\n";
+    if (from_command_line) {
+      result.message += std::string(tr("Run with --help for more information.")) + "\n";
+    }
+    return result;
+  };
   const bool no_config = given(argc, argv, "--no-config").has_value();
-  app.config_formatter(std::make_shared<config_reader>());
-  app.set_config("--config", no_config || !config_file ? "" : config_file->string(),
-                 tr("Read the settings from this file (default: see below)"), false)
+  const std::optional<std::string> config_given = given(argc, argv, "--config");
+  if (no_config && config_given) {
+    return refuse(tr("--no-config: cannot go with --config"), true);
+  }
+  std::optional<std::filesystem::path> config_read =
+      config_given ? std::optional<std::filesystem::path>(*config_given)
+      : no_config  ? std::nullopt
+                   : config_file;
+  if (config_read) {
+    bool missing = false;
+    if (const auto unreadable = config_unreadable(*config_read, missing)) {
+      if (!config_given && missing) {
+        config_read.reset();  // no settings kept yet: torma's defaults
+      } else {
+        return refuse(format(config_given ? tr("--config: cannot read %s: %s")
+                                          : tr("cannot read the configuration file %s: %s"),
+                             quoted_name(*config_read).c_str(), unreadable->c_str()),
+                      config_given.has_value());
+      }
+    }
+  }
+  result.config_read = config_read;
+  const auto reader = std::make_shared<config_reader>(app, config_read.value_or(""));
+  app.config_formatter(reader);
+  app.set_config("--config", "",
+                 config_file ? format(tr("Read the settings from this file (default: %s)"),
+                                      config_file->c_str())
+                             : std::string(tr("Read the settings from this file (by default none: "
+                                              "neither $XDG_CONFIG_HOME nor $HOME is set)")),
+                 false)
       ->type_name(tr("FILE"));
   bool no_config_flag = false;  // read from argv above: it decides what CLI11 reads
   app.add_flag("--no-config", no_config_flag, tr("Read no configuration file"))
@@ -292,52 +442,19 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
           ->type_name(tr("[FILE]"))
           ->configurable(false);
   app.allow_extras(true);
-  app.allow_config_extras(CLI::config_extras_mode::capture);
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
   translate_help(app);
 
-  parsed_command_line result;
-  const std::optional<std::string> config_given = given(argc, argv, "--config");
-  const std::optional<std::filesystem::path> config_read =
-      config_given ? std::optional<std::filesystem::path>(*config_given)
-      : no_config  ? std::nullopt
-                   : config_file;
-  result.config_read = config_read;
-  const auto refuse = [&](const std::string& message, bool from_command_line) {
-    result.exit_status = exit_status::error;
-    result.message = message + "\n";
-    if (from_command_line) {
-      result.message += std::string(tr("Run with --help for more information.")) + "\n";
-    }
-    return result;
-  };
-  // A message about a key of the configuration file names the file and the
-  // line it stands on.
-  const auto from_config = [&](const std::string& key, const std::string& message) {
-    std::string where = config_read->string();
-    std::ifstream in(*config_read);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (const std::size_t line = config_line_of(text, key)) {
-      where += ":" + std::to_string(line);
-    }
-    return refuse(where + ": " + message, false);
-  };
-  if (no_config && config_given) {
-    return refuse(tr("--no-config: cannot go with --config"), true);
-  }
-  if (config_given) {
-    if (std::FILE* readable = std::fopen(config_given->c_str(), "r")) {
-      std::fclose(readable);
-    } else {
-      return refuse(
-          format(tr("--config: cannot read %s: %s"),
-                 quoted_name(std::filesystem::path(*config_given)).c_str(), std::strerror(errno)),
-          true);
-    }
+  // The default file is read as if named by --config, so that CLI11 opens
+  // it once and reports it as it would a file named.
+  std::vector<const char*> arguments(argv, argv + argc);
+  const std::string default_read = config_read ? config_read->string() : "";
+  if (config_read && !config_given) {
+    arguments.insert(arguments.begin() + (argc > 0 ? 1 : 0), {"--config", default_read.c_str()});
   }
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(arguments.size()), arguments.data());
   } catch (const CLI::ParseError& error) {
     const std::string kind = error.get_name();
     if (kind == "CallForHelp" || kind == "CallForAllHelp" || kind == "CallForVersion") {
@@ -346,47 +463,22 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
       result.message = out.str() + err.str();
       return result;
     }
-    const std::string option = option_named_in(error.what());
-    if (config_read && kind == "ConfigError" && !option.starts_with("-")) {
-      return from_config(option,
-                         format(tr("%s: cannot be set in the configuration file"), option.c_str()));
-    }
-    if (config_read && option.starts_with("--") && option != "--config" &&
-        !given(argc, argv, option)) {
-      // The value came from the configuration file.
-      std::string message = reworded(error);
-      return from_config(option.substr(2),
-                         message.substr(option.size() + 2).insert(0, option.substr(2) + ": "));
-    }
     return refuse(reworded(error), true);
+  } catch (const config_refusal& refused) {
+    return refuse(refused.what(), false);
+  } catch (const setting_refusal& refused) {
+    const std::string key = refused.option().substr(2);
+    if (const std::size_t line = reader->line_of(key)) {
+      return refuse(reader->at_line(line, key + ": " + refused.what()), false);
+    }
+    return refuse(refused.option() + ": " + refused.what(), true);
   }
   for (const std::string& extra : app.remaining()) {
     if (extra.starts_with("-")) {
-      const std::string option = extra.substr(0, extra.find('='));
-      if (given(argc, argv, option)) {
-        return refuse(format(tr("%s: no such option"), option.c_str()), true);
-      }
+      return refuse(format(tr("%s: no such option"), extra.substr(0, extra.find('=')).c_str()),
+                    true);
     }
-    bool on_command_line = false;
-    for (int i = 1; i < argc; ++i) on_command_line = on_command_line || extra == argv[i];
-    if (on_command_line) {
-      return refuse(format(tr("expected options only, not %s"), host::quoted(extra).c_str()), true);
-    }
-    return from_config(extra, format(tr("no such setting: %s"), host::quoted(extra).c_str()));
-  }
-  if (config_read) {
-    // CLI11 passes over sections, which torma has none of.
-    std::ifstream in(*config_read);
-    std::size_t number = 0;
-    for (std::string line; std::getline(in, line);) {
-      ++number;
-      const std::size_t start = line.find_first_not_of(" \t");
-      if (start != std::string::npos && line[start] == '[') {
-        return refuse(format(tr("%s:%zu: torma's settings have no sections: %s"),
-                             config_read->c_str(), number, host::quoted(line).c_str()),
-                      false);
-      }
-    }
+    return refuse(format(tr("expected options only, not %s"), host::quoted(extra).c_str()), true);
   }
   if (write_config->count() > 0) {
     if (write_config_to.empty() && !config_file) {
