@@ -20,11 +20,6 @@ std::optional<std::string> refusal(const options& o) {
   if (const std::string locked_out = o.keys.lockout(); !locked_out.empty()) {
     return locked_out;
   }
-  if (o.headless && !o.script_file) {
-    return std::string(
-        tr("--headless needs --script FILE: a headless run takes its keys from a "
-           "script"));
-  }
   if ((!o.capture_passes.empty() || o.capture_start_screen || o.capture_end_screen) &&
       !o.capture_directory) {
     return std::string(tr("--capture needs --capture-dir"));
