@@ -280,19 +280,21 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
   app.footer(
       std::string(tr(
           "Without --headless the game plays in a window. Its keys (the arrows, Esc; any key ends\n"
-          "the title) go to the modelled PC, and a gamepad's d-pad or left stick, A, Start and "
-          "Back\n"
-          "act as the arrows, Space and Esc; Alt+Enter toggles full screen, F12 saves the picture\n"
-          "as torma-NNNN.png (in --screenshot-dir). Pause (Break) or F9 pauses and goes on; the\n"
-          "window pauses too while out of focus or minimised. Watching a --script in the window:\n"
-          "Right or . plays one pass while paused, Left or , goes back ten passes, Home to the\n"
-          "start, + (=) and - play faster and slower. A script's lines # start-time, # speed and\n"
-          "# max-passes (as a --record recording writes them) apply unless the command line gives\n"
-          "them.\n")) +
+          "the title) go to the modelled PC, and a gamepad's d-pad or left stick, A, Start and\n"
+          "Back act as the arrows, Space and Esc; Alt+Enter toggles full screen, F12 saves the\n"
+          "picture as torma-NNNN.png (in --screenshot-dir). Pause (Break) or F9 pauses and goes\n"
+          "on, and a key pressed meanwhile reaches nothing; the window pauses too while out of\n"
+          "focus or minimised. F9 and F12 are the window's own and cannot be bound. Watching a\n"
+          "--script in the window: Right or . plays one pass while paused, Left or , goes back\n"
+          "ten passes, Home to the start, + (=) and - play faster and slower. A script's lines\n"
+          "# start-time, # speed and # max-passes (as a --record recording writes them) apply\n"
+          "unless the command line gives them.\n")) +
       "\n" +
       tr("Settings: $XDG_CONFIG_HOME/torma/torma.conf (~/.config/torma/torma.conf), or --config\n"
          "FILE, holds lines NAME = VALUE with the long options as names (scale = 3, fullscreen =\n"
-         "true, key-up = w); the command line overrides them. --write-config writes one.\n") +
+         "true, key-up = w); a setting given twice counts at its last line. The command line\n"
+         "overrides them, --no-fullscreen and the like turning a switch off. --write-config\n"
+         "writes one.\n") +
       "\n" + tr(data_search_help) + "\n" +
       tr("Exit status: 0 after the report, --max-passes, --help or --version; 1 when the data\n"
          "files cannot be found or one cannot be opened; 2 for a bad command line, a script that\n"
