@@ -266,7 +266,7 @@ std::string config_settings_text(const CLI::App& app) {
     } else {
       std::string value;
       for (const std::string& result : results) value += (value.empty() ? "" : " ") + result;
-      text += key + " = " + quoted_config_value(value) + "\n";
+      text += key + " = " + written_config_value(value) + "\n";
     }
   }
   return text;

@@ -1,6 +1,7 @@
 #include "host/cli/config_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -105,15 +106,13 @@ std::optional<fs::path> this_process_config_file() {
 
 std::optional<std::string> config_unreadable(const fs::path& file, bool& missing) {
   missing = false;
-  std::FILE* in = std::fopen(file.c_str(), "r");
-  if (!in) {
+  struct stat status {};
+  if (stat(file.c_str(), &status) != 0) {
     missing = errno == ENOENT;
     return std::string(std::strerror(errno));
   }
-  struct stat status {};
-  const bool folder = fstat(fileno(in), &status) == 0 && S_ISDIR(status.st_mode);
-  std::fclose(in);
-  if (folder) return std::string(std::strerror(EISDIR));
+  if (S_ISDIR(status.st_mode)) return std::string(std::strerror(EISDIR));
+  if (access(file.c_str(), R_OK) != 0) return std::string(std::strerror(errno));
   return std::nullopt;
 }
 
@@ -171,7 +170,11 @@ std::vector<config_line> parse_config_text(std::string_view text) {
   return settings;
 }
 
-std::string quoted_config_value(std::string_view value) {
+std::string written_config_value(std::string_view value) {
+  const bool plain = !value.empty() && value.find_first_not_of(
+                                           "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                           "0123456789.,:/+_-") == std::string_view::npos;
+  if (plain) return std::string(value);
   std::string text = "\"";
   for (const char c : value) {
     const auto byte = static_cast<unsigned char>(c);

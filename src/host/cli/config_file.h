@@ -40,7 +40,8 @@ class config_read_error : public std::runtime_error {
 };
 // Why `file` cannot be opened as a configuration file (a folder, no leave to
 // read it, a link loop), or none when it can; `missing` is set when it is
-// simply not there. Opens and closes the file: a pipe keeps its bytes.
+// simply not there. Opens nothing, so that a pipe or a FIFO keeps its bytes
+// for the one reading.
 std::optional<std::string> config_unreadable(const std::filesystem::path& file, bool& missing);
 // All of `input`, at most largest_config_bytes; throws config_read_error
 // when it cannot be read or is larger.
@@ -73,8 +74,9 @@ class config_line_error : public std::runtime_error {
 std::vector<config_line> parse_config_text(std::string_view text);
 
 // `value` as a configuration file's value that parse_config_text reads back
-// to the same bytes: in double quotes, with \" \\ and \xNN for control bytes.
-std::string quoted_config_value(std::string_view value);
+// to the same bytes: bare when it is plain (letters, digits, . , : / + _ -),
+// else in double quotes, with \" \\ and \xNN for control bytes.
+std::string written_config_value(std::string_view value);
 
 // Writes `text` as the configuration file `file`, through the output module,
 // making its folder. Refuses (throws std::runtime_error) where a file is
