@@ -218,9 +218,6 @@ std::string value_in(const std::string& what) {
 std::string reworded(const CLI::ParseError& error) {
   const std::string what = error.what();
   const std::string name = error.get_name();
-  if (name == "ValidationError") {
-    return what;  // torma's own: every value goes through torma's parsers
-  }
   const std::string option = option_named_in(what);
   if (name == "ConversionError") {
     return format(tr("%s: expected true or false, not %s"), option.c_str(),
@@ -235,76 +232,61 @@ std::string reworded(const CLI::ParseError& error) {
     return format(tr("--config: cannot read %s"),
                   host::quoted(what.substr(0, what.find(" was not"))).c_str());
   }
-  if (name == "ConfigError") {
-    return format(tr("the configuration file: %s"), what.c_str());
-  }
   // None other is reachable with torma's options; said in a way of torma's.
   return format(tr("cannot read the command line: %s"), what.c_str());
 }
 
-}  // namespace
-
-// The settings given (by the command line and the file read), as a
-// configuration file that reads back to the same settings; every other
-// setting a comment.
-std::string config_settings_text(const CLI::App& app) {
-  std::string text =
-      tr("# torma's settings: each line is a long option of the command line without its\n"
-         "# dashes, as NAME = VALUE (true or false for a switch). The command line overrides\n"
-         "# them; --no-config leaves this file unread. Lines starting with # are comments:\n"
-         "# without one of its own a setting keeps torma's default. A setting given twice\n"
-         "# counts as its last line says.\n");
-  for (const CLI::Option* option : app.get_options()) {
-    if (never_a_setting(*option)) continue;
-    const std::string key = option->get_lnames().front();
-    text += "\n# " + option->get_description() + "\n";
-    const std::vector<std::string>& results = option->results();
-    if (option->count() == 0 || results.empty()) {
-      text += "# " + key + " =\n";
-    } else if (option->get_expected_min() == 0) {
-      text += key + " = " + (option->as<bool>() ? "true" : "false") + "\n";
-    } else {
-      std::string value;
-      for (const std::string& result : results) value += (value.empty() ? "" : " ") + result;
-      text += key + " = " + written_config_value(value) + "\n";
-    }
-  }
-  return text;
+// The help after the options: the window's keys, the settings, the data
+// search and the exit statuses.
+std::string help_footer() {
+  return std::string(tr(
+             "Without --headless the game plays in a window. Its keys (the arrows, Esc; any key "
+             "ends\n"
+             "the title) go to the modelled PC, and a gamepad's d-pad or left stick, A, Start and\n"
+             "Back act as the arrows, Space and Esc; Alt+Enter toggles full screen, F12 saves the\n"
+             "picture as torma-NNNN.png (in --screenshot-dir). Pause (Break) or F9 pauses and "
+             "goes\n"
+             "on, and a key pressed meanwhile reaches nothing; the window pauses too while out of\n"
+             "focus or minimised. F9 and F12 are the window's own and cannot be bound. Watching a\n"
+             "--script in the window: Right or . plays one pass while paused, Left or , goes back\n"
+             "ten passes, Home to the start, + (=) and - play faster and slower. A script's lines\n"
+             "# start-time, # speed and # max-passes (as a --record recording writes them) apply\n"
+             "unless the command line gives them.\n")) +
+         "\n" +
+         tr("Settings: $XDG_CONFIG_HOME/torma/torma.conf (~/.config/torma/torma.conf), or "
+            "--config\n"
+            "FILE, holds lines NAME = VALUE with the long options as names (scale = 3, fullscreen "
+            "=\n"
+            "true, key-up = w); a setting given twice counts at its last line. The command line\n"
+            "overrides them, --no-fullscreen and the like turning a switch off. --write-config\n"
+            "writes one.\n") +
+         "\n" + tr(data_search_help) + "\n" +
+         tr("Exit status: 0 after the report, --max-passes, --help or --version; 1 when the data\n"
+            "files cannot be found or one cannot be opened; 2 for a bad command line, a script "
+            "that\n"
+            "cannot be read, is malformed or runs out at the title, two outputs on one file, a "
+            "file\n"
+            "that cannot be written, or no display; 129 after SIGHUP or the display going away, "
+            "130\n"
+            "after Ctrl+C, 141 after SIGPIPE, 143 after SIGTERM. A run that fails leaves the files "
+            "it\n"
+            "would write as they were; one that a signal stops keeps what it wrote.\n");
 }
 
-parsed_command_line parse_command_line(int argc, const char* const* argv,
-                                       const std::optional<std::filesystem::path>& config_file) {
-  CLI::App app{tr("torma: the pond game of the DOS original, on a modelled PC"), "torma"};
-  app.set_version_flag("--version", std::string("torma ") + version,
-                       tr("Display program version information and exit"));
-  app.footer(
-      std::string(tr(
-          "Without --headless the game plays in a window. Its keys (the arrows, Esc; any key ends\n"
-          "the title) go to the modelled PC, and a gamepad's d-pad or left stick, A, Start and\n"
-          "Back act as the arrows, Space and Esc; Alt+Enter toggles full screen, F12 saves the\n"
-          "picture as torma-NNNN.png (in --screenshot-dir). Pause (Break) or F9 pauses and goes\n"
-          "on, and a key pressed meanwhile reaches nothing; the window pauses too while out of\n"
-          "focus or minimised. F9 and F12 are the window's own and cannot be bound. Watching a\n"
-          "--script in the window: Right or . plays one pass while paused, Left or , goes back\n"
-          "ten passes, Home to the start, + (=) and - play faster and slower. A script's lines\n"
-          "# start-time, # speed and # max-passes (as a --record recording writes them) apply\n"
-          "unless the command line gives them.\n")) +
-      "\n" +
-      tr("Settings: $XDG_CONFIG_HOME/torma/torma.conf (~/.config/torma/torma.conf), or --config\n"
-         "FILE, holds lines NAME = VALUE with the long options as names (scale = 3, fullscreen =\n"
-         "true, key-up = w); a setting given twice counts at its last line. The command line\n"
-         "overrides them, --no-fullscreen and the like turning a switch off. --write-config\n"
-         "writes one.\n") +
-      "\n" + tr(data_search_help) + "\n" +
-      tr("Exit status: 0 after the report, --max-passes, --help or --version; 1 when the data\n"
-         "files cannot be found or one cannot be opened; 2 for a bad command line, a script that\n"
-         "cannot be read, is malformed or runs out at the title, two outputs on one file, a file\n"
-         "that cannot be written, or no display; 129 after SIGHUP or the display going away, 130\n"
-         "after Ctrl+C, 141 after SIGPIPE, 143 after SIGTERM. A run that fails leaves the files "
-         "it\n"
-         "would write as they were; one that a signal stops keeps what it wrote.\n"));
-  options o;
+// What the options read: a run's options, and the words that become them
+// once every option is read.
+struct read_options {
+  options run;
+  capture_list captures;
   std::string console = "utf8";
+  std::string filter = "sharp";
+  bool no_auto_pause = false;
+};
+
+// The options of a run, each read into `read` by torma's own parsers.
+void add_run_options(CLI::App& app, read_options& read) {
+  options& o = read.run;
+  std::string& console = read.console;
 
   app.add_flag("--headless,!--no-headless", o.headless,
                tr("Run without a window, driven by a script"));
@@ -312,7 +294,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
       ->type_name(tr("FILE"));
   app.add_option("--trace", o.trace_file, tr("Write the state after every pass as JSON Lines"))
       ->type_name(tr("FILE"));
-  capture_list captures;
+  capture_list& captures = read.captures;
   add_value_option(app, "--capture", captures, parse_capture_list,
                    tr("Passes whose pictures to save, as 0,1,250; start and end: the text screens"))
       ->type_name(tr("LIST"));
@@ -353,7 +335,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
   app.add_flag("--turbo,!--no-turbo", o.turbo, tr("Run as fast as the host can, unpaced"));
   app.add_flag("--integer-scale,!--no-integer-scale", o.integer_scale,
                tr("Show the picture only at whole multiples of its pixels, with black borders"));
-  std::string filter = "sharp";
+  std::string& filter = read.filter;
   add_value_option(
       app, "--filter", filter,
       [](std::string_view text) {
@@ -362,7 +344,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
       tr("How pixels are scaled: sharp (whole multiples, then smoothed; the default), nearest or "
          "linear"))
       ->type_name("sharp|nearest|linear");
-  bool no_auto_pause = false;
+  bool& no_auto_pause = read.no_auto_pause;
   app.add_flag("--no-auto-pause,!--auto-pause", no_auto_pause,
                tr("Play on while the window is out of focus or minimised"));
   for (const input::bindable_key& bindable : input::bindable_keys) {
@@ -389,60 +371,140 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
       [](std::string_view text) { return parse_whole_number(text, 0, 100); },
       tr("Loudness of the speaker, 0 to 100 (default 100)"))
       ->type_name(tr("N"));
+}
+
+// The run's options once every option is read.
+options settled_options(read_options read) {
+  options o = std::move(read.run);
+  take_capture_list(o, std::move(read.captures));
+  o.console = read.console == "cp866" ? console_encoding::cp866 : console_encoding::utf8;
+  o.filter = read.filter == "nearest"  ? picture_filter::nearest
+             : read.filter == "linear" ? picture_filter::linear
+                                       : picture_filter::sharp;
+  o.auto_pause = !read.no_auto_pause;
+  o.turbo = o.turbo || o.timedemo;  // a timing run in the window goes unpaced too
+  return o;
+}
+
+// A command line refused: the message, and the hint to --help when the
+// command line is at fault.
+parsed_command_line refused(const std::string& message, bool from_command_line) {
+  parsed_command_line result;
+  result.exit_status = exit_status::error;
+  result.message = message + "\n";
+  if (from_command_line) {
+    result.message += std::string(tr("Run with --help for more information.")) + "\n";
+  }
+  return result;
+}
+
+// Which configuration file to read: the one --config names, none with
+// --no-config, else the usual one when it is there; or why none can be.
+struct config_choice {
+  std::optional<std::filesystem::path> file;
+  bool named = false;  // by --config
+  std::optional<parsed_command_line> refusal;
+};
+config_choice choose_config_file(int argc, const char* const* argv,
+                                 const std::optional<std::filesystem::path>& usual) {
+  config_choice choice;
+  const bool no_config = given(argc, argv, "--no-config").has_value();
+  const std::optional<std::string> named = given(argc, argv, "--config");
+  if (no_config && named) {
+    choice.refusal = refused(tr("--no-config: cannot go with --config"), true);
+    return choice;
+  }
+  choice.named = named.has_value();
+  choice.file = named       ? std::optional<std::filesystem::path>(*named)
+                : no_config ? std::nullopt
+                            : usual;
+  bool missing = false;
+  if (!choice.file) return choice;
+  if (const auto unreadable = config_unreadable(*choice.file, missing)) {
+    if (!named && missing) {
+      choice.file.reset();  // no settings kept yet: torma's defaults
+    } else {
+      choice.refusal = refused(format(named ? tr("--config: cannot read %s: %s")
+                                            : tr("cannot read the configuration file %s: %s"),
+                                      quoted_name(*choice.file).c_str(), unreadable->c_str()),
+                               named.has_value());
+    }
+  }
+  return choice;
+}
+
+// --config, --no-config and --write-config, which are no settings of the
+// file; gives --write-config's option, its file read into `write_to`.
+CLI::Option* add_config_options(CLI::App& app, const std::optional<std::filesystem::path>& usual,
+                                std::string& write_to) {
+  app.set_config("--config", "",
+                 usual
+                     ? format(tr("Read the settings from this file (default: %s)"), usual->c_str())
+                     : std::string(tr("Read the settings from this file (by default none: "
+                                      "neither $XDG_CONFIG_HOME nor $HOME is set)")),
+                 false)
+      ->type_name(tr("FILE"));
+  // Read from argv before: it decides what CLI11 reads.
+  const std::string no_config_help = tr("Read no configuration file");
+  app.add_flag("--no-config", no_config_help)->configurable(false);
+  return app
+      .add_option("--write-config", write_to,
+                  tr("Write the settings given as a configuration file, FILE or the usual one, "
+                     "which must not be there yet, and end"))
+      ->expected(0, 1)
+      ->type_name(tr("[FILE]"))
+      ->configurable(false);
+}
+
+}  // namespace
+
+// The settings given (by the command line and the file read), as a
+// configuration file that reads back to the same settings; every other
+// setting a comment.
+std::string config_settings_text(const CLI::App& app) {
+  std::string text =
+      tr("# torma's settings: each line is a long option of the command line without its\n"
+         "# dashes, as NAME = VALUE (true or false for a switch). The command line overrides\n"
+         "# them; --no-config leaves this file unread. Lines starting with # are comments:\n"
+         "# without one of its own a setting keeps torma's default. A setting given twice\n"
+         "# counts as its last line says.\n");
+  for (const CLI::Option* option : app.get_options()) {
+    if (never_a_setting(*option)) continue;
+    const std::string key = option->get_lnames().front();
+    text += "\n# " + option->get_description() + "\n";
+    const std::vector<std::string>& results = option->results();
+    if (option->count() == 0 || results.empty()) {
+      text += "# " + key + " =\n";
+    } else if (option->get_expected_min() == 0) {
+      text += key + " = " + (option->as<bool>() ? "true" : "false") + "\n";
+    } else {
+      std::string value;
+      for (const std::string& result : results) value += (value.empty() ? "" : " ") + result;
+      text += key + " = " + written_config_value(value) + "\n";
+    }
+  }
+  return text;
+}
+
+parsed_command_line parse_command_line(int argc, const char* const* argv,
+                                       const std::optional<std::filesystem::path>& config_file) {
+  CLI::App app{tr("torma: the pond game of the DOS original, on a modelled PC"), "torma"};
+  app.set_version_flag("--version", std::string("torma ") + version,
+                       tr("Display program version information and exit"));
+  app.footer(help_footer());
+  read_options read;
+  add_run_options(app, read);
   // The configuration file: CLI11 reads it, after the command line, for the
   // options the command line does not give.
+  const config_choice config = choose_config_file(argc, argv, config_file);
+  if (config.refusal) return *config.refusal;
   parsed_command_line result;
-  const auto refuse = [&](const std::string& message, bool from_command_line) {
-    result.exit_status = exit_status::error;
-    result.message = message + "\n";
-    if (from_command_line) {
-      result.message += std::string(tr("Run with --help for more information.")) + "\n";
-    }
-    return result;
-  };
-  const bool no_config = given(argc, argv, "--no-config").has_value();
-  const std::optional<std::string> config_given = given(argc, argv, "--config");
-  if (no_config && config_given) {
-    return refuse(tr("--no-config: cannot go with --config"), true);
-  }
-  std::optional<std::filesystem::path> config_read =
-      config_given ? std::optional<std::filesystem::path>(*config_given)
-      : no_config  ? std::nullopt
-                   : config_file;
-  if (config_read) {
-    bool missing = false;
-    if (const auto unreadable = config_unreadable(*config_read, missing)) {
-      if (!config_given && missing) {
-        config_read.reset();  // no settings kept yet: torma's defaults
-      } else {
-        return refuse(format(config_given ? tr("--config: cannot read %s: %s")
-                                          : tr("cannot read the configuration file %s: %s"),
-                             quoted_name(*config_read).c_str(), unreadable->c_str()),
-                      config_given.has_value());
-      }
-    }
-  }
+  const std::optional<std::filesystem::path>& config_read = config.file;
   result.config_read = config_read;
   const auto reader = std::make_shared<config_reader>(app, config_read.value_or(""));
   app.config_formatter(reader);
-  app.set_config("--config", "",
-                 config_file ? format(tr("Read the settings from this file (default: %s)"),
-                                      config_file->c_str())
-                             : std::string(tr("Read the settings from this file (by default none: "
-                                              "neither $XDG_CONFIG_HOME nor $HOME is set)")),
-                 false)
-      ->type_name(tr("FILE"));
-  bool no_config_flag = false;  // read from argv above: it decides what CLI11 reads
-  app.add_flag("--no-config", no_config_flag, tr("Read no configuration file"))
-      ->configurable(false);
   std::string write_config_to;
-  CLI::Option* write_config =
-      app.add_option("--write-config", write_config_to,
-                     tr("Write the settings given as a configuration file, FILE or the usual one, "
-                        "which must not be there yet, and end"))
-          ->expected(0, 1)
-          ->type_name(tr("[FILE]"))
-          ->configurable(false);
+  CLI::Option* write_config = add_config_options(app, config_file, write_config_to);
   app.allow_extras(true);
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
@@ -452,7 +514,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
   // it once and reports it as it would a file named.
   std::vector<const char*> arguments(argv, argv + argc);
   const std::string default_read = config_read ? config_read->string() : "";
-  if (config_read && !config_given) {
+  if (config_read && !config.named) {
     arguments.insert(arguments.begin() + (argc > 0 ? 1 : 0), {"--config", default_read.c_str()});
   }
   try {
@@ -465,45 +527,38 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
       result.message = out.str() + err.str();
       return result;
     }
-    return refuse(reworded(error), true);
-  } catch (const config_refusal& refused) {
-    return refuse(refused.what(), false);
-  } catch (const setting_refusal& refused) {
-    const std::string key = refused.option().substr(2);
+    return refused(reworded(error), true);
+  } catch (const config_refusal& refusing) {
+    return refused(refusing.what(), false);
+  } catch (const setting_refusal& refusing) {
+    // Named with the line when the file gave the value.
+    const std::string key = refusing.option().substr(2);
     if (const std::size_t line = reader->line_of(key)) {
-      return refuse(reader->at_line(line, key + ": " + refused.what()), false);
+      return refused(reader->at_line(line, key + ": " + refusing.what()), false);
     }
-    return refuse(refused.option() + ": " + refused.what(), true);
+    return refused(refusing.option() + ": " + refusing.what(), true);
   }
   for (const std::string& extra : app.remaining()) {
     if (extra.starts_with("-")) {
-      return refuse(format(tr("%s: no such option"), extra.substr(0, extra.find('=')).c_str()),
-                    true);
+      return refused(format(tr("%s: no such option"), extra.substr(0, extra.find('=')).c_str()),
+                     true);
     }
-    return refuse(format(tr("expected options only, not %s"), host::quoted(extra).c_str()), true);
+    return refused(format(tr("expected options only, not %s"), host::quoted(extra).c_str()), true);
   }
   if (write_config->count() > 0) {
     if (write_config_to.empty() && !config_file) {
-      return refuse(tr("--write-config: there is no place for the configuration file (neither "
-                       "$XDG_CONFIG_HOME nor $HOME is set); name one with --write-config FILE"),
-                    true);
+      return refused(tr("--write-config: there is no place for the configuration file (neither "
+                        "$XDG_CONFIG_HOME nor $HOME is set); name one with --write-config FILE"),
+                     true);
     }
     result.write_config =
         write_config_to.empty() ? *config_file : std::filesystem::path(write_config_to);
     result.config_text = config_settings_text(app);
   }
-  take_capture_list(o, std::move(captures));
-  if (const std::optional<std::string> refused = refusal(o)) {
-    result.exit_status = exit_status::error;
-    result.message = *refused + "\n";
-    return result;
+  options o = settled_options(std::move(read));
+  if (const std::optional<std::string> refusing = refusal(o)) {
+    return refused(*refusing, false);
   }
-  o.console = console == "cp866" ? console_encoding::cp866 : console_encoding::utf8;
-  o.filter = filter == "nearest"  ? picture_filter::nearest
-             : filter == "linear" ? picture_filter::linear
-                                  : picture_filter::sharp;
-  o.auto_pause = !no_auto_pause;
-  o.turbo = o.turbo || o.timedemo;  // a timing run in the window goes unpaced too
   result.run = std::move(o);
   return result;
 }
