@@ -237,6 +237,11 @@ TEST(config_file, AFileThatCannotBeReadIsRefusedWithTheReason) {
     EXPECT_EQ(command.message.substr(0, command.message.find('\n')), c.message);
   }
   EXPECT_TRUE(parse({}, work.file("none.conf")).run);
+  // Help and the version whatever the file holds.
+  for (const char* asked : {"--help", "-h", "--version"}) {
+    const auto command = parse({asked}, folder);
+    EXPECT_EQ(command.exit_status, host::exit_status::ok) << asked << command.message;
+  }
 
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);

@@ -399,7 +399,8 @@ parsed_command_line refused(const std::string& message, bool from_command_line) 
 }
 
 // Which configuration file to read: the one --config names, none with
-// --no-config, else the usual one when it is there; or why none can be.
+// --no-config, --help or --version, else the usual one when it is there;
+// or why none can be.
 struct config_choice {
   std::optional<std::filesystem::path> file;
   bool named = false;  // by --config
@@ -408,6 +409,9 @@ struct config_choice {
 config_choice choose_config_file(int argc, const char* const* argv,
                                  const std::optional<std::filesystem::path>& usual) {
   config_choice choice;
+  if (given(argc, argv, "--help") || given(argc, argv, "-h") || given(argc, argv, "--version")) {
+    return choice;  // help and the version whatever the settings say
+  }
   const bool no_config = given(argc, argv, "--no-config").has_value();
   const std::optional<std::string> named = given(argc, argv, "--config");
   if (no_config && named) {
