@@ -256,8 +256,10 @@ test("a worm eaten beeps through WebAudio", async () => {
 });
 
 
-// The boxes of the page's elements that match `selector` and are shown.
-function boxes(page, selector) {
+// The boxes of the page's elements that match `selector` and are shown,
+// once the page has laid itself out for what it shows now (a frame later).
+async function boxes(page, selector) {
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   return page.$$eval(selector, (elements) => elements
     .filter((element) => element.offsetParent !== null || getComputedStyle(element).position === "fixed")
     .map((element) => {
