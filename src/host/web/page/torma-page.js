@@ -163,7 +163,7 @@
       "picture; then, or at Esc, it reports what you ate."),
     helpKeys: tr_noop("Any key starts; the arrows steer (up is faster, down slower or backwards); " +
       "Esc ends the game; Pause or F9 pauses it; Alt+Enter is full screen. On a touch screen, use " +
-      "the keys beside the picture."),
+      "the on-screen keys."),
     helpRussian: tr_noop("The title and the report are in Russian: they are the original 1990s " +
       "game's own text, kept as it was."),
     updateReady: tr_noop("A new version of the page is ready."),
@@ -1203,6 +1203,12 @@
       worker.messageSkipWaiting();
     });
     worker.register().catch(() => {});
+    // A page left open asks again now and then, and when it is shown again.
+    const lookForNewVersion = () => worker.update().catch(() => {});
+    setInterval(lookForNewVersion, 60 * 60 * 1000);
+    document.addEventListener("visibilitychange", () => {
+      if (!document.hidden) lookForNewVersion();
+    });
   }
 
   // What tests and curious people can ask the page.
