@@ -1075,7 +1075,7 @@ test("the help says the keys, the goal, the 180 s and whose the Russian is, in t
 });
 
 test("a Pause pressed on a finished replay is not kept for its next start", async () => {
-  const page = await open(shortRunLink("speed=turbo"));
+  const page = await open(shortRunLink("speed=4"));
   assert.equal(await page.finished(), 0);
   await page.click("#hold");
   await page.click("#restart");  // from pass 0 again
