@@ -511,7 +511,7 @@
     // A view of the module's memory: putImageData takes its own copy.
     const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, pointer, width * height * 4);
     pictureContext.putImageData(new ImageData(pixels, width, height), 0, 0);
-    drawPicture();
+    drawBeforePaint();
     ++picturesShown;
     const size = width + "x" + height;
     if (pictureSizes[pictureSizes.length - 1] !== size) pictureSizes.push(size);
@@ -538,6 +538,17 @@
     }
     context.imageSmoothingEnabled = false;
     context.drawImage(picture, 0, 0, width, height);
+  }
+  // The enlarged picture is drawn once before each of the browser's paints,
+  // from the last picture shown: unpaced, the game shows many a frame.
+  let drawPending = false;
+  function drawBeforePaint() {
+    if (drawPending) return;
+    drawPending = true;
+    requestAnimationFrame(() => {
+      drawPending = false;
+      drawPicture();
+    });
   }
   function showFilter() {
     canvas.classList.toggle("nearest", filter === "nearest");
