@@ -895,8 +895,8 @@
   };
   $("again").addEventListener("click", playAgainNow);
   // A clicked control gives the keyboard back to the game.
-  for (const control of document.querySelectorAll("#bar button, #bar select, #replay button")) {
-    control.addEventListener(control.tagName === "SELECT" ? "change" : "click", () => control.blur());
+  for (const control of document.querySelectorAll("#bar button, #bar select, #bar input, #replay button")) {
+    control.addEventListener(control.tagName === "BUTTON" ? "click" : "change", () => control.blur());
   }
 
   // Ends the page's run with a message over the picture, kept below too.
