@@ -1200,7 +1200,7 @@ test("the favicon is the window's icon, and a load asks for nothing missing", as
         console.log(`ok   ${name}`);
         ++passed;
       } catch (error) {
-        console.log(`FAIL ${name}\n     ${String(process.env.TORMA_STACK ? error.stack : error.message).split("\n").join("\n     ")}`);
+        console.log(`FAIL ${name}\n     ${String(error.message).split("\n").join("\n     ")}`);
         ++failed;
       }
     }
