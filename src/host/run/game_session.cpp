@@ -7,6 +7,7 @@
 
 #include "game/program_image.h"
 #include "host/cli/exit_status.h"
+#include "host/output/output_group.h"
 #include "host/output/png_file.h"
 #include "host/run/stop_signals.h"
 #include "host/script/key_names.h"
@@ -294,9 +295,11 @@ void game_session::finish() {
 
 bool game_session::commit_outputs() {
   try {
-    if (trace_) trace_->commit();
-    if (gif_) gif_->commit();
-    for (output_file& capture : captures_) capture.commit();
+    std::vector<output_file*> outputs;
+    if (trace_) outputs.push_back(&trace_->output());
+    if (gif_) outputs.push_back(gif_->output());
+    for (output_file& capture : captures_) outputs.push_back(&capture);
+    commit_together(outputs);
   } catch (const std::exception& error) {
     if (stop_reason_.empty()) stop_reason_ = error.what();
     return false;
