@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 #include "game/program_image.h"
 #include "host/cli/exit_status.h"
@@ -26,6 +27,9 @@ game_session::game_session(session_options options, host::console_writer& consol
     std::filesystem::create_directories(options_.capture_directory);
   }
   if (options_.gif_file) {
+    // A signal that came while the trace opened: the run ends before the
+    // GIF's open can wait for a reader.
+    if (caught_stop_signal() != 0) throw std::runtime_error("stopped before play");
     gif_.emplace(*options_.gif_file);
   }
 }
