@@ -10,6 +10,7 @@
 #include "host/cli/exit_status.h"
 #include "host/output/output_group.h"
 #include "host/output/png_file.h"
+#include "host/output/quoted_name.h"
 #include "host/run/stop_signals.h"
 #include "host/script/key_names.h"
 #include "host/script/title_wait.h"
@@ -24,7 +25,13 @@ game_session::game_session(session_options options, host::console_writer& consol
   }
   if (!options_.capture_passes.empty() || options_.capture_start_screen ||
       options_.capture_end_screen) {
-    std::filesystem::create_directories(options_.capture_directory);
+    std::error_code error;
+    std::filesystem::create_directories(options_.capture_directory, error);
+    if (error) {
+      throw std::runtime_error(format(tr("%s: cannot make the folder: %s"),
+                                      quoted_name(options_.capture_directory).c_str(),
+                                      error.message().c_str()));
+    }
   }
   if (options_.gif_file) {
     // A signal that came while the trace opened: the run ends before the
