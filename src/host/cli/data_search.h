@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -48,13 +49,14 @@ std::string why_not_data_folder(const std::filesystem::path& directory);
 // wins, and when none does, the error names each place searched with why.
 struct data_search_result {
   std::optional<std::filesystem::path> directory;  // the place that holds the files
-  std::string error;  // otherwise: one line saying why there is none
+  std::string error;                               // otherwise: one line saying why there is none
 };
 data_search_result find_data_directory(const data_search_inputs& inputs);
 
 // The inputs of this process: its environment, /proc/self/exe and the
-// facts of its build.
-data_search_inputs this_process_data_search();
+// facts of its build; `root_from_program` leads from the program's folder in
+// the build to the build's root (host/words/build_root.h).
+data_search_inputs this_process_data_search(std::string_view root_from_program);
 
 // The search order in words, for --help.
 extern const char* const data_search_help;
