@@ -3,6 +3,7 @@
 #include "host/cli/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,12 +25,17 @@ namespace host {
 
 namespace {
 
+// Torma's own refusals travel through CLI11 as parse errors of their own
+// kinds, so that CLI11's exit hands every fault to one formatter,
+// failure_words below.
+
 // A setting refused by torma's own parsers: the option, with its dashes,
 // and what is wrong with its value.
-class setting_refusal : public std::runtime_error {
+class setting_refusal : public CLI::ParseError {
  public:
   setting_refusal(std::string option, const std::string& what)
-      : std::runtime_error(what), option_(std::move(option)) {}
+      : CLI::ParseError("setting_refusal", what, CLI::ExitCodes::ValidationError),
+        option_(std::move(option)) {}
   const std::string& option() const { return option_; }
 
  private:
@@ -38,8 +44,10 @@ class setting_refusal : public std::runtime_error {
 
 // A configuration file refused whole, or at one of its lines: the message,
 // with the file and the line.
-class config_refusal : public std::runtime_error {
-  using std::runtime_error::runtime_error;
+class config_refusal : public CLI::ParseError {
+ public:
+  explicit config_refusal(const std::string& what)
+      : CLI::ParseError("config_refusal", what, CLI::ExitCodes::ConfigError) {}
 };
 
 // The options that are no setting of the file: they say which file to
@@ -196,44 +204,6 @@ std::optional<std::string> given(int argc, const char* const* argv, std::string_
     }
   }
   return found;
-}
-
-// The option a message of CLI11's is about: the "--name" it starts with, or
-// names after "Could not convert: ".
-std::string option_named_in(const std::string& what) {
-  std::string_view text = what;
-  if (text.starts_with("Could not convert: ")) text.remove_prefix(19);
-  const std::size_t end = text.find_first_of(": =");
-  return std::string(text.substr(0, end));
-}
-
-// CLI11's value after " = " in a message that has one.
-std::string value_in(const std::string& what) {
-  const std::size_t at = what.find(" = ");
-  return at == std::string::npos ? std::string() : what.substr(at + 3);
-}
-
-// What went wrong, in torma's own words: `option` is the option's name
-// with its dashes, `what` the wording of the value (or "").
-std::string reworded(const CLI::ParseError& error) {
-  const std::string what = error.what();
-  const std::string name = error.get_name();
-  const std::string option = option_named_in(what);
-  if (name == "ConversionError") {
-    return format(tr("%s: expected true or false, not %s"), option.c_str(),
-                  host::quoted(value_in(what)).c_str());
-  }
-  if (name == "ArgumentMismatch") {
-    return what.find("missing") != std::string::npos
-               ? format(tr("%s: expected a value"), option.c_str())
-               : format(tr("%s: expected one value"), option.c_str());
-  }
-  if (name == "FileError") {
-    return format(tr("--config: cannot read %s"),
-                  host::quoted(what.substr(0, what.find(" was not"))).c_str());
-  }
-  // None other is reachable with torma's options; said in a way of torma's.
-  return format(tr("cannot read the command line: %s"), what.c_str());
 }
 
 // The help after the options: the window's keys, the settings, the data
@@ -398,6 +368,86 @@ parsed_command_line refused(const std::string& message, bool from_command_line) 
   return result;
 }
 
+// What went wrong, in torma's own words: CLI11's failure-message formatter
+// for torma. The kind of the error says what is wrong, and what CLI11 read
+// (the options, their values, the words it could not place) says where;
+// CLI11's own wording is never shown, but for a kind that torma's options
+// cannot meet. `last_word` is the command line's last word: CLI11 finds a
+// value missing only when the command line ends before it.
+std::string failure_words(const CLI::App& app, const CLI::Error& error, const config_reader& reader,
+                          std::string_view last_word) {
+  const auto of_command_line = [](const std::string& message) {
+    return message + "\n" + tr("Run with --help for more information.") + "\n";
+  };
+  const auto of_file = [](const std::string& message) { return message + "\n"; };
+  if (const auto* refusing = dynamic_cast<const setting_refusal*>(&error)) {
+    // Named with the line when the file gave the value.
+    const std::string key = refusing->option().substr(2);
+    if (const std::size_t line = reader.line_of(key)) {
+      return of_file(reader.at_line(line, key + ": " + refusing->what()));
+    }
+    return of_command_line(refusing->option() + ": " + refusing->what());
+  }
+  if (dynamic_cast<const config_refusal*>(&error)) return of_file(error.what());
+  if (dynamic_cast<const CLI::ExtrasError*>(&error)) {
+    // The first word CLI11 could not place; after "--" every word is no
+    // option but an operand, which torma takes none of.
+    bool operands = false;
+    std::string extra;
+    for (const std::string& word : app.remaining()) {
+      if (!operands && word == "--") {
+        operands = true;
+        continue;
+      }
+      extra = word;
+      break;
+    }
+    if (!operands && extra.starts_with("-")) {
+      return of_command_line(
+          format(tr("%s: no such option"), extra.substr(0, extra.find('=')).c_str()));
+    }
+    return of_command_line(
+        format(tr("expected options only, not %s"), host::quoted(extra).c_str()));
+  }
+  if (dynamic_cast<const CLI::ConversionError*>(&error)) {
+    // A switch whose value is neither true nor false: CLI11 runs the
+    // options in their order and stops at the first, and of a switch
+    // given twice takes the last value.
+    for (const CLI::Option* option : app.get_options()) {
+      bool value = false;
+      if (option->get_expected_max() == 0 && option->count() > 0 &&
+          !CLI::detail::lexical_cast(option->results().back(), value)) {
+        return of_command_line(format(tr("%s: expected true or false, not %s"),
+                                      option->get_name().c_str(),
+                                      host::quoted(option->results().back()).c_str()));
+      }
+    }
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
+    // An option given more often than it takes values,
+    for (const CLI::Option* option : app.get_options()) {
+      if (option->get_multi_option_policy() == CLI::MultiOptionPolicy::Throw &&
+          option->count() >
+              static_cast<std::size_t>(std::max(option->get_items_expected_max(), 1))) {
+        return of_command_line(format(tr("%s: expected one value"), option->get_name().c_str()));
+      }
+    }
+    // or the command line ending before the value of its last option.
+    const std::string name(last_word.substr(0, last_word.find('=')));
+    if (const CLI::Option* option = app.get_option_no_throw(name)) {
+      return of_command_line(format(tr("%s: expected a value"), option->get_name().c_str()));
+    }
+  }
+  if (dynamic_cast<const CLI::FileError*>(&error)) {
+    // --config names a file that went away since it was checked.
+    const CLI::Option* config = app.get_config_ptr();
+    const std::string file =
+        config && !config->results().empty() ? config->results().back() : std::string();
+    return of_command_line(format(tr("--config: cannot read %s"), host::quoted(file).c_str()));
+  }
+  return of_command_line(format(tr("cannot read the command line: %s"), error.what()));
+}
+
 // Which configuration file to read: the one --config names, none with
 // --no-config, --help or --version, else the usual one when it is there;
 // or why none can be.
@@ -509,7 +559,6 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
   app.config_formatter(reader);
   std::string write_config_to;
   CLI::Option* write_config = add_config_options(app, config_file, write_config_to);
-  app.allow_extras(true);
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
   translate_help(app);
@@ -521,33 +570,19 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
   if (config_read && !config.named) {
     arguments.insert(arguments.begin() + (argc > 0 ? 1 : 0), {"--config", default_read.c_str()});
   }
+  const std::string_view last_word = argc > 1 ? argv[argc - 1] : "";
+  app.failure_message([&reader, last_word](const CLI::App* parsed, const CLI::Error& error) {
+    return failure_words(*parsed, error, *reader, last_word);
+  });
   try {
     app.parse(static_cast<int>(arguments.size()), arguments.data());
   } catch (const CLI::ParseError& error) {
-    const std::string kind = error.get_name();
-    if (kind == "CallForHelp" || kind == "CallForAllHelp" || kind == "CallForVersion") {
-      std::ostringstream out, err;
-      result.exit_status = app.exit(error, out, err) == 0 ? exit_status::ok : exit_status::error;
-      result.message = out.str() + err.str();
-      return result;
-    }
-    return refused(reworded(error), true);
-  } catch (const config_refusal& refusing) {
-    return refused(refusing.what(), false);
-  } catch (const setting_refusal& refusing) {
-    // Named with the line when the file gave the value.
-    const std::string key = refusing.option().substr(2);
-    if (const std::size_t line = reader->line_of(key)) {
-      return refused(reader->at_line(line, key + ": " + refusing.what()), false);
-    }
-    return refused(refusing.option() + ": " + refusing.what(), true);
-  }
-  for (const std::string& extra : app.remaining()) {
-    if (extra.starts_with("-")) {
-      return refused(format(tr("%s: no such option"), extra.substr(0, extra.find('=')).c_str()),
-                     true);
-    }
-    return refused(format(tr("expected options only, not %s"), host::quoted(extra).c_str()), true);
+    // Help and the version on standard output, with status 0; every
+    // fault in torma's words from failure_words.
+    std::ostringstream out, err;
+    result.exit_status = app.exit(error, out, err) == 0 ? exit_status::ok : exit_status::error;
+    result.message = out.str() + err.str();
+    return result;
   }
   if (write_config->count() > 0) {
     if (write_config_to.empty() && !config_file) {
