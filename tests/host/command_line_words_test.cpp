@@ -51,6 +51,25 @@ TEST(command_line_words, EveryRefusalIsInTormasOwnWords) {
       {{"--config", work.path().string()},
        "--config: cannot read \"" + work.path().string() + "\": Is a directory"},
       {{"--no-volume"}, "--no-volume: no such option"},
+      // After "--" a word is an operand, never an option.
+      {{"--", "extra"}, R"(expected options only, not "extra")"},
+      {{"--", "--scale", "3"}, R"(expected options only, not "--scale")"},
+      {{"--headless", "--", "-x"}, R"(expected options only, not "-x")"},
+      {{"extra", "--bogus"}, R"(expected options only, not "extra")"},
+      // A value missing at the end, whatever the option.
+      {{"--scale="}, "--scale: expected a value"},
+      {{"--key-up"}, "--key-up: expected a value"},
+      {{"--headless", "--script"}, "--script: expected a value"},
+      // An option that takes one value, given twice.
+      {{"--scale", "3", "--scale", "4"}, "--scale: expected one value"},
+      {{"--config", file, "--config", file}, "--config: expected one value"},
+      // A switch's value neither true nor false, under either of its names;
+      // of a switch given twice the last counts.
+      {{"--no-fullscreen=maybe"}, R"(--fullscreen: expected true or false, not "maybe")"},
+      {{"--mute=true", "--mute=perhaps"}, R"(--mute: expected true or false, not "perhaps")"},
+      {{"--version=x"}, R"(--version: expected true or false, not "x")"},
+      {{"--scale", "2", "--turbo=often", "--bogus"},
+       R"(--turbo: expected true or false, not "often")"},
   };
   for (const auto& c : cases) {
     const auto command = parse(c.arguments);
