@@ -356,15 +356,19 @@ options settled_options(read_options read) {
   return o;
 }
 
-// A command line refused: the message, and the hint to --help when the
-// command line is at fault.
+// A refusal's text: the message, and the hint to --help when the command
+// line is at fault.
+std::string refusal_text(const std::string& message, bool from_command_line) {
+  std::string text = message + "\n";
+  if (from_command_line) text += std::string(tr("Run with --help for more information.")) + "\n";
+  return text;
+}
+
+// A command line refused.
 parsed_command_line refused(const std::string& message, bool from_command_line) {
   parsed_command_line result;
   result.exit_status = exit_status::error;
-  result.message = message + "\n";
-  if (from_command_line) {
-    result.message += std::string(tr("Run with --help for more information.")) + "\n";
-  }
+  result.message = refusal_text(message, from_command_line);
   return result;
 }
 
@@ -377,9 +381,9 @@ parsed_command_line refused(const std::string& message, bool from_command_line) 
 std::string failure_words(const CLI::App& app, const CLI::Error& error, const config_reader& reader,
                           std::string_view last_word) {
   const auto of_command_line = [](const std::string& message) {
-    return message + "\n" + tr("Run with --help for more information.") + "\n";
+    return refusal_text(message, true);
   };
-  const auto of_file = [](const std::string& message) { return message + "\n"; };
+  const auto of_file = [](const std::string& message) { return refusal_text(message, false); };
   if (const auto* refusing = dynamic_cast<const setting_refusal*>(&error)) {
     // Named with the line when the file gave the value.
     const std::string key = refusing->option().substr(2);
