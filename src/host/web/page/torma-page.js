@@ -136,7 +136,7 @@
     step: tr_noop("Step"),
     slower: tr_noop("Slower"),
     faster: tr_noop("Faster"),
-    back: tr_noop("Back 1 s"),
+    back: tr_noop("Back 10 passes"),
     restart: tr_noop("Restart"),
     rate: tr_noop("%s×"),
     // TRANSLATORS: the on-screen arrows' names, for screen readers.
@@ -295,7 +295,7 @@
     // replay has keys of its own.
     if (running && pageHasKeys() && !shortcut) {
       const control = pauseKeys.has(event.code) ? toggleHold :
-        replay ? replayKeys[event.code] : null;
+        replay ? replayControl(event.code) : null;
       if (control) {
         event.preventDefault();
         if (!event.repeat) control();
@@ -1000,7 +1000,7 @@
       }
       scriptFile = "shared-run.txt";
       FS.writeFile(scriptFile, script);
-      replay = { held: false, rate: 1 };
+      replay = { held: false, rate: Module._torma_watch_own_rate() };
     } else if (scriptUrl) {
       // In a folder of its own, by its own name, so that messages name it so.
       const name = decodeURIComponent(scriptUrl.split("/").pop().split(/[?#]/)[0] || "");
@@ -1094,10 +1094,11 @@
     finish(exit);
   }
 
-  // The replay's controls: hold and go on, a pass at a time, slower and
-  // faster, back a second (played again from the start, unseen up to
-  // there) and from the start.
-  const rates = [0.25, 0.5, 1, 2, 4, 8];
+  // The replay's controls, by the window's rules as the module keeps them
+  // (torma_watch_*): hold and go on, a pass at a time, slower and faster
+  // (rates in thousandths of the run's own pace), back ten passes (played
+  // again from the start, unseen up to there) and from the start, either
+  // keeping the hold as it was.
   // The run is held (paused) or goes on; the picture shows two bars while held.
   let runHeld = false;
   let statusBeforeHold = null;
@@ -1143,7 +1144,7 @@
       panel.hidden = true;
       passes = 0;
       replayHeld(startHeld);
-      events.push(replayRate | Math.round(replay.rate * 100));
+      events.push(replayRate | replay.rate);
     };
     replay.skipTo = skipTo;
     replay.startHeld = startHeld;
@@ -1160,25 +1161,25 @@
   const step = () => running && replay && replay.held && events.push(replayStep);
   $("hold").addEventListener("click", () => replay && toggleHold());
   $("step").addEventListener("click", step);
-  const changeRate = (by) => () => {
+  const changeRate = (rule) => () => {
     if (!replay) return;
-    const at = Math.max(0, Math.min(rates.length - 1, rates.indexOf(replay.rate) + by));
-    replay.rate = rates[at];
-    say($("rate"), words.rate, replay.rate);
-    events.push(replayRate | Math.round(replay.rate * 100));
+    replay.rate = rule(replay.rate);
+    say($("rate"), words.rate, replay.rate / 1000);
+    events.push(replayRate | replay.rate);
   };
-  const back = () => restartReplay(Math.max(0, virtualSeconds - 1), replay.held);
-  const fromStart = () => restartReplay(0, false);
-  $("slower").addEventListener("click", changeRate(-1));
-  $("faster").addEventListener("click", changeRate(1));
+  const faster = changeRate((rate) => Module._torma_watch_faster(rate));
+  const slower = changeRate((rate) => Module._torma_watch_slower(rate));
+  const back = () => replay && restartReplay(Module._torma_watch_pass_back(passes), replay.held);
+  const fromStart = () => replay && restartReplay(0, replay.held);
+  $("slower").addEventListener("click", slower);
+  $("faster").addEventListener("click", faster);
   $("back").addEventListener("click", back);
   $("restart").addEventListener("click", fromStart);
-  // The window's keys for watching a script.
-  const replayKeys = {
-    ArrowRight: step, Period: step, ArrowLeft: back, Comma: back, Home: fromStart,
-    Equal: changeRate(1), NumpadAdd: changeRate(1), Minus: changeRate(-1),
-    NumpadSubtract: changeRate(-1),
-  };
+  // The window's keys for watching a script, by their USB usages, in the
+  // order of the module's watch_action.
+  const watchControls = [null, step, back, fromStart, faster, slower];
+  const replayControl = (code) =>
+    code in usages ? watchControls[Module._torma_watch_action(usages[code])] : null;
   say($("rate"), words.rate, 1);
 
   window.Module = {
@@ -1239,7 +1240,7 @@
     trace: () => Module.FS.readFile(traceFile, { encoding: "utf8" }),
     recording,
     sharedAddress: () => sharedAddress,
-    replay: () => replay && { held: replay.held, rate: replay.rate },
+    replay: () => replay && { held: replay.held, rate: replay.rate / 1000 },
     captures,
     tones,
     words,
