@@ -814,7 +814,7 @@ test("a shared session replays on the page and natively to the same trace, with 
   assert.equal(native(["--script", "shared.txt", "--trace", trace]).status, 0);
   const nativeTrace = fs.readFileSync(trace, "utf8");
 
-  // On the page: held, a pass at a time, back a second, faster, to the end.
+  // On the page: held, a pass at a time, back ten passes, faster, to the end.
   const replay = await open(withQuery(address, "trace=1").slice(origin.length + 2));
   await replay.waitForFunction(() => torma.passes() >= 12, { timeout: 30000 });
   await replay.click("#hold");
@@ -824,12 +824,20 @@ test("a shared session replays on the page and natively to the same trace, with 
   await replay.waitForFunction((p) => torma.passes() === p + 1 && torma.replay().held, {}, heldAt);
   await replay.keyboard.press("ArrowRight");  // the window's key for a step
   await replay.waitForFunction((p) => torma.passes() === p + 2 && torma.replay().held, {}, heldAt);
-  await replay.click("#back");  // a second is some ten passes at the standard speed
-  await replay.waitForFunction((p) => torma.passes() > 0 && torma.passes() < p - 5 && torma.replay().held,
+  await replay.click("#back");  // as the window goes back: ten passes, still held
+  await replay.waitForFunction((p) => torma.passes() === p + 2 - 10 && torma.replay().held,
                                { timeout: 30000 }, heldAt);
   await replay.click("#faster");
   await replay.keyboard.press("Equal");
   assert.equal(await replay.evaluate(() => torma.replay().rate), 4);
+  // The window's range: down to an eighth, up to sixteen times, doubling.
+  const rates = [];
+  for (const key of [...Array(6).fill("Minus"), ...Array(8).fill("NumpadAdd")]) {
+    await replay.keyboard.press(key);
+    rates.push(await replay.evaluate(() => torma.replay().rate));
+  }
+  assert.deepEqual(rates, [2, 1, 0.5, 0.25, 0.125, 0.125, 0.25, 0.5, 1, 2, 4, 8, 16, 16]);
+  assert.equal(await replay.$eval("#rate", (e) => e.textContent), "16×");
   await replay.click("#hold");  // go on
   assert.equal(await replay.finished(), 0);
   assert.equal(await replay.evaluate(() => torma.trace()), nativeTrace, "the replay's trace differs");
