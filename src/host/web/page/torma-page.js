@@ -697,63 +697,11 @@
     if (keys !== null) download(new Blob([keys], { type: "text/plain" }), "torma-recording.txt");
   });
 
-  // A zip of stored (uncompressed) files, for the captures of a run.
-  const crcTable = (() => {
-    const table = new Uint32Array(256);
-    for (let n = 0; n < 256; ++n) {
-      let c = n;
-      for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-      table[n] = c >>> 0;
-    }
-    return table;
-  })();
-  function crc32(bytes) {
-    let c = 0xffffffff;
-    for (const byte of bytes) c = crcTable[(c ^ byte) & 0xff] ^ (c >>> 8);
-    return (c ^ 0xffffffff) >>> 0;
-  }
+  // The captures of a run as a zip (fflate's), each picture stored as it
+  // is: PNG is compressed already.
   function zip(files) {
-    const parts = [];
-    const directory = [];
-    let offset = 0;
-    const encoder = new TextEncoder();
-    const header = (size) => {
-      const bytes = new Uint8Array(size);
-      return { bytes, view: new DataView(bytes.buffer) };
-    };
-    for (const [name, data] of files) {
-      const nameBytes = encoder.encode(name);
-      const crc = crc32(data);
-      const local = header(30);
-      local.view.setUint32(0, 0x04034b50, true);
-      local.view.setUint16(4, 20, true);
-      local.view.setUint16(6, 0x0800, true);  // names in UTF-8
-      local.view.setUint32(14, crc, true);
-      local.view.setUint32(18, data.length, true);
-      local.view.setUint32(22, data.length, true);
-      local.view.setUint16(26, nameBytes.length, true);
-      const central = header(46);
-      central.view.setUint32(0, 0x02014b50, true);
-      central.view.setUint16(4, 20, true);
-      central.view.setUint16(6, 20, true);
-      central.view.setUint16(8, 0x0800, true);
-      central.view.setUint32(16, crc, true);
-      central.view.setUint32(20, data.length, true);
-      central.view.setUint32(24, data.length, true);
-      central.view.setUint16(28, nameBytes.length, true);
-      central.view.setUint32(42, offset, true);
-      parts.push(local.bytes, nameBytes, data);
-      directory.push(central.bytes, nameBytes);
-      offset += 30 + nameBytes.length + data.length;
-    }
-    const directorySize = directory.reduce((sum, part) => sum + part.length, 0);
-    const end = header(22);
-    end.view.setUint32(0, 0x06054b50, true);
-    end.view.setUint16(8, files.length, true);
-    end.view.setUint16(10, files.length, true);
-    end.view.setUint32(12, directorySize, true);
-    end.view.setUint32(16, offset, true);
-    return new Blob([...parts, ...directory, end.bytes], { type: "application/zip" });
+    const entries = Object.fromEntries(files.map(([name, data]) => [name, [data, { level: 0 }]]));
+    return new Blob([window.fflate.zipSync(entries)], { type: "application/zip" });
   }
 
   // After a run: links to the trace and the captures it made.
