@@ -56,13 +56,24 @@ void put_pixel(int16_t x, int16_t y, int16_t colour) {
   write_pixel(current_layout(), x, y, colour);
 }
 
+// A row goes four pixels a step, one for each plane: each of the four writes
+// then selects the same plane all through the row, so that what it needs of
+// that plane is read once a row and not once a pixel. The pixels are written
+// in the same order as one at a time.
 TORMA_PIXEL_LOOP void fill_page(int16_t colour) {
   const page_layout layout = current_layout();
   const int16_t width = display_state.screen_width;
   const int16_t height = display_state.screen_height;
+  const int16_t whole_steps = width > 0 ? static_cast<int16_t>(width / 4) : 0;
   for (int16_t y = 0; y < height; ++y) {
-    TORMA_ROW_FOUR_PLANES_A_STEP
-    for (int16_t x = 0; x < width; ++x) {
+    for (int16_t step = 0; step < whole_steps; ++step) {
+      const int16_t x = static_cast<int16_t>(step * 4);
+      write_pixel(layout, x, y, colour);
+      write_pixel(layout, static_cast<int16_t>(x + 1), y, colour);
+      write_pixel(layout, static_cast<int16_t>(x + 2), y, colour);
+      write_pixel(layout, static_cast<int16_t>(x + 3), y, colour);
+    }
+    for (int16_t x = static_cast<int16_t>(whole_steps * 4); x < width; ++x) {
       write_pixel(layout, x, y, colour);
     }
   }
