@@ -43,6 +43,25 @@ void BM_RawStores(benchmark::State& state) {
   state.counters["stores"] = stores;
 }
 
+// The floor of a whole game, to time as a whole process beside a headless
+// run of the same passes (HACKING.md, "Measuring speed"): the stores of an
+// idle pass, once for each pass of the argument, in one iteration.
+void BM_RawStoresOfPasses(benchmark::State& state) {
+  const uint32_t stores = bench::stores_per_idle_pass();
+  static plane_array planes{};
+  const auto passes = static_cast<uint32_t>(state.range(0));
+  for (auto _ : state) {
+    uint16_t page = 0;
+    for (uint32_t pass = 0; pass < passes; ++pass) {
+      store_pixels(planes, stores, page, 9);
+      page ^= 19'200;
+      benchmark::DoNotOptimize(planes.data());
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * passes * stores);
+}
+
 int count_pixels(const uint8_t* sprite, int bytes) {
   int pixels = 0;
   for (int i = 0; i < bytes; ++i) pixels += sprite[i] != 0;
@@ -78,6 +97,9 @@ void BM_BigSprite(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RawStores)->Unit(benchmark::kMicrosecond);
+// 1914: the passes of a whole game, `0 space down / 1 up down / 50 left down /
+// 80 left up` at speed 1.
+BENCHMARK(BM_RawStoresOfPasses)->Arg(1914)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SmallSprite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BigSprite)->Unit(benchmark::kMicrosecond);
