@@ -17,8 +17,11 @@ using plane_array = std::array<std::array<uint8_t, 65536>, 4>;
 
 // `count` pixel stores as the game makes them, with the page's addressing
 // (one plane per column, 80 bytes a row), row after row of a 320 by 240
-// page, into plain arrays.
-void store_pixels(plane_array& planes, uint32_t count, uint16_t page_offset, uint8_t colour) {
+// page, into plain arrays. One function, on a 64-byte boundary, for both
+// benchmarks that store so: inlined into each, the floor's loop moved with the
+// code around it and measured up to half again as slow.
+[[gnu::noinline, gnu::aligned(64)]] void store_pixels(plane_array& planes, uint32_t count,
+                                                      uint16_t page_offset, uint8_t colour) {
   for (;;) {
     for (uint16_t y = 0; y < 240; ++y) {
       for (uint16_t x = 0; x < 320; ++x) {
