@@ -412,6 +412,15 @@ TEST_F(machine_test, TheAdaptersPixelRegistersAreItsOwnDuringAndAfterARunAndInsi
     pc::out_byte(0x3C4, 0x02);
     pc::out_byte(0x3C5, 0x04);  // plane 2
     pc::write_video(10, 0x55);
+    // An adapter of no machine, written meanwhile, keeps to its own.
+    auto other = std::make_unique<vga>();
+    other->set_bios_mode(0x13);
+    other->out_byte(0x3C4, 0x04);
+    other->out_byte(0x3C5, 0x06);
+    other->out_byte(0x3C4, 0x02);
+    other->out_byte(0x3C5, 0x01);
+    other->write_window(10, 0x44);
+    record.port_byte = other->plane(0)[10];
     inner_machine->run([] {
       pc::bios_set_video_mode(0x13);
       pc::out_word(0x3C4, 0x0604);
@@ -424,6 +433,7 @@ TEST_F(machine_test, TheAdaptersPixelRegistersAreItsOwnDuringAndAfterARunAndInsi
     outer_reading = read_adapter();
     return 0;
   });
+  EXPECT_EQ(record.port_byte, 0x44);
   EXPECT_EQ(after_mode_set.map_mask, 0x0F);
   EXPECT_EQ(after_mode_set.index_port, 0x00);
   EXPECT_EQ(outer_reading.map_mask, 0x04);

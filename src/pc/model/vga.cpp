@@ -84,15 +84,18 @@ void vga::running_write_window(uint16_t offset, uint8_t value) {
   write_other_window(map_mask, offset, value);
 }
 
-// Outside a run, through the same code.
+// Outside a run, on the object's own registers: the thread's may be those of
+// another adapter that runs.
 void vga::out_byte(uint16_t port, uint8_t value) {
   if (running_) {
     running_out_byte(port, value);
-    return;
+  } else if (port == sequencer_index_port) {
+    sequencer_index_ = value;
+  } else if (port == sequencer_data_port && sequencer_index_ == seq_map_mask) {
+    sequencer_[seq_map_mask] = value;
+  } else {
+    out_other_byte(port, value);
   }
-  start_running();
-  running_out_byte(port, value);
-  stop_running();
 }
 
 void vga::write_window(uint16_t offset, uint8_t value) {
@@ -100,9 +103,12 @@ void vga::write_window(uint16_t offset, uint8_t value) {
     running_write_window(offset, value);
     return;
   }
-  start_running();
-  running_write_window(offset, value);
-  stop_running();
+  const unsigned map_mask = sequencer_[seq_map_mask] & 0x0Fu;
+  if (video_byte* plane = plane_of_mask_[map_mask]) {
+    plane[offset] = video_byte{value};
+    return;
+  }
+  write_other_window(map_mask, offset, value);
 }
 
 void vga::out_other_byte(uint16_t port, uint8_t value) {
