@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "host/output/quoted_name.h"
 #include "host/words/words.h"
 
 namespace host {
@@ -17,17 +18,20 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
 }  // namespace
 
 std::optional<std::string> refusal(const options& o) {
+  if (const std::string locked_out = o.keys.lockout(); !locked_out.empty()) {
+    return locked_out;
+  }
   if ((!o.capture_passes.empty() || o.capture_start_screen || o.capture_end_screen) &&
       !o.capture_directory) {
     return std::string(tr("--capture needs --capture-dir"));
   }
   if (o.script_file && o.trace_file && same_file(*o.script_file, *o.trace_file)) {
     return format(tr("--trace: %s is the script; writing the trace would overwrite it"),
-                  o.trace_file->c_str());
+                  quoted_name(*o.trace_file).c_str());
   }
   if (o.script_file && o.gif_file && same_file(*o.script_file, *o.gif_file)) {
     return format(tr("--gif: %s is the script; writing the replay would overwrite it"),
-                  o.gif_file->c_str());
+                  quoted_name(*o.gif_file).c_str());
   }
   // A recording is of the keys a person types, which a headless run or a
   // scripted one has none of.

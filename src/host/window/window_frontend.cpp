@@ -10,6 +10,7 @@
 
 #include "host/cli/exit_status.h"
 #include "host/output/png_file.h"
+#include "host/output/quoted_name.h"
 #include "host/window/display_loss.h"
 #include "host/window/gamepads.h"
 #include "host/window/picture_window.h"
@@ -386,7 +387,7 @@ void window_frontend::handle_events() {
         if (devices_->pads) {
           // A pad's keys are the keyboard's: SDL's scancodes are their usages.
           for (const input::key_change& change : devices_->pads->handle(event)) {
-            if (!keys_from_person_) continue;
+            if (!keys_from_person_ || (change.down && paused())) continue;
             if (const auto pc_key = input::pc_key_for_usage(change.usage)) {
               hold(pad_holder, *pc_key, change.down);
             }
@@ -429,6 +430,9 @@ void window_frontend::handle_key(const host_key& key) {
   }
   if (!keys_from_person_) {
     return;
+  }
+  if (key.down && paused()) {
+    return;  // a press while paused reaches nothing; its release finds nothing held
   }
   const auto pc_key = keys_.for_usage(static_cast<uint16_t>(key.scancode));
   if (!pc_key) {
@@ -526,11 +530,17 @@ void window_frontend::hold_final_screen() {
 
 void window_frontend::save_screenshot(const pc::model::indexed_picture& picture) {
   try {
-    std::filesystem::create_directories(screenshot_directory_);
+    std::error_code error;
+    std::filesystem::create_directories(screenshot_directory_, error);
+    if (error) {
+      throw std::runtime_error(format(tr("%s: cannot make the folder: %s"),
+                                      quoted_name(screenshot_directory_).c_str(),
+                                      error.message().c_str()));
+    }
     const auto file = next_screenshot(screenshot_directory_);
     if (auto written = write_indexed_png(file, picture)) written->commit();
     say(format(tr("saved %s"),
-               (screenshot_directory_ == "." ? file.filename() : file).string().c_str()));
+               quoted_name(screenshot_directory_ == "." ? file.filename() : file).c_str()));
   } catch (const std::exception& error) {
     say(format(tr("the screenshot was not saved: %s"), error.what()));
   }
