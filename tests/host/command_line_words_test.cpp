@@ -79,6 +79,13 @@ TEST(command_line_words, EveryRefusalIsInTormasOwnWords) {
   }
 }
 
+// "--" ends the options; with no word after it the command line is sound.
+TEST(command_line_words, TheEndOfTheOptionsAloneIsNoFault) {
+  const auto command = parse({"--scale", "3", "--"});
+  ASSERT_TRUE(command.run) << command.message;
+  EXPECT_EQ(command.run->scale, 3);
+}
+
 // The help says what each option does with an example of its own, and a
 // default as the value or path it is.
 TEST(command_line_words, TheHelpGivesEachOptionItsOwnExampleAndRealDefaults) {
