@@ -31,6 +31,14 @@ void live_keys::before_pass(uint32_t pass) {
   }
 }
 
+void live_keys::checkpoint_taken(const checkpoint& point) {
+  record([&] { recording_->write_checkpoint(point); });
+}
+
+void live_keys::run_ended(const run_result& result, const checkpoint& last) {
+  record([&] { recording_->write_end(result, last); });
+}
+
 void live_keys::deliver(const std::vector<script_event>& events) {
   for (const script_event& event : events) {
     session_->deliver(event);
@@ -76,7 +84,6 @@ void live_keys::stop() {
   stopped_ = true;
   typematic_.stop();
   session_->stop_after_pass();
-  record([&] { recording_->write_stop(session_->passes()); });
 }
 
 }  // namespace host::input

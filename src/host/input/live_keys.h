@@ -29,9 +29,11 @@ class live_keys : public session_listener {
   void attached(game_session& session, pc::model::machine& machine) override;
   void title_polled() override;
   void before_pass(uint32_t pass) override;
+  void checkpoint_taken(const checkpoint& point) override;
+  void run_ended(const run_result& result, const checkpoint& last) override;
 
   // The person stopped the session: it ends once the current pass is
-  // complete, and the recording says so.
+  // complete (the recording says so at its end, as for every ending).
   void stop();
   bool stopped() const { return stopped_; }
 
