@@ -416,7 +416,11 @@ TEST(window_under_xvfb, ARecordingIsKeptOrItsFailureTold) {
     EXPECT_EQ(finish(game), c.status);
     EXPECT_NE(said().find(c.message), std::string::npos) << said();
     if (c.status == 143) {
-      EXPECT_NE(test_support::read_file(c.file).find("# start-time 01:02:03"), std::string::npos);
+      const std::string recorded = test_support::read_file(c.file);
+      EXPECT_NE(recorded.find("# start-time 01:02:03"), std::string::npos);
+      // How it ended, and where: the replay stops there too.
+      EXPECT_NE(recorded.find("\n# max-passes "), std::string::npos) << recorded;
+      EXPECT_NE(recorded.find("\n# result signal worms 0 raks 0 "), std::string::npos) << recorded;
     } else {
       EXPECT_FALSE(fs::exists(c.file));
     }
