@@ -119,7 +119,7 @@ TEST_F(cli, FailuresExitNonZeroWithAMessage) {
   } cases[] = {
       {{"build", "--assets", assets.path().string(), "--out", data.path().string()},
        1,
-       "lif.png: is 21x20, but lif.pic must be 20x20"},
+       "lif.png\": is 21x20, but lif.pic must be 20x20"},
       {{"build", "--assets", work.file("none"), "--out", data.path().string()}, 1, "cannot open"},
       {{"to-png", work.file("odd"), "--palette", assets.file("palette.txt"), "-o",
         work.file("o.png")},
@@ -135,7 +135,11 @@ TEST_F(cli, FailuresExitNonZeroWithAMessage) {
        "give --kind"},
       {{"to-png", work.file("worm.pic"), "-o", work.file("w.png")}, 2, "needs --palette"},
       {{"build", "--assets", assets.path().string()}, 2, "--out is required"},
-      {{"paint"}, 2, "a command is required, one of: build, to-png, from-png, repalette, icon"},
+      {{"paint"},
+       2,
+       "\"paint\" is not a command; one of: build, to-png, from-png, repalette, icon"},
+      {{}, 2, "a command is required, one of: build, to-png, from-png, repalette, icon"},
+      {{"--paint"}, 2, "--paint: no such option"},
       {{"icon", "--assets", assets.path().string(), "--size", "8", "-o", work.file("i.png")},
        2,
        "--size: expected a whole number from 16 to 512, not \"8\""},
@@ -181,18 +185,18 @@ TEST_F(cli, HostileInputsAreRefusedBeforeTheyAreRead) {
       {"a chunk longer than the file",
        {"from-png", work.file("greedy.png"), "--palette", assets.file("palette.txt"), "-o",
         work.file("worm.pic")},
-       "greedy.png: bad PNG: file ends too soon"},
+       "greedy.png\": bad PNG: file ends too soon"},
       {"a FIFO",
        {"from-png", work.file("pipe.png"), "--palette", assets.file("palette.txt"), "-o",
         work.file("worm.pic")},
-       "pipe.png: is not a regular file"},
+       "pipe.png\": is not a regular file"},
       {"a folder",
        {"from-png", work.file("folder.png"), "--palette", assets.file("palette.txt"), "-o",
         work.file("worm.pic")},
-       "folder.png: is not a regular file"},
+       "folder.png\": is not a regular file"},
       {"a device as the palette",
        {"from-png", assets.file("worm.png"), "--palette", "/dev/zero", "-o", work.file("worm.pic")},
-       "/dev/zero: is not a regular file"},
+       "\"/dev/zero\": is not a regular file"},
       {"control bytes in a palette",
        {"from-png", assets.file("worm.png"), "--palette", work.file("odd.txt"), "-o",
         work.file("worm.pic")},
@@ -222,6 +226,46 @@ TEST_F(cli, AnOutputOnItsOwnInputIsRefused) {
     EXPECT_NE(err.str().find("are the same file"), std::string::npos) << err.str();
   }
   EXPECT_EQ(read_file_bytes(assets.file("rak.png")), before);
+  EXPECT_EQ(build(), 0) << "the assets are as they were: " << err.str();
+}
+
+// build's outputs through a symbolic or a hard link to one of its assets:
+// refused before anything is written, the asset and the other data files
+// as they were.
+TEST_F(cli, BuildRefusesADataFileThatIsOneOfItsAssets) {
+  namespace fs = std::filesystem;
+  struct link_case {
+    const char* data_name;
+    const char* asset_name;
+    bool hard;
+  };
+  const link_case cases[] = {{"palette", "palette.txt", false},
+                             {"palette", "palette.txt", true},
+                             {"rak.pic", "rak.png", false},
+                             {"title.pic", "title.png", true},
+                             {"korg.pic", "torm.png", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.data_name) + (c.hard ? " hard" : " symbolic"));
+    test_support::temp_directory folder;
+    const std::string asset = assets.file(c.asset_name);
+    const auto before = read_file_bytes(asset);
+    if (c.hard) {
+      fs::create_hard_link(asset, folder.file(c.data_name));
+    } else {
+      fs::create_symlink(fs::relative(asset, folder.path()), folder.file(c.data_name));
+    }
+    EXPECT_EQ(run({"build", "--assets", assets.path().string(), "--out", folder.path().string()}),
+              2);
+    EXPECT_EQ(err.str(), "torma-art: --out \"" + folder.file(c.data_name).string() +
+                             "\" and the input \"" + asset +
+                             "\" are the same file; writing it would overwrite the input\n");
+    EXPECT_EQ(read_file_bytes(asset), before);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{c.data_name}) << "nothing written";
+  }
   EXPECT_EQ(build(), 0) << "the assets are as they were: " << err.str();
 }
 

@@ -4,10 +4,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 #include "game/program_image.h"
 #include "host/cli/exit_status.h"
+#include "host/output/output_group.h"
 #include "host/output/png_file.h"
+#include "host/output/quoted_name.h"
+#include "host/run/capture_names.h"
 #include "host/run/state_digest.h"
 #include "host/run/stop_signals.h"
 #include "host/script/key_names.h"
@@ -23,9 +27,18 @@ game_session::game_session(session_options options, host::console_writer& consol
   }
   if (!options_.capture_passes.empty() || options_.capture_start_screen ||
       options_.capture_end_screen) {
-    std::filesystem::create_directories(options_.capture_directory);
+    std::error_code error;
+    std::filesystem::create_directories(options_.capture_directory, error);
+    if (error) {
+      throw std::runtime_error(format(tr("%s: cannot make the folder: %s"),
+                                      quoted_name(options_.capture_directory).c_str(),
+                                      error.message().c_str()));
+    }
   }
   if (options_.gif_file) {
+    // A signal that came while the trace opened: the run ends before the
+    // GIF's open can wait for a reader.
+    if (caught_stop_signal() != 0) throw std::runtime_error("stopped before play");
     gif_.emplace(*options_.gif_file);
   }
 }
@@ -219,7 +232,7 @@ void game_session::video_mode_setting(uint8_t mode) {
   if (options_.capture_start_screen && !start_screen_captured_ &&
       !machine_->video().graphics_mode()) {
     start_screen_captured_ = true;
-    capture_file("start.png", machine_->video().scan_out());
+    capture_file(start_capture_name, machine_->video().scan_out());
   }
   if (listener_) {
     listener_->video_mode_setting(mode);
@@ -317,7 +330,7 @@ void game_session::finish() {
   finish_gif();
   console_.finish();
   if (options_.capture_end_screen) {
-    capture_file("end.png", machine_->video().scan_out());
+    capture_file(end_capture_name, machine_->video().scan_out());
   }
   check_console();
   if (trace_) {
@@ -335,9 +348,11 @@ void game_session::finish() {
 
 bool game_session::commit_outputs() {
   try {
-    if (trace_) trace_->commit();
-    if (gif_) gif_->commit();
-    for (output_file& capture : captures_) capture.commit();
+    std::vector<output_file*> outputs;
+    if (trace_) outputs.push_back(&trace_->output());
+    if (gif_) outputs.push_back(gif_->output());
+    for (output_file& capture : captures_) outputs.push_back(&capture);
+    commit_together(outputs);
   } catch (const std::exception& error) {
     if (stop_reason_.empty()) stop_reason_ = error.what();
     return false;
@@ -346,9 +361,7 @@ bool game_session::commit_outputs() {
 }
 
 void game_session::capture(uint32_t pass, const pc::model::indexed_picture& picture) {
-  char name[32];
-  std::snprintf(name, sizeof name, "pass-%05u.png", static_cast<unsigned>(pass));
-  capture_file(name, picture);
+  capture_file(pass_capture_name(pass).c_str(), picture);
 }
 
 void game_session::capture_file(const char* file_name, const pc::model::indexed_picture& picture) {

@@ -122,6 +122,8 @@
     fileNote: tr_noop("The page needs a web server to load the game: scripts/play-web " +
       "serves it, as does any static file server in this folder."),
     cannotReadScript: tr_noop("cannot read script %s: %s"),
+    // TRANSLATORS: %s is an option such as --speed, given twice.
+    settingTwice: tr_noop("%s: expected one value"),
     isFolder: tr_noop("Is a directory"),
     crashed: tr_noop("the page's game stopped: %s"),
     linkUnreadable: tr_noop("This shared run cannot be read: the address may have been cut short."),
@@ -848,7 +850,9 @@
     const dot = body.indexOf(".");
     const version = dot > 0 ? body.slice(0, dot) : "";
     if (!/^\d+$/.test(version)) throw new Error(tr(words.linkUnreadable));
-    if (Number(version) !== linkVersion) throw new Error(tr(words.linkOtherVersion, version, linkVersion));
+    if (Number(version) !== linkVersion) {
+      throw new Error(tr(words.linkOtherVersion, quotedName(version), linkVersion));
+    }
     try {
       const bytes = await through(new DecompressionStream("deflate-raw"),
                                   fromBase64Url(body.slice(dot + 1)), longestSharedScript);
@@ -918,11 +922,18 @@
     showPanel(tr(words.fileNote));
   }
 
-  // A name in a message as torma shows one: in quotes, control characters
-  // as \xNN, so that the message stays one line.
+  // Outside text in a message as torma shows it, by torma's own rule (the
+  // module's): in quotes, control characters as \xNN, cut short with a mark,
+  // so that the message stays one short line.
   function quotedName(name) {
-    return '"' + name.replace(/[\x00-\x1f\x7f]/g, (c) =>
-      "\\x" + c.charCodeAt(0).toString(16).toUpperCase().padStart(2, "0")) + '"';
+    const heap = heapTexts([String(name)]);
+    try {
+      const address = Module._torma_quoted(heap.table);
+      const end = Module.HEAPU8.indexOf(0, address);
+      return new TextDecoder().decode(Module.HEAPU8.subarray(address, end));
+    } finally {
+      heap.free();
+    }
   }
 
   // Texts for the module, copied onto its heap (never its small stack),
@@ -980,6 +991,10 @@
   // A given setting's text, or null: present but empty is given, as an
   // empty word on the command line is.
   const given = (name) => (settings.has(name) ? settings.get(name) : null);
+  // A setting the address gives twice is refused, as the command line
+  // refuses an option given twice.
+  const addressSettings = ["speed", "script", "trace", "capture", "start-time", "max-passes", "touch"];
+  const givenTwice = () => addressSettings.find((name) => settings.getAll(name).length > 1);
 
   async function start() {
     const FS = Module.FS;
@@ -987,6 +1002,11 @@
     FS.mkdir(captureDirectory);
     FS.mkdir("/scripts");
     FS.chdir("/scripts");
+    const twice = givenTwice();
+    if (twice) {
+      fail("torma: " + tr(words.settingTwice, "--" + twice), 2, [withoutSettings]);
+      return;
+    }
     let scriptFile = null;
     const scriptUrl = settings.get("script");
     if (location.hash.startsWith(linkPrefix)) {
@@ -1048,7 +1068,7 @@
       return;
     }
     if (scriptFile) {
-      say(status, words.playing, scriptUrl);
+      say(status, words.playing, quotedName(scriptUrl));
     } else {
       say(status, words.anyKey);
     }
