@@ -10,10 +10,10 @@
 #include "captured_output.h"
 #include "host/cli/command_line.h"
 #include "host/input/key_bindings.h"
-#include "host/input/live_keys.h"
 #include "host/run/game_run.h"
 #include "host/script/script_reader.h"
 #include "host/script/script_writer.h"
+#include "person.h"
 #include "read_file.h"
 #include "temp_directory.h"
 #include "usb_usages.h"
@@ -22,43 +22,6 @@ namespace host::input {
 namespace {
 
 using test_support::read_file;
-
-constexpr uint64_t ms = 1'000'000;
-
-struct key_action {
-  uint64_t time;
-  uint16_t key;
-  bool down;
-};
-
-// Presses and releases keys at virtual times, as the window would: each
-// through the key bindings, held by its own key.
-class person : public live_keys {
- public:
-  person(recording_writer& recording, std::vector<key_action> actions, uint64_t stop_at,
-         key_bindings bindings = {})
-      : actions_(std::move(actions)), stop_at_(stop_at), bindings_(std::move(bindings)) {
-    record_to(&recording);
-  }
-
-  void clock_slice() override {
-    const uint64_t now = virtual_now();
-    for (; next_ < actions_.size() && actions_[next_].time <= now; ++next_) {
-      const pc_key key = *bindings_.for_usage(actions_[next_].key);
-      hold(actions_[next_].key, key, actions_[next_].down);
-    }
-    repeat_keys();
-    if (now >= stop_at_ && !stopped()) {
-      stop();
-    }
-  }
-
- private:
-  std::vector<key_action> actions_;
-  std::size_t next_ = 0;
-  uint64_t stop_at_;
-  key_bindings bindings_;
-};
 
 struct run_output {
   int status;

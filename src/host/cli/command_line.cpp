@@ -251,6 +251,7 @@ struct read_options {
   std::string console = "utf8";
   std::string filter = "sharp";
   bool no_auto_pause = false;
+  bool no_keep_runs = false;
 };
 
 // The options of a run, each read into `read` by torma's own parsers.
@@ -341,6 +342,22 @@ void add_run_options(CLI::App& app, read_options& read) {
       [](std::string_view text) { return parse_whole_number(text, 0, 100); },
       tr("Loudness of the speaker, 0 to 100 (default 100)"))
       ->type_name(tr("N"));
+  app.add_flag("--no-keep-runs,!--keep-runs", read.no_keep_runs,
+               tr("Keep no record of the games played in the window (see --runs)"));
+  app.add_option("--verify", o.verify_files,
+                 tr("Replay recordings unseen and check them against their checkpoints, one line "
+                    "a file, and end"))
+      ->type_name(tr("FILE..."))
+      ->expected(1, -1)
+      ->configurable(false);
+  app.add_flag("--runs", o.list_runs, tr("List the kept runs and end"))->configurable(false);
+  app.add_option("--share", o.share_run,
+                 tr("Print the web page's link that plays a kept run (a name --runs lists, or "
+                    "last), and end"))
+      ->type_name(tr("RUN"))
+      ->configurable(false);
+  app.add_option("--page", o.page_address, tr("The web page's address for --share's links"))
+      ->type_name(tr("URL"));
 }
 
 // The run's options once every option is read.
@@ -352,6 +369,7 @@ options settled_options(read_options read) {
              : read.filter == "linear" ? picture_filter::linear
                                        : picture_filter::sharp;
   o.auto_pause = !read.no_auto_pause;
+  o.keep_runs = !read.no_keep_runs;
   o.turbo = o.turbo || o.timedemo;  // a timing run in the window goes unpaced too
   return o;
 }

@@ -1,6 +1,6 @@
 // A recording: the keys of a live session as a script, with the machine
 // settings it ran with in setting lines that a run with the script takes up,
-// so that it replays exactly.
+// so that it replays exactly, and what it must give (recording_format.h).
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/output/output_file.h"
+#include "host/script/recording_format.h"
 #include "host/script/script.h"
 
 namespace host::input {
@@ -24,8 +25,12 @@ class recording_writer {
   // One delivered event, flushed at once so that a crash keeps it (in the
   // temporary file).
   void write(const script_event& event);
-  // The session was stopped by its user after this pass.
-  void write_stop(uint32_t pass);
+  // A checkpoint of the game's state, as the session took it.
+  void write_checkpoint(const checkpoint& point);
+  // How the run ended: for a session stopped before the game ended, the pass
+  // it stopped after (so that the replay stops there too); the last pass's
+  // checkpoint unless written already; the result.
+  void write_end(const run_result& result, const checkpoint& last);
   // The recording is complete and takes its name.
   void commit() { out_.commit(); }
 

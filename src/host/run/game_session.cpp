@@ -12,6 +12,7 @@
 #include "host/output/png_file.h"
 #include "host/output/quoted_name.h"
 #include "host/run/capture_names.h"
+#include "host/run/state_digest.h"
 #include "host/run/stop_signals.h"
 #include "host/script/key_names.h"
 #include "host/script/title_wait.h"
@@ -20,7 +21,7 @@
 namespace host {
 
 game_session::game_session(session_options options, host::console_writer& console)
-    : options_(std::move(options)), console_(console) {
+    : options_(std::move(options)), pass_limit_(options_.max_passes), console_(console) {
   if (options_.trace_file) {
     trace_.emplace(*options_.trace_file);
   }
@@ -113,9 +114,18 @@ void game_session::begin_pass() {
 
 void game_session::end_pass() {
   passes_.end();
+  const pass_record record{pass_, pass_clock_, pass_beeps_};
+  const game::play_state state = game::current_play_state();
+  last_checkpoint_ = {pass_, state_digest(record, state)};
+  last_end_ = {state.world.worms_eaten,   state.world.raks_eaten,    state.world.caught_in_net > 0,
+               state.world.game_over > 0, state.world.all_eaten > 0, pass_clock_,
+               state.world.end_time,      machine_->clock().now()};
+  if (listener_ && pass_ % checkpoint_interval == 0) {
+    listener_->checkpoint_taken(last_checkpoint_);
+  }
   if (trace_) {
     try {
-      trace_->write({pass_, pass_clock_, pass_beeps_}, game::current_play_state());
+      trace_->write(record, state);
     } catch (const std::exception& error) {
       const bool gone = reader_gone(errno);
       trace_.reset();  // a trace cut short is not kept
@@ -207,6 +217,7 @@ void game_session::input_status_polled() {
 
 void game_session::time_read(uint32_t seconds_since_midnight) {
   if (!passes_.open()) {
+    if (!clock_started_ && pass_ == 0) clock_started_ = machine_->clock().now();
     return;
   }
   // The clock check is the pass's last step: its frame is complete, and the
@@ -276,6 +287,33 @@ void game_session::clock_slice() {
   }
 }
 
+run_result game_session::result() const {
+  run_result result;
+  const pass_end& end = last_end_;
+  if (end.game_over) {
+    // The clock check's rule: over when no whole second is left, or when
+    // more than the game's 180 are (the limit passed over midnight).
+    const int32_t left = ((end.end_time - static_cast<int32_t>(end.clock)) % 86400 + 86400) % 86400;
+    result.ending = end.all_eaten             ? run_ending::all_eaten
+                    : left == 0 || left > 180 ? run_ending::time
+                                              : run_ending::esc;
+  } else if (pass_limit_ && pass_ >= *pass_limit_) {
+    result.ending = run_ending::max_passes;
+  } else if (caught_stop_signal() != 0) {
+    result.ending = run_ending::signal;
+  } else {
+    result.ending = run_ending::closed;
+  }
+  result.worms = end.worms;
+  result.raks = end.raks;
+  result.net = end.net;
+  result.passes = pass_;
+  if (clock_started_ && end.virtual_time > *clock_started_) {
+    result.centiseconds = static_cast<uint32_t>((end.virtual_time - *clock_started_) / 10'000'000);
+  }
+  return result;
+}
+
 void game_session::finish() {
   if (abandoned_) {
     if (listener_) {
@@ -285,6 +323,9 @@ void game_session::finish() {
   }
   if (passes_.open()) {
     end_pass();
+  }
+  if (listener_) {
+    listener_->run_ended(result(), last_checkpoint_);
   }
   finish_gif();
   console_.finish();

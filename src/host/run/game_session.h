@@ -16,6 +16,7 @@
 #include "host/output/console_writer.h"
 #include "host/output/gif_replay.h"
 #include "host/output/trace_writer.h"
+#include "host/script/recording_format.h"
 #include "host/script/script.h"
 #include "pc/model/machine.h"
 
@@ -55,6 +56,10 @@ class session_listener {
   virtual void video_mode_set(uint8_t /*mode*/) {}
   virtual void speaker_changed(uint16_t /*hertz*/) {}
   virtual void clock_slice() {}
+  // A pass that is a multiple of checkpoint_interval has ended.
+  virtual void checkpoint_taken(const checkpoint& /*point*/) {}
+  // The run is over, before its outputs are finished: its result is known.
+  virtual void run_ended(const run_result& /*result*/, const checkpoint& /*last*/) {}
   // The game's own run took this long, from its start to its end, as
   // --timedemo times it (without what comes before and after).
   virtual void ran(double /*real_seconds*/) {}
@@ -72,6 +77,10 @@ class game_session : public pc::model::machine_observer {
 
   // Passes begun so far.
   uint32_t passes() const { return pass_; }
+  // How the run came out, so far: from the last pass's end.
+  run_result result() const;
+  // The digest of the last pass that ended (pass 0: none has).
+  const checkpoint& last_checkpoint() const { return last_checkpoint_; }
   // Why the run stopped early on an error (empty otherwise).
   const std::string& stop_reason() const { return stop_reason_; }
 
@@ -127,6 +136,17 @@ class game_session : public pc::model::machine_observer {
   bool reader_gone(int error) const;
 
   session_options options_;
+  std::optional<uint32_t> pass_limit_;  // the limit the run was started with
+  checkpoint last_checkpoint_;
+  // The last pass's end: what the result is read from.
+  struct pass_end {
+    int worms = 0, raks = 0;
+    bool net = false, game_over = false, all_eaten = false;
+    uint32_t clock = 0;
+    int32_t end_time = 0;
+    uint64_t virtual_time = 0;
+  } last_end_;
+  std::optional<uint64_t> clock_started_;  // virtual time of the game clock's start
   host::console_writer& console_;
   pc::model::machine* machine_ = nullptr;
   session_listener* listener_ = nullptr;

@@ -1,0 +1,51 @@
+// A person at the keyboard, for tests: key events at chosen virtual times,
+// each through the key bindings, held by its own key, and the window closed
+// at a time of its own.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/input/key_bindings.h"
+#include "host/input/live_keys.h"
+
+namespace host::input {
+
+inline constexpr uint64_t ms = 1'000'000;
+
+struct key_action {
+  uint64_t time;
+  uint16_t key;
+  bool down;
+};
+
+// Presses and releases keys at virtual times, as the window would: each
+// through the key bindings, held by its own key.
+class person : public live_keys {
+ public:
+  person(recording_writer& recording, std::vector<key_action> actions, uint64_t stop_at,
+         key_bindings bindings = {})
+      : actions_(std::move(actions)), stop_at_(stop_at), bindings_(std::move(bindings)) {
+    record_to(&recording);
+  }
+
+  void clock_slice() override {
+    const uint64_t now = virtual_now();
+    for (; next_ < actions_.size() && actions_[next_].time <= now; ++next_) {
+      const pc_key key = *bindings_.for_usage(actions_[next_].key);
+      hold(actions_[next_].key, key, actions_[next_].down);
+    }
+    repeat_keys();
+    if (now >= stop_at_ && !stopped()) {
+      stop();
+    }
+  }
+
+ private:
+  std::vector<key_action> actions_;
+  std::size_t next_ = 0;
+  uint64_t stop_at_;
+  key_bindings bindings_;
+};
+
+}  // namespace host::input
