@@ -453,6 +453,14 @@ const hostileAddresses = [
   ["script=.", ["--script", "."]],
   ["script=..", ["--script", ".."]],
   ["script=fixtures/", ["--script", "fixtures/"]],
+  // A setting given twice, as an option given twice: the later one is not
+  // taken silently.
+  ["speed=2&speed=0", ["--speed", "2", "--speed", "0"]],
+  ["script=fixtures/worm.txt&speed=turbo&max-passes=5&max-passes=5", ["--max-passes", "5", "--max-passes", "5"]],
+  ["trace=1&trace=1", ["--trace", "t", "--trace", "t"]],
+  ["capture=1&capture=2", ["--capture", "1", "--capture", "2"]],
+  ["start-time=00:00:00&start-time=00:00:00", ["--start-time", "00:00:00", "--start-time", "00:00:00"]],
+  ["script=fixtures/worm.txt&script=fixtures/missing.txt", ["--script", "worm.txt", "--script", "x"]],
 ];
 
 test("every bad address value gives the command line's message over the picture and below it", async () => {
@@ -745,6 +753,88 @@ test("a shared session replays on the page and natively to the same trace, with 
   assert.equal(await replay.evaluate(() => torma.trace()), nativeTrace);
   assert.deepEqual(replay.errors, []);
   await replay.closeAll();
+});
+
+// A game played on the page, from the title to Esc, steering up for
+// `passes` passes; resolves once the page has kept it.
+async function playGame(page, passes) {
+  await page.keyboard.down("Space");
+  await waitForPass(page, 2);
+  await page.keyboard.up("Space");
+  await page.keyboard.down("ArrowUp");
+  await waitForPass(page, 2 + passes);
+  await page.keyboard.up("ArrowUp");
+  await page.keyboard.down("Escape");
+  assert.equal(await page.finished(), 0);
+  await page.keyboard.up("Escape");
+  await page.evaluate(() => torma.kept());
+}
+// The page loaded again in the same browser context (the same storage).
+async function reopen(page) {
+  await page.reload();
+  await page.waitForFunction(() => window.torma && torma.running());
+}
+// The rows of the page's list of runs, as shown.
+function listedRuns(page) {
+  return page.$$eval("#runs-list tbody tr", (rows) =>
+    rows.map((row) => [...row.cells].slice(1, 5).map((cell) => cell.textContent)));
+}
+// The address that replays this script.
+function linkFor(script) {
+  return `${origin}/#run=1.${zlib.deflateRawSync(Buffer.from(script)).toString("base64url")}`;
+}
+
+test("the page keeps each game played and lists it, to watch, share, download and delete", async () => {
+  const page = await open("");
+  await playGame(page, 6);
+  await reopen(page);
+  await playGame(page, 12);
+  const kept = await page.evaluate(() => torma.keptRuns());
+  assert.equal(kept.length, 2);
+  // Newest first, each with its result as the native replay of its recording gives it.
+  for (const [i, run] of kept.entries()) {
+    assert.match(run.recording, /^# recording-format 2$/m);
+    assert.match(run.recording, /^# result esc /m);
+    assert.equal(run.verdict, "verified");
+    const name = fixture(`kept-${i}.txt`, run.recording);
+    const trace = path.join(work, `kept-${i}.jsonl`);
+    assert.equal(native(["--script", name, "--trace", trace]).status, 0);
+    const last = JSON.parse(fs.readFileSync(trace, "utf8").trim().split("\n").pop());
+    assert.equal(run.result.passes, last.pass, `run ${i}`);
+  }
+  assert.ok(kept[0].when >= kept[1].when && kept[0].result.passes > kept[1].result.passes);
+  const rows = await listedRuns(page);
+  assert.deepEqual(rows, kept.map((run) => ["Esc", String(run.result.worms), String(run.result.raks),
+                                            run.result.seconds]));
+  // Share: the older run's address.
+  await page.click("#runs-list tbody tr:nth-child(2) button[data-action=shareRun]");
+  await page.waitForFunction(() => torma.sharedAddress() !== null);
+  assert.equal(sharedScript(await page.evaluate(() => torma.sharedAddress())), kept[1].recording);
+  // Download: the recording as a file.
+  await page.evaluate(() => {
+    window.downloads = [];
+    HTMLAnchorElement.prototype.click = function () {
+      window.downloads.push(fetch(this.href).then((r) => r.text()).then((text) => [this.download, text]));
+    };
+  });
+  await page.click("#runs-list tbody tr:nth-child(1) button[data-action=download]");
+  const [[fileName, text]] = await page.evaluate(() => Promise.all(window.downloads));
+  assert.match(fileName, /^torma-run-\d{4}-\d\d-\d\d-\d\d-\d\d-\d\d\.txt$/);
+  assert.equal(text, kept[0].recording);
+  // Delete: gone from the list, and from the browser's storage.
+  await page.click("#runs-list tbody tr:nth-child(1) button[data-action=remove]");
+  await page.waitForFunction(() => torma.keptRuns().length === 1);
+  await reopen(page);
+  await page.waitForFunction(() => torma.keptRuns().length === 1);
+  assert.equal((await page.evaluate(() => torma.keptRuns()))[0].id, kept[1].id);
+  // Watch: the run replays in this tab, checked first.
+  await page.click("#runs-list tbody tr:nth-child(1) button[data-action=watch]");
+  await page.waitForFunction(() => window.torma && torma.replay() !== null, { timeout: 30000 });
+  assert.equal(await page.finished(), 0);
+  assert.equal(await page.evaluate(() => torma.passes()), kept[1].result.passes);
+  assert.match(await page.$eval("#link-check", (e) => e.textContent), /^Shared run, verified: Esc, /);
+  assert.deepEqual(page.errors, []);
+  await page.closeAll();
 });
 
 test("a shared link the page cannot play says so", async () => {

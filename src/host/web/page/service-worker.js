@@ -6,8 +6,8 @@
 
 const keep = "torma-page";
 const pageFiles = [
-  "./", "index.html", "torma-words.js", "torma-page.js", "torma-page.css", "torma.js", "torma.wasm",
-  "torma.data", "manifest.webmanifest", "icon-64.png", "icon-192.png", "icon-512.png",
+  "./", "index.html", "torma-words.js", "torma-page.js", "torma-runs.js", "torma-page.css",
+  "torma.js", "torma.wasm", "torma.data", "manifest.webmanifest", "icon-64.png", "icon-192.png", "icon-512.png",
 ];
 
 self.addEventListener("install", (event) => {

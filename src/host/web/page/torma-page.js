@@ -119,6 +119,9 @@
     restart: tr_noop("Restart"),
     rate: tr_noop("%s×"),
   };
+  // The kept runs' words (torma-runs.js), in the same table.
+  const runs = window.tormaRuns;
+  if (runs) Object.assign(words, runs.words);
 
   // What a line of the page last said, so that a change of language says it
   // again in the new one.
@@ -146,7 +149,9 @@
       element.title = tr(words[element.dataset.wordsTitle]);
     }
     for (const [element, [english, values]] of said) element.textContent = tr(english, ...values);
+    if (keptRuns) keptRuns.show();
   }
+  let keptRuns = null;  // the list of kept runs, once attached
   const languageChoice = $("language");
   for (const code of ["en", ...Object.keys(translations)]) {
     languageChoice.add(new Option(languageNames[code] || code, code));
@@ -669,7 +674,9 @@
     const dot = body.indexOf(".");
     const version = dot > 0 ? body.slice(0, dot) : "";
     if (!/^\d+$/.test(version)) throw new Error(tr(words.linkUnreadable));
-    if (Number(version) !== linkVersion) throw new Error(tr(words.linkOtherVersion, version, linkVersion));
+    if (Number(version) !== linkVersion) {
+      throw new Error(tr(words.linkOtherVersion, quotedName(version), linkVersion));
+    }
     try {
       const bytes = await through(new DecompressionStream("deflate-raw"),
                                   fromBase64Url(body.slice(dot + 1)), longestSharedScript);
@@ -679,8 +686,9 @@
     }
   }
   let sharedAddress = null;
-  $("share").addEventListener("click", async () => {
-    const keys = recording();
+  $("share").addEventListener("click", () => share(recording()));
+  // Shows the address that replays a recording, and copies it.
+  async function share(keys) {
     if (keys === null) return;
     sharedAddress = await shareLink(keys);
     const shown = $("shared");
@@ -692,6 +700,33 @@
     try {
       await navigator.clipboard.writeText(sharedAddress);
     } catch (error) {}
+  }
+
+  // A shared link opened in this tab (only the fragment changes, so the
+  // browser loads nothing): the game played here is kept first, then the
+  // page starts afresh with the link.
+  let keeping = Promise.resolve();
+  async function openLink(keys) {
+    const address = await shareLink(keys);
+    if (location.href === address) {
+      playLinkHere();
+    } else {
+      location.href = address;  // hashchange plays it
+    }
+  }
+  let leaving = false;
+  async function playLinkHere() {
+    if (leaving) return;
+    leaving = true;
+    if (running) {
+      events.push(stopRequested);
+      await done;
+    }
+    await keeping;
+    location.reload();
+  }
+  addEventListener("hashchange", () => {
+    if (location.hash.startsWith(linkPrefix)) playLinkHere();
   });
 
   const speed = settings.get("speed") || "1";
@@ -713,6 +748,9 @@
   // Ends the page's run with a message over the picture, kept below too.
   let finish;
   let done = new Promise((resolve) => (finish = resolve));
+  function hidePanel() {
+    panel.hidden = true;
+  }
   function fail(message, exit, actions) {
     addMessage(message);
     say(status, words.stopped, exit);
@@ -727,11 +765,37 @@
     showPanel(tr(words.fileNote));
   }
 
-  // A name in a message as torma shows one: in quotes, control characters
-  // as \xNN, so that the message stays one line.
+  // Outside text in a message as torma quotes it (the module's own rule), so
+  // that the message stays one short line.
   function quotedName(name) {
-    return '"' + name.replace(/[\x00-\x1f\x7f]/g, (c) =>
-      "\\x" + c.charCodeAt(0).toString(16).toUpperCase().padStart(2, "0")) + '"';
+    return moduleText(name, (address, size) => Module._torma_quoted_name(address, size));
+  }
+  // A text through one of the module's calls that take bytes and give a
+  // text on its heap.
+  function moduleText(text, call) {
+    const bytes = new TextEncoder().encode(text);
+    const address = Module._malloc(bytes.length + 1);
+    Module.HEAPU8.set(bytes, address);
+    Module.HEAPU8[address + bytes.length] = 0;
+    try {
+      const result = call(address, bytes.length);
+      const out = Module.UTF8ToString(result);
+      Module._free(result);
+      return out;
+    } finally {
+      Module._free(address);
+    }
+  }
+  // The settings of the address that the command line has as options: one
+  // given twice is refused as the command line refuses an option given twice.
+  const optionSettings = ["script", "trace", "capture", "speed", "start-time", "max-passes"];
+  function settingGivenTwice() {
+    const twice = optionSettings.find((name) => settings.getAll(name).length > 1);
+    if (!twice) return null;
+    const address = Module.ccall("torma_option_given_twice", "number", ["string"], ["--" + twice]);
+    const message = Module.UTF8ToString(address);
+    Module._free(address);
+    return message;
   }
 
   // Texts for the module, copied onto its heap (never its small stack),
@@ -797,6 +861,11 @@
     FS.mkdir("/scripts");
     FS.chdir("/scripts");
     let scriptFile = null;
+    const twice = settingGivenTwice();
+    if (twice) {
+      fail(twice, 2, [withoutSettings]);
+      return;
+    }
     const scriptUrl = settings.get("script");
     if (location.hash.startsWith(linkPrefix)) {
       let script;
@@ -806,6 +875,7 @@
         fail(error.message, 2, [withoutSettings]);
         return;
       }
+      if (keptRuns) await keptRuns.checkLink(script);
       scriptFile = "shared-run.txt";
       FS.writeFile(scriptFile, script);
       replay = { held: false, rate: 1 };
@@ -892,6 +962,10 @@
   function afterRun(exit) {
     $("again").hidden = false;
     $("share").disabled = recording() === null;
+    // A game a person played is kept, once a pass of play has run.
+    if (keptRuns && liveKeys && passes > 0 && recording() !== null) {
+      keeping = keptRuns.keep(recording()).catch(() => {});
+    }
     offerFiles();
     if (exit !== 0 && messages.textContent.trim() !== "") {
       // A bad setting in the address gives the same again; other failures may not.
@@ -1001,6 +1075,10 @@
                                    [playAgain]));
     },
   };
+  if (runs) {
+    keptRuns = runs.attach({ $, tr, tr_n, say, language: () => language, passes: () => passes,
+                             showPanel, hidePanel, share, openLink, download });
+  }
 
   // The offline copy and the installed app: a service worker keeps the
   // page's files (not from file://, where none can run).
@@ -1025,6 +1103,9 @@
     trace: () => Module.FS.readFile(traceFile, { encoding: "utf8" }),
     recording,
     sharedAddress: () => sharedAddress,
+    keptRuns: () => (keptRuns ? keptRuns.runs() : []),
+    linkCheck: () => (keptRuns ? keptRuns.lastCheck() : null),
+    kept: () => keeping,
     replay: () => replay && { held: replay.held, rate: replay.rate },
     captures,
     tones,
