@@ -41,9 +41,11 @@ inline pid_t start(const std::vector<std::string>& args,
                    const std::vector<std::string>& extra_env = {},
                    const std::optional<fs::path>& output = std::nullopt) {
   std::vector<std::string> env_text(extra_env);
-  // No configuration file of the person who runs the tests; a test gives
-  // its own with --config.
+  // No configuration file of the person who runs the tests, and none of
+  // their kept runs; a test gives its own with --config, and its own
+  // XDG_STATE_HOME in `extra_env` (the first of a name counts).
   env_text.emplace_back("XDG_CONFIG_HOME=/nonexistent/torma-tests");
+  env_text.emplace_back("XDG_STATE_HOME=/nonexistent/torma-tests");
   for (char** e = environ; *e; ++e) env_text.emplace_back(*e);
   std::vector<char*> argv, envp;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -273,6 +273,23 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
       [](std::string_view text) { return parse_whole_number(text, 0, 100); },
       tr("Loudness of the speaker, 0 to 100 (default 100)"))
       ->type_name(tr("N"));
+  bool no_keep_runs = false;
+  app.add_flag("--no-keep-runs", no_keep_runs,
+               tr("Keep no record of the games played in the window (see --runs)"));
+  app.add_option("--verify", o.verify_files,
+                 tr("Replay recordings unseen and check them against their checkpoints, one line "
+                    "a file, and end"))
+      ->type_name(tr("FILE..."))
+      ->expected(1, -1)
+      ->configurable(false);
+  app.add_flag("--runs", o.list_runs, tr("List the kept runs and end"))->configurable(false);
+  app.add_option("--share", o.share_run,
+                 tr("Print the web page's link that plays a kept run (a name --runs lists, or "
+                    "last), and end"))
+      ->type_name(tr("RUN"))
+      ->configurable(false);
+  app.add_option("--page", o.page_address, tr("The web page's address for --share's links"))
+      ->type_name(tr("URL"));
   // The configuration file: CLI11 reads it, after the command line, for the
   // options the command line does not give.
   const bool no_config = given(argc, argv, "--no-config").has_value();
@@ -409,6 +426,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
              : filter == "linear" ? picture_filter::linear
                                   : picture_filter::sharp;
   o.auto_pause = !no_auto_pause;
+  o.keep_runs = !no_keep_runs;
   o.turbo = o.turbo || o.timedemo;  // a timing run in the window goes unpaced too
   result.run = std::move(o);
   return result;

@@ -10,8 +10,10 @@
 #include "host/cli/config_file.h"
 #include "host/cli/data_search.h"
 #include "host/cli/exit_status.h"
+#include "host/cli/run_commands.h"
 #include "host/output/quoted_name.h"
 #include "host/run/game_run.h"
+#include "host/run/kept_runs.h"
 #include "host/run/run_files.h"
 #include "host/run/stop_signals.h"
 #include "host/window/play_in_window.h"
@@ -54,6 +56,24 @@ int main(int argc, char** argv) {
     return host::exit_status::ok;
   }
   host::options options = *command.run;
+  if (options.list_runs) return host::list_runs_command(stdout, stderr);
+  if (options.share_run) {
+    return host::share_command(*options.share_run, options.page_address, stdout, stderr);
+  }
+  // A kept run by its name, or the last one.
+  if (options.script_file) {
+    const auto script = host::script_or_kept_run(*options.script_file, stderr);
+    if (!script) return host::exit_status::error;
+    options.script_file = *script;
+  }
+  for (std::filesystem::path& file : options.verify_files) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error) && file.string().find('/') == std::string::npos) {
+      if (const auto folder = host::this_process_runs_folder()) {
+        if (const auto kept = host::find_kept_run(*folder, file.string())) file = *kept;
+      }
+    }
+  }
   if (options.data_directory.empty()) {
     const host::data_search_result found =
         host::find_data_directory(host::this_process_data_search());
@@ -62,6 +82,9 @@ int main(int argc, char** argv) {
       return host::exit_status::data_file;
     }
     options.data_directory = *found.directory;
+  }
+  if (!options.verify_files.empty()) {
+    return host::verify_command(options.verify_files, options.data_directory, stdout, stderr);
   }
   std::vector<std::filesystem::path> inputs;
   if (command.config_read) inputs.push_back(*command.config_read);

@@ -38,6 +38,11 @@ std::optional<std::string> refusal(const options& o) {
     return std::string(
         tr("--record records the keys typed in the window; it cannot be used with --script"));
   }
+  const int commands =
+      (o.verify_files.empty() ? 0 : 1) + (o.list_runs ? 1 : 0) + (o.share_run ? 1 : 0);
+  if (commands > 1) {
+    return std::string(tr("--verify, --runs and --share each do a thing of their own: give one"));
+  }
   return std::nullopt;
 }
 

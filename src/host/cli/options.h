@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "host/input/key_bindings.h"
 #include "host/output/console_writer.h"
@@ -55,6 +56,14 @@ struct options {
   std::filesystem::path screenshot_directory = ".";
   bool mute = false;
   int volume = 100;  // percent of the speaker's full loudness
+  // Kept runs: every game played in the window is kept (host/run/kept_runs.h).
+  bool keep_runs = true;
+  // Instead of playing: verify recordings, list the kept runs, or give a
+  // kept run's link to the web page at `page_address`.
+  std::vector<std::filesystem::path> verify_files;
+  bool list_runs = false;
+  std::optional<std::string> share_run;
+  std::string page_address = "http://127.0.0.1:8080/";
 };
 
 // What the options cannot do together, decided here for the command line,

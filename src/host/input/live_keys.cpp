@@ -7,17 +7,28 @@ namespace host::input {
 void live_keys::attached(game_session& session, pc::model::machine& machine) {
   session_ = &session;
   machine_ = &machine;
-  record([&] { recording_->write_header(machine.config().start_seconds, machine.config().speed); });
+  record([&](recording_writer& out) {
+    out.write_header(machine.config().start_seconds, machine.config().speed);
+  });
 }
 
 template <typename Write>
 void live_keys::record(Write write) {
-  if (!recording_) return;
-  try {
-    write();
-  } catch (const std::exception& error) {
-    recording_ = nullptr;  // a recording cut short is not kept
-    session_->stop_on_failure(error.what());
+  if (recording_) {
+    try {
+      write(*recording_);
+    } catch (const std::exception& error) {
+      recording_ = nullptr;  // a recording cut short is not kept
+      session_->stop_on_failure(error.what());
+    }
+  }
+  if (kept_) {
+    try {
+      write(*kept_);
+    } catch (const std::exception& error) {
+      kept_ = nullptr;  // nor a kept run
+      keep_failure_ = error.what();
+    }
   }
 }
 
@@ -32,17 +43,18 @@ void live_keys::before_pass(uint32_t pass) {
 }
 
 void live_keys::checkpoint_taken(const checkpoint& point) {
-  record([&] { recording_->write_checkpoint(point); });
+  record([&](recording_writer& out) { out.write_checkpoint(point); });
 }
 
 void live_keys::run_ended(const run_result& result, const checkpoint& last) {
-  record([&] { recording_->write_end(result, last); });
+  last_result_ = result;
+  record([&](recording_writer& out) { out.write_end(result, last); });
 }
 
 void live_keys::deliver(const std::vector<script_event>& events) {
   for (const script_event& event : events) {
     session_->deliver(event);
-    record([&] { recording_->write(event); });
+    record([&](recording_writer& out) { out.write(event); });
   }
 }
 

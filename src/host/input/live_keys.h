@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,13 @@ class live_keys : public session_listener {
   explicit live_keys(typematic_settings typematic = {}) : typematic_(typematic) {}
   // The delivered events go into `recording` from now on.
   void record_to(recording_writer* recording) { recording_ = recording; }
+  // And into `kept`, the run kept for its player: a failure to write it
+  // does not stop the game, it only leaves the run unkept.
+  void keep_to(recording_writer* kept) { kept_ = kept; }
+  // Why the kept run could not be written (empty: it could, or none is).
+  const std::string& keep_failure() const { return keep_failure_; }
+  // How the last run came out (none before one ends).
+  const std::optional<run_result>& last_result() const { return last_result_; }
 
   void attached(game_session& session, pc::model::machine& machine) override;
   void title_polled() override;
@@ -59,6 +67,9 @@ class live_keys : public session_listener {
   void record(Write write);
 
   recording_writer* recording_ = nullptr;
+  recording_writer* kept_ = nullptr;
+  std::string keep_failure_;
+  std::optional<run_result> last_result_;
   std::map<std::pair<uint8_t, bool>, std::set<int>> holders_;
   typematic typematic_;
   key_feed feed_;

@@ -96,24 +96,6 @@ bool same_result(const run_result& replayed, const run_result& recorded) {
          replayed.centiseconds == recorded.centiseconds;
 }
 
-const char* ending_phrase(run_ending ending) {
-  switch (ending) {
-    case run_ending::all_eaten:
-      return tr("all eaten");
-    case run_ending::time:
-      return tr("time up");
-    case run_ending::esc:
-      return tr("Esc");
-    case run_ending::max_passes:
-      return tr("pass limit");
-    case run_ending::closed:
-      return tr("closed");
-    case run_ending::signal:
-      return tr("stopped by a signal");
-  }
-  return "?";
-}
-
 }  // namespace
 
 run_verdict verify_recording(std::string_view text, const std::string& source,

@@ -102,6 +102,24 @@ std::optional<run_ending> ending_named(std::string_view word) {
   return std::nullopt;
 }
 
+const char* ending_phrase(run_ending ending) {
+  switch (ending) {
+    case run_ending::all_eaten:
+      return tr("all eaten");
+    case run_ending::time:
+      return tr("time up");
+    case run_ending::esc:
+      return tr("Esc");
+    case run_ending::max_passes:
+      return tr("pass limit");
+    case run_ending::closed:
+      return tr("closed");
+    case run_ending::signal:
+      return tr("stopped by a signal");
+  }
+  return "?";
+}
+
 bool game_ended(run_ending ending) {
   return ending == run_ending::all_eaten || ending == run_ending::time || ending == run_ending::esc;
 }

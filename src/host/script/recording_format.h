@@ -37,6 +37,8 @@ enum class run_ending {
 // The word a recording and the list of runs use ("all-eaten", "time", ...).
 const char* ending_word(run_ending ending);
 std::optional<run_ending> ending_named(std::string_view word);
+// The ending in torma's words, for a person ("all eaten", "time up", ...).
+const char* ending_phrase(run_ending ending);
 // Whether the game itself ended (the replay then stops by itself).
 bool game_ended(run_ending ending);
 

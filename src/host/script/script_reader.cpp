@@ -224,8 +224,7 @@ key_script parse_script(std::string_view text, const std::string& source) {
   return script_parser(source).parse(text);
 }
 
-key_script read_script(const std::filesystem::path& file) {
-  const std::string name = file.string();
+std::string read_script_text(const std::filesystem::path& file) {
   // In messages: quoted, control bytes escaped, so that they stay one line.
   const std::string shown = quoted_name(file);
   const std::unique_ptr<std::FILE, file_closer> in(std::fopen(file.c_str(), "rb"));
@@ -251,8 +250,13 @@ key_script read_script(const std::filesystem::path& file) {
       break;
     }
   }
+  return text;
+}
+
+key_script read_script(const std::filesystem::path& file) {
+  const std::string text = read_script_text(file);
   // FILE:LINE: as compilers write it, the name's control bytes escaped.
-  return parse_script(text, escaped_control_bytes(name));
+  return parse_script(text, escaped_control_bytes(file.string()));
 }
 
 }  // namespace host

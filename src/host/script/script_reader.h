@@ -23,6 +23,9 @@ inline constexpr std::size_t largest_script_bytes = 16 << 20;
 // Parses script text; `source` names it in error messages. A UTF-8
 // byte-order mark at the start is skipped.
 key_script parse_script(std::string_view text, const std::string& source);
+// The text of a script file, read once from its start to its end (at most
+// largest_script_bytes); throws script_error saying why it cannot be.
+std::string read_script_text(const std::filesystem::path& file);
 // Reads a script file once, from its start to its end, so that standard
 // input, pipes and FIFOs serve as well as files.
 key_script read_script(const std::filesystem::path& file);
