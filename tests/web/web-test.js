@@ -832,9 +832,120 @@ test("the page keeps each game played and lists it, to watch, share, download an
   await page.waitForFunction(() => window.torma && torma.replay() !== null, { timeout: 30000 });
   assert.equal(await page.finished(), 0);
   assert.equal(await page.evaluate(() => torma.passes()), kept[1].result.passes);
-  assert.match(await page.$eval("#link-check", (e) => e.textContent), /^Shared run, verified: Esc, /);
+  assert.match(await page.$eval("#link-check", (e) => e.textContent), /^Shared run, verified: Esc, .* passes\.$/);
   assert.deepEqual(page.errors, []);
   await page.closeAll();
+});
+
+
+test("the page's keep policy keeps the best run through many later games; a full storage keeps the list", async () => {
+  const page = await open("");
+  await playGame(page, 4);
+  // Forty older runs in the browser's storage: the oldest the best.
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open("torma", 1);
+    request.onsuccess = () => {
+      const transaction = request.result.transaction("runs", "readwrite");
+      const store = transaction.objectStore("runs");
+      // Shorter than the games played here: better than those, but for the ending.
+      const result = (ending, worms) => ({ ending, worms, raks: 0, net: false, passes: 1, seconds: "0.10" });
+      store.add({ when: Date.UTC(2020, 0, 1), recording: "best", result: result("all-eaten", 5) });
+      for (let i = 1; i < 40; ++i) {
+        store.add({ when: Date.UTC(2020, 0, 1) + i * 60000, recording: `old ${i}`, result: result("esc", 0) });
+      }
+      transaction.oncomplete = resolve;
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }));
+  await reopen(page);
+  await playGame(page, 4);
+  const kept = await page.evaluate(() => torma.keptRuns());
+  // The 20 newest (the two played here among them) and the 10 best.
+  assert.equal(kept.length, 30);
+  assert.ok(kept.some((run) => run.recording === "best"), "the best run was dropped");
+  assert.equal(kept.filter((run) => /^# recording-format 2$/m.test(run.recording)).length, 2);
+  assert.equal((await listedRuns(page)).length, 30);
+  // A browser out of room: the game is not kept, the list stays whole, and the page says why.
+  await reopen(page);
+  await page.evaluate(() => {
+    IDBObjectStore.prototype.add = () => {
+      throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+    };
+  });
+  await playGame(page, 4);
+  assert.deepEqual((await page.evaluate(() => torma.keptRuns())).map((run) => run.id),
+                   kept.map((run) => run.id));
+  assert.equal(await page.$eval("#runs-note", (e) => e.textContent),
+               "This game was not kept: the browser's storage for this page is full; the kept runs are as they were");
+  assert.deepEqual(page.errors, []);
+  await page.closeAll();
+});
+
+// A result as `torma --verify` says it.
+function verifiedResult(line) {
+  const said = /: verified: (.*)$/.exec(line.trim());
+  assert.ok(said, `torma --verify says ${line}`);
+  return said[1];
+}
+
+test("a link opened in a tab that shows the page keeps the game there, then plays, its verified result first", async () => {
+  const page = await open("trace=1");
+  await playGame(page, 10);
+  const [run] = await page.evaluate(() => torma.keptRuns());
+  const name = fixture("linked.txt", run.recording);
+  const verified = native(["--verify", name]);
+  assert.equal(verified.status, 0, verified.stdout + verified.stderr);
+  const trace = path.join(work, "linked.jsonl");
+  assert.equal(native(["--script", name, "--trace", trace]).status, 0);
+  // A game under way when the link comes, in the same tab: only the fragment changes.
+  await reopen(page);
+  await page.keyboard.down("Space");
+  await waitForPass(page, 3);
+  await page.keyboard.up("Space");
+  await page.evaluate((hash) => (location.hash = hash), new URL(linkFor(run.recording)).hash);
+  await page.waitForFunction(() => window.torma && torma.replay() !== null, { timeout: 30000 });
+  const check = await page.evaluate(() => torma.linkCheck());
+  assert.equal(check.state, "verified");
+  assert.equal(check.passesWhenShown, 0, "the result came after the replay began");
+  assert.equal(await page.$eval("#link-check", (e) => e.textContent),
+               `Shared run, verified: ${verifiedResult(verified.stdout)}.`);
+  assert.equal(await page.finished(), 0);
+  assert.equal(await page.evaluate(() => torma.trace()), fs.readFileSync(trace, "utf8"));
+  // The game that was under way is kept, stopped where the link came.
+  const kept = await page.evaluate(() => torma.keptRuns());
+  assert.equal(kept.length, 2);
+  assert.equal(kept[0].result.ending, "closed");
+  assert.deepEqual(page.errors, []);
+  await page.closeAll();
+});
+
+test("a link whose checkpoint disagrees says so, at torma --verify's pass, and still offers to watch", async () => {
+  const page = await open("");
+  await playGame(page, 10);
+  const [run] = await page.evaluate(() => torma.keptRuns());
+  await page.closeAll();
+  // The last checkpoint's digest changed by one bit.
+  const recording = run.recording.replace(/^(# checkpoint \d+ [0-9a-f]{7})([0-9a-f])$/m,
+    (all, head, digit) => head + (parseInt(digit, 16) ^ 1).toString(16));
+  assert.notEqual(recording, run.recording);
+  const pass = /^# checkpoint (\d+) /m.exec(recording)[1];
+  const verified = native(["--verify", fixture("departs.txt", recording)]);
+  assert.equal(verified.status, 1);
+  assert.match(verified.stdout, new RegExp(`checkpoint of pass ${pass}\\b`));
+  const linked = await open(new URL(linkFor(recording)).hash);
+  await linked.waitForFunction(() => !document.querySelector("#panel").hidden, { timeout: 30000 });
+  const said = await linked.$eval("#link-check", (e) => [e.className, e.textContent]);
+  assert.equal(said[0], "departs");
+  assert.match(said[1], new RegExp(`departs from its recording at the checkpoint of pass ${pass}:`));
+  assert.match(await linked.$eval("#panel", (e) => e.textContent), /Watch anyway/);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.deepEqual(await linked.evaluate(() => [torma.running(), torma.passes()]), [false, 0],
+                   "it played unasked");
+  await linked.click("#panel-actions button");
+  assert.equal(await linked.finished(), 0);
+  assert.equal(await linked.evaluate(() => torma.passes()), run.result.passes);
+  assert.deepEqual(linked.errors, []);
+  await linked.closeAll();
 });
 
 test("a shared link the page cannot play says so", async () => {

@@ -160,6 +160,7 @@ window.tormaRuns = (function () {
     const resultText = (result) => [endingText(result),
       tr_n("%d worm", "%d worms", result.worms, result.worms),
       tr_n("%d rak", "%d raks", result.raks, result.raks), tr("%s s", result.seconds),
+      tr_n("%u pass", "%u passes", result.passes, result.passes),
       ...(result.net ? [tr(words.net)] : [])].join(", ");
 
     function cell(row, text) {
