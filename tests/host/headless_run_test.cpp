@@ -579,4 +579,60 @@ TEST_F(headless_run, ASpeedTheMachineRefusesEndsTheRunWithAMessage) {
   }
 }
 
+// Makes a folder at one output's name once the run has ended, before its
+// outputs are named: that output cannot take its name.
+class name_taker : public host::session_listener {
+ public:
+  explicit name_taker(std::filesystem::path name) : name_(std::move(name)) {}
+  void finished() override {
+    std::filesystem::remove(name_);
+    std::filesystem::create_directory(name_);
+  }
+
+ private:
+  std::filesystem::path name_;
+};
+
+// A run whose trace, GIF or one of its captures cannot take its name at
+// the end fails, and every output of the run before it stays as it was.
+TEST_F(headless_run, AnOutputThatCannotTakeItsNameLeavesEveryOutputAsItWas) {
+  script("0 space down\n1 up down\n12 esc down\n");
+  const std::filesystem::path folder = work_.path() / "out";
+  std::filesystem::create_directory(folder);
+  options_.trace_file = folder / "trace.jsonl";
+  options_.gif_file = folder / "run.gif";
+  options_.capture_passes = {5};
+  options_.capture_end_screen = true;
+  options_.capture_directory = folder;
+  ASSERT_EQ(run().status, 0);
+  const char* const outputs[] = {"trace.jsonl", "run.gif", "pass-00005.png", "end.png"};
+  std::map<std::string, std::string> before;
+  for (const char* name : outputs) {
+    before[name] = "old " + std::string(name);
+    std::ofstream(folder / name, std::ios::binary) << before[name];
+  }
+  for (const char* failing : outputs) {
+    SCOPED_TRACE(failing);
+    name_taker taker(folder / failing);
+    const run_result result = run(&taker);
+    EXPECT_EQ(result.status, host::exit_status::error);
+    EXPECT_NE(result.err.find("\"" + (folder / failing).string() + "\": Is a directory\n"),
+              std::string::npos)
+        << result.err;
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      names.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"end.png", "pass-00005.png", "run.gif", "trace.jsonl"}))
+        << "no temporary file left";
+    for (const char* name : outputs) {
+      if (name != failing) {
+        EXPECT_EQ(read_file(folder / name), before[name]) << name;
+      }
+    }
+    std::filesystem::remove(folder / failing);
+    std::ofstream(folder / failing, std::ios::binary) << before[failing];
+  }
+}
+
 }  // namespace

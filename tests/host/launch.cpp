@@ -29,13 +29,14 @@ pid_t start(const launch& how, const std::filesystem::path& errors, int output_p
                        static_cast<rlim_t>(how.largest_file)};
     setrlimit(RLIMIT_FSIZE, &limit);
   }
-  std::vector<char*> argv{const_cast<char*>(TORMA_BINARY)};
+  const std::string program = how.program.empty() ? TORMA_BINARY : how.program;
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& argument : how.arguments)
     argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   // No configuration file of the person who runs the tests.
   setenv("XDG_CONFIG_HOME", "/nonexistent/torma-tests", 1);
-  execv(TORMA_BINARY, argv.data());
+  execv(program.c_str(), argv.data());
   _exit(98);
 }
 

@@ -23,6 +23,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using test_support::read_file;
 using test_support::temp_directory;
 
@@ -205,6 +206,48 @@ TEST_F(launcher, ASignalWhileTheScriptIsStillComingEndsTorma) {
   EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGTERM);
   EXPECT_EQ(read_file(errors), "");
   EXPECT_EQ(read_file(output), "");
+}
+
+// A name of 100 KB in any option, or a script reached by a path of some
+// thousands of bytes: each message is one short line, the name cut with a
+// mark.
+TEST_F(launcher, ALongNameInAMessageIsCutShort) {
+  const std::string huge(100000, 'n');
+  std::string long_path;
+  for (int i = 0; i < 1500; ++i) long_path += "./";
+  const std::string bad = "0 bogus down\n";
+  const fs::path bad_script = logs_.write("bad.txt", {bad.begin(), bad.end()});
+  struct name_case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string begins;  // the message's start, before the name
+  };
+  const std::string cut = "\"" + std::string(60, 'n') + "\"...";
+  const name_case cases[] = {
+      {{"--headless", "--script", huge}, 2, "torma: cannot read script " + cut + ": "},
+      {play({"--gif", huge}), 2, "torma: cannot write GIF " + cut + ": "},
+      {play({"--trace", huge}), 2, "torma: cannot write trace " + cut + ": "},
+      {play({"--capture", "1", "--capture-dir", huge}), 2,
+       "torma: " + cut + ": cannot make the folder: "},
+      {play({"--record", huge}), 2, "torma: --record records the keys"},
+      {{"--headless", "--script", script_.string(), "--data", huge},
+       2,
+       "torma: --data: cannot use " + cut + ": "},
+      {{"--headless", "--data", data_.path().string(), "--script",
+        (logs_.path() / long_path / "bad.txt").string()},
+       2,
+       "torma: " + logs_.path().string() + "/" +
+           long_path.substr(0, 58 - logs_.path().string().size())},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.begins.substr(0, 40));
+    const fs::path errors = logs_.path() / "errors.txt";
+    EXPECT_EQ(status_of(start({c.arguments}, errors)), c.status);
+    const std::string said = read_file(errors);
+    const std::string first_line = said.substr(0, said.find('\n'));
+    EXPECT_EQ(first_line.substr(0, c.begins.size()), c.begins) << first_line.substr(0, 300);
+    EXPECT_LT(first_line.size(), 240u) << first_line.substr(0, 300);
+  }
 }
 
 }  // namespace

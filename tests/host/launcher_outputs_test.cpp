@@ -5,10 +5,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -253,6 +255,75 @@ TEST_F(launcher_outputs, TwoOutputsOnOneFileAreRefusedBeforeTheRun) {
   EXPECT_EQ(said(), "torma: --gif \"" + config + "\" and the input \"" + config +
                         "\" are the same file; writing it would overwrite the input\n");
   EXPECT_EQ(read_file(config), "");
+}
+
+// Waits until torma is blocked opening a FIFO that has no reader (as the
+// kernel names that wait); false if it never is, or ends first.
+bool blocked_on_fifo(pid_t child) {
+  const fs::path process = "/proc/" + std::to_string(child);
+  for (int tries = 0; tries < 3000; ++tries) {
+    try {
+      if (read_file(process / "wchan") == "wait_for_partner") return true;
+      const std::string stat = read_file(process / "stat");
+      if (stat.find(") Z ") != std::string::npos) return false;
+    } catch (const std::runtime_error&) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// Its exit status, or -1 if it is still running after a minute (then
+// killed): generous on a loaded machine, but a bound all the same.
+int status_within_a_minute(pid_t child) {
+  for (int tries = 0; tries < 6000; ++tries) {
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) == child) {
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(child, SIGKILL);
+  status_of(child);
+  return -1;
+}
+
+// An output that is a FIFO without a reader blocks its open before play:
+// each signal the run handles ends that wait at once, with its status and
+// one message, and nothing is written (the earlier trace stays).
+TEST_F(launcher_outputs, ASignalEndsARunBlockedOpeningAFifo) {
+  const fs::path fifo = out_.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  out_.write("trace.jsonl", {'o', 'l', 'd'});
+  struct signal_case {
+    int signal;
+    int status;
+    const char* message;
+  };
+  const signal_case signals[] = {
+      {SIGINT, 130, "torma: interrupted; the game stopped\n"},
+      {SIGTERM, 143, "torma: terminated; the game stopped\n"},
+      {SIGHUP, 129, "torma: hung up; the game stopped\n"},
+      {SIGPIPE, 141, "torma: the output's reader went away; the game stopped\n"},
+  };
+  const std::vector<std::string> blocked_outputs[] = {
+      {"--trace", fifo.string()},
+      {"--trace", out_.file("trace.jsonl").string(), "--gif", fifo.string()},
+  };
+  for (const auto& outputs : blocked_outputs) {
+    for (const auto& c : signals) {
+      SCOPED_TRACE(outputs.back() + " " + std::to_string(c.signal));
+      const pid_t child = start({play(outputs)}, errors());
+      const bool blocked = blocked_on_fifo(child);
+      EXPECT_TRUE(blocked);
+      ::kill(child, blocked ? c.signal : SIGKILL);
+      EXPECT_EQ(status_within_a_minute(child), c.status);
+      EXPECT_EQ(said(), c.message);
+      EXPECT_EQ(names_in(out_.path()), (std::vector<std::string>{"fifo", "trace.jsonl"}));
+      EXPECT_EQ(read_file(out_.file("trace.jsonl")), "old");
+    }
+  }
 }
 
 }  // namespace

@@ -225,6 +225,46 @@ TEST_F(cli, AnOutputOnItsOwnInputIsRefused) {
   EXPECT_EQ(build(), 0) << "the assets are as they were: " << err.str();
 }
 
+// build's outputs through a symbolic or a hard link to one of its assets:
+// refused before anything is written, the asset and the other data files
+// as they were.
+TEST_F(cli, BuildRefusesADataFileThatIsOneOfItsAssets) {
+  namespace fs = std::filesystem;
+  struct link_case {
+    const char* data_name;
+    const char* asset_name;
+    bool hard;
+  };
+  const link_case cases[] = {{"palette", "palette.txt", false},
+                             {"palette", "palette.txt", true},
+                             {"rak.pic", "rak.png", false},
+                             {"title.pic", "title.png", true},
+                             {"korg.pic", "torm.png", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.data_name) + (c.hard ? " hard" : " symbolic"));
+    test_support::temp_directory folder;
+    const std::string asset = assets.file(c.asset_name);
+    const auto before = read_file_bytes(asset);
+    if (c.hard) {
+      fs::create_hard_link(asset, folder.file(c.data_name));
+    } else {
+      fs::create_symlink(fs::relative(asset, folder.path()), folder.file(c.data_name));
+    }
+    EXPECT_EQ(run({"build", "--assets", assets.path().string(), "--out", folder.path().string()}),
+              2);
+    EXPECT_EQ(err.str(), "torma-art: --out \"" + folder.file(c.data_name).string() +
+                             "\" and the input \"" + asset +
+                             "\" are the same file; writing it would overwrite the input\n");
+    EXPECT_EQ(read_file_bytes(asset), before);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{c.data_name}) << "nothing written";
+  }
+  EXPECT_EQ(build(), 0) << "the assets are as they were: " << err.str();
+}
+
 TEST_F(cli, APaletteMayBeginWithAByteOrderMark) {
   const std::string text = "\xEF\xBB\xBF" + format_palette_text(palette);
   write_file_bytes(assets.file("palette.txt"), std::vector<uint8_t>(text.begin(), text.end()));

@@ -453,14 +453,14 @@ const hostileAddresses = [
   ["script=.", ["--script", "."]],
   ["script=..", ["--script", ".."]],
   ["script=fixtures/", ["--script", "fixtures/"]],
-  // A setting given twice, as an option given twice: the later one is not
-  // taken silently.
+  // A setting given twice, as an option given twice.
   ["speed=2&speed=0", ["--speed", "2", "--speed", "0"]],
-  ["script=fixtures/worm.txt&speed=turbo&max-passes=5&max-passes=5", ["--max-passes", "5", "--max-passes", "5"]],
-  ["trace=1&trace=1", ["--trace", "t", "--trace", "t"]],
-  ["capture=1&capture=2", ["--capture", "1", "--capture", "2"]],
-  ["start-time=00:00:00&start-time=00:00:00", ["--start-time", "00:00:00", "--start-time", "00:00:00"]],
-  ["script=fixtures/worm.txt&script=fixtures/missing.txt", ["--script", "worm.txt", "--script", "x"]],
+  ["speed=2&speed=2", ["--speed", "2", "--speed", "2"]],
+  ["script=fixtures/worm.txt&script=fixtures/worm.txt", ["--script", "a", "--script", "a"]],
+  ["trace=1&trace=1", ["--trace", "a", "--trace", "a"]],
+  ["capture=1&capture=2", ["--capture", "1", "--capture", "2", "--capture-dir", "c"]],
+  ["start-time=01:00:00&start-time=02:00:00", ["--start-time", "01:00:00", "--start-time", "02:00:00"]],
+  ["max-passes=1&max-passes=", ["--max-passes", "1", "--max-passes", ""]],
 ];
 
 test("every bad address value gives the command line's message over the picture and below it", async () => {
@@ -488,7 +488,11 @@ test("every bad address value gives the command line's message over the picture 
   // A script name longer than any server takes.
   const long = await open(`script=${"s".repeat(20000)}.txt`);
   assert.equal(await long.finished(), 2);
-  assert.match(await long.$eval("#panel-text", (e) => e.textContent), /: 414 /);
+  const longSaid = await long.$eval("#panel-text", (e) => e.textContent);
+  assert.match(longSaid, /: 414 /);
+  // Its name cut as torma cuts one: 60 characters, then the mark.
+  assert.ok(longSaid.startsWith(`torma: cannot read script "${"s".repeat(60)}"...: 414 `), longSaid.slice(0, 200));
+  assert.ok((await long.$eval("#status", (e) => e.textContent)).length < 100);
   assert.deepEqual(long.errors, []);
   await long.closeAll();
 });
@@ -952,6 +956,8 @@ test("a shared link the page cannot play says so", async () => {
   const links = [
     ["#run=0.AAAA", /another version of the page/],
     ["#run=7.AAAA", /another version of the page/],
+    // A megabyte of version, quoted as torma quotes: cut short.
+    [`#run=${"7".repeat(1_000_000)}.AAAA`, new RegExp(`version "${"7".repeat(60)}"\\.\\.\\., this page`)],
     ["#run=1.AAAA", /cannot be read/],
     ["#run=1.", /cannot be read/],
     ["#run=x", /cannot be read/],
@@ -961,7 +967,9 @@ test("a shared link the page cannot play says so", async () => {
   for (const [fragment, says] of links) {
     const page = await open(fragment);
     assert.equal(await page.finished(), 2, fragment.slice(0, 20));
-    assert.match(await page.$eval("#panel-text", (e) => e.textContent), says, fragment.slice(0, 20));
+    const said = await page.$eval("#panel-text", (e) => e.textContent);
+    assert.match(said, says, fragment.slice(0, 20));
+    assert.ok(said.length < 400, `${fragment.slice(0, 20)}: ${said.length} characters`);
     await page.closeAll();
   }
 });

@@ -105,6 +105,21 @@ std::vector<data_file> build_data(const std::string& assets_dir) {
   return files;
 }
 
+std::vector<std::string> asset_files(const std::string& assets_dir) {
+  const std::filesystem::path dir(assets_dir);
+  std::vector<std::string> files = {(dir / palette_asset_name).string()};
+  for (const picture_kind& kind : picture_kinds())
+    files.push_back((dir / kind.asset_name).string());
+  return files;
+}
+
+std::vector<std::string> data_files_in(const std::string& out_dir) {
+  const std::filesystem::path dir(out_dir);
+  std::vector<std::string> files = {(dir / palette_data_name).string()};
+  for (const picture_kind& kind : picture_kinds()) files.push_back((dir / kind.data_name).string());
+  return files;
+}
+
 void write_data(const std::vector<data_file>& files, const std::string& out_dir) {
   std::error_code error;
   std::filesystem::create_directories(out_dir, error);

@@ -37,6 +37,11 @@ struct data_file {
 // first. Throws before anything is written if any asset is bad.
 std::vector<data_file> build_data(const std::string& assets_dir);
 
+// The files `build_data` reads from `assets_dir`, and the names `write_data`
+// writes in `out_dir`, palette first: for the check that none is the other.
+std::vector<std::string> asset_files(const std::string& assets_dir);
+std::vector<std::string> data_files_in(const std::string& out_dir);
+
 // Writes the files into `out_dir`, making the folder if needed.
 void write_data(const std::vector<data_file>& files, const std::string& out_dir);
 

@@ -228,6 +228,16 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
       }
     }
     if (build->parsed()) {
+      // No data file written may be an asset read (a link in --out to one).
+      std::vector<host::named_file> inputs, outputs;
+      for (const std::string& asset : asset_files(assets_dir))
+        inputs.push_back({"the input", asset});
+      for (const std::string& data : data_files_in(out_dir)) outputs.push_back({"--out", data});
+      if (const auto overlap = host::same_file_twice(outputs, inputs)) {
+        throw usage_error(*overlap);
+      }
+    }
+    if (build->parsed()) {
       const std::vector<data_file> files = build_data(assets_dir);
       write_data(files, out_dir);
       out << format(tr_n("wrote %zu data file to %s", "wrote %zu data files to %s", files.size()),

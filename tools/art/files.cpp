@@ -9,6 +9,7 @@
 
 #include "art/error.h"
 #include "host/output/output_file.h"
+#include "host/output/output_group.h"
 #include "host/words/words.h"
 
 namespace art {
@@ -87,7 +88,9 @@ void write_files_together(const std::vector<file_bytes>& files) {
     outputs.back().write(file.bytes.data(), file.bytes.size());
     outputs.back().finish();
   }
-  for (host::output_file& output : outputs) output.commit();
+  std::vector<host::output_file*> group;
+  for (host::output_file& output : outputs) group.push_back(&output);
+  host::commit_together(group);
 }
 
 }  // namespace art

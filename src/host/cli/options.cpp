@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "host/output/quoted_name.h"
 #include "host/words/words.h"
 
 namespace host {
@@ -23,11 +24,11 @@ std::optional<std::string> refusal(const options& o) {
   }
   if (o.script_file && o.trace_file && same_file(*o.script_file, *o.trace_file)) {
     return format(tr("--trace: %s is the script; writing the trace would overwrite it"),
-                  o.trace_file->c_str());
+                  quoted_name(*o.trace_file).c_str());
   }
   if (o.script_file && o.gif_file && same_file(*o.script_file, *o.gif_file)) {
     return format(tr("--gif: %s is the script; writing the replay would overwrite it"),
-                  o.gif_file->c_str());
+                  quoted_name(*o.gif_file).c_str());
   }
   // A recording is of the keys a person types, which a headless run or a
   // scripted one has none of.

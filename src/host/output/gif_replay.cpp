@@ -246,6 +246,10 @@ void gif_replay::commit() {
   if (pending_) out_.commit();
 }
 
+output_file* gif_replay::output() {
+  return pending_ ? &out_ : nullptr;
+}
+
 void gif_replay::start_file(const gif_picture& first) {
   global_palette_ = first.palette;
   const gif_colour_map global(global_palette_);

@@ -62,6 +62,9 @@ class gif_replay {
   // The run went well: the finished file takes its name. Without any picture
   // shown there is no file. Throws as `show` does.
   void commit();
+  // The finished file, for a run that commits its outputs together; null
+  // without any picture shown.
+  output_file* output();
 
   bool started() const { return started_; }
   bool finished() const { return finished_; }

@@ -209,17 +209,42 @@ void output_file::finish() {
 void output_file::commit() {
   finish();
   if (temporary_.empty()) return;
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);
-  forget_temporary_file(temporary_.c_str());
-  temporary_.clear();
+  check_name();
+  take_name();
   // The new name on the disk too, as far as the folder can be synced: the
   // file is whole under its name already, so a folder that cannot is no failure.
-  const std::filesystem::path folder = target_.parent_path().empty() ? "." : target_.parent_path();
-  const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folder_fd = ::open(folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder_fd >= 0) {
     ::fsync(folder_fd);
     ::close(folder_fd);
   }
+}
+
+std::filesystem::path output_file::folder() const {
+  return target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
+}
+
+void output_file::check_name() {
+  finish();
+  if (temporary_.empty()) return;
+  struct ::stat status {};
+  if (::lstat(temporary_.c_str(), &status) != 0) fail(errno);
+  if (!S_ISREG(status.st_mode)) fail(EEXIST);
+  if (::lstat(target_.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) fail(EISDIR);
+    if (!S_ISREG(status.st_mode)) fail(EEXIST);
+  } else if (errno != ENOENT) {
+    fail(errno);
+  }
+  if (::access(folder().c_str(), W_OK | X_OK) != 0) fail(errno);
+}
+
+void output_file::take_name() {
+  finish();
+  if (temporary_.empty()) return;
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);
+  forget_temporary_file(temporary_.c_str());
+  temporary_.clear();
 }
 
 void output_file::fail(int error) {

@@ -46,8 +46,19 @@ class output_file {
   // is then gone. Nothing more can be written.
   void finish();
   // Finishes if that is not done yet, and gives the file its name (the
-  // folder synced after, where it can be).
+  // folder synced after, where it can be). Several outputs that go together
+  // are committed by `commit_together` (output_group.h).
   void commit();
+  // Finishes if that is not done yet, and checks that the name can take the
+  // file: its folder is still there and writable, and the name is free or a
+  // plain file still (not a folder, link, device or FIFO made meanwhile).
+  // Throws as the constructor does, and the temporary file is then gone.
+  void check_name();
+  // Renames the finished, checked file to its name; throws as the
+  // constructor does. The folder is not synced.
+  void take_name();
+  // The folder the name is in (".": the working folder).
+  std::filesystem::path folder() const;
   // Throws the message for a failure with this errno value (EIO for 0); the
   // temporary file goes.
   [[noreturn]] void fail(int error);

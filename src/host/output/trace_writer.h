@@ -29,6 +29,8 @@ class trace_writer {
   void finish() { out_.finish(); }
   // It takes its name.
   void commit() { out_.commit(); }
+  // The file, for a run that commits its outputs together.
+  output_file& output() { return out_; }
 
  private:
   output_file out_;

@@ -61,15 +61,23 @@ int run_game(const options& command_line, const run_streams& streams, session_li
   settings.live_input = live_input;
   settings.script_given = command_line.script_file.has_value();
 
-  if (signals) signals->catch_signals();
+  if (signals) {
+    signals->catch_signals();
+    signals->interrupt_waits();
+  }
   console_writer console(streams.console, settled.console);
   std::optional<game_session> session;
   try {
+    // A signal while an output's open blocks ends that wait: the run
+    // stops with the signal's status, nothing written.
+    if (signals && signals->caught() != 0) return signals->exit_status();
     session.emplace(std::move(settings), console);
   } catch (const std::exception& error) {
+    if (signals && signals->caught() != 0) return signals->exit_status();
     std::fprintf(streams.errors, "torma: %s\n", error.what());
     return exit_status::error;
   }
+  if (signals) signals->restart_waits();
   session->set_listener(listener);
   pc::model::machine_config config = machine_settings(settled);
   config.observer = &*session;

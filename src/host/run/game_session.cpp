@@ -4,10 +4,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 #include "game/program_image.h"
 #include "host/cli/exit_status.h"
+#include "host/output/output_group.h"
 #include "host/output/png_file.h"
+#include "host/output/quoted_name.h"
 #include "host/run/state_digest.h"
 #include "host/run/stop_signals.h"
 #include "host/script/key_names.h"
@@ -23,9 +26,18 @@ game_session::game_session(session_options options, host::console_writer& consol
   }
   if (!options_.capture_passes.empty() || options_.capture_start_screen ||
       options_.capture_end_screen) {
-    std::filesystem::create_directories(options_.capture_directory);
+    std::error_code error;
+    std::filesystem::create_directories(options_.capture_directory, error);
+    if (error) {
+      throw std::runtime_error(format(tr("%s: cannot make the folder: %s"),
+                                      quoted_name(options_.capture_directory).c_str(),
+                                      error.message().c_str()));
+    }
   }
   if (options_.gif_file) {
+    // A signal that came while the trace opened: the run ends before the
+    // GIF's open can wait for a reader.
+    if (caught_stop_signal() != 0) throw std::runtime_error("stopped before play");
     gif_.emplace(*options_.gif_file);
   }
 }
@@ -335,9 +347,11 @@ void game_session::finish() {
 
 bool game_session::commit_outputs() {
   try {
-    if (trace_) trace_->commit();
-    if (gif_) gif_->commit();
-    for (output_file& capture : captures_) capture.commit();
+    std::vector<output_file*> outputs;
+    if (trace_) outputs.push_back(&trace_->output());
+    if (gif_) outputs.push_back(gif_->output());
+    for (output_file& capture : captures_) outputs.push_back(&capture);
+    commit_together(outputs);
   } catch (const std::exception& error) {
     if (stop_reason_.empty()) stop_reason_ = error.what();
     return false;

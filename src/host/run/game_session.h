@@ -90,8 +90,8 @@ class game_session : public pc::model::machine_observer {
   // written and closed, none yet under its name. A capture that fails now
   // leaves a stop reason.
   void finish();
-  // The run went well: every output takes its name. False, with a stop
-  // reason, if one cannot; the outputs not yet named keep what they had.
+  // The run went well: its outputs take their names together, all or none
+  // (see output_group.h). False, with a stop reason, if one cannot.
   // Outputs never committed leave their names as they were.
   bool commit_outputs();
 

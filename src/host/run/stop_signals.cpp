@@ -36,6 +36,19 @@ void note_signal(int signal) {
   }
 }
 
+// The handler for every stopping signal. Without `restart`, a wait the
+// signal comes in (an open of a FIFO without a reader, of a slow device)
+// ends with EINTR instead of being entered again.
+const struct sigaction& handling(bool restart) {
+  static struct sigaction action {};
+  action = {};
+  action.sa_handler = note_signal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : stopping_signals) sigaddset(&action.sa_mask, signal);
+  action.sa_flags = restart ? SA_RESTART : 0;
+  return action;
+}
+
 }  // namespace
 
 stop_signals::stop_signals() {
@@ -47,11 +60,6 @@ stop_signals::stop_signals() {
 void stop_signals::catch_signals() {
   if (catching_) return;
   catching_ = true;
-  struct sigaction action {};
-  action.sa_handler = note_signal;
-  sigemptyset(&action.sa_mask);
-  for (const int signal : stopping_signals) sigaddset(&action.sa_mask, signal);
-  action.sa_flags = SA_RESTART;
   for (int i = 0; i < signal_count; ++i) {
     // A hang-up or broken pipe that torma was started to ignore (nohup)
     // stays ignored. Interrupts are caught even so: a shell starts a
@@ -61,7 +69,21 @@ void stop_signals::catch_signals() {
     struct sigaction before {};
     sigaction(signal, nullptr, &before);
     if (before.sa_handler == SIG_IGN && (signal == SIGHUP || signal == SIGPIPE)) continue;
-    installed[i] = sigaction(signal, &action, &previous[i]) == 0;
+    installed[i] = sigaction(signal, &handling(false), &previous[i]) == 0;
+  }
+}
+
+void stop_signals::interrupt_waits() {
+  set_restarting(false);
+}
+
+void stop_signals::restart_waits() {
+  set_restarting(true);
+}
+
+void stop_signals::set_restarting(bool restart) {
+  for (int i = 0; i < signal_count; ++i) {
+    if (installed[i]) sigaction(stopping_signals[i], &handling(restart), nullptr);
   }
 }
 

@@ -22,7 +22,15 @@ class stop_signals : public session_listener {
   // Catches the signals from now on, while this lives. Before the first
   // output opens, but after the script is read: a pipe may hold that back,
   // and a signal meanwhile ends torma at once, as it would any reader.
+  // Until `restart_waits`, a signal interrupts the wait it comes in (an
+  // output's open that blocks: a FIFO without a reader, a slow device), so
+  // that the run ends at once.
   void catch_signals();
+  // Play begins: a wait a signal comes in is entered again (the run ends
+  // after the pass under way, its writes whole); before the outputs open
+  // again, `interrupt_waits`.
+  void restart_waits();
+  void interrupt_waits();
   // The window lost its display: the run ends as for a hang-up.
   void display_lost();
 
@@ -38,6 +46,7 @@ class stop_signals : public session_listener {
 
  private:
   void check();
+  void set_restarting(bool restart);
   bool catching_ = false;
   game_session* session_ = nullptr;
   bool stopping_ = false;

@@ -116,7 +116,7 @@ class script_parser {
 
  private:
   script_error error(const std::string& what) const {
-    return script_error(source_ + ":" + std::to_string(line_number_) + ": " + what);
+    return script_error(host::cut_text(source_) + ":" + std::to_string(line_number_) + ": " + what);
   }
 
   template <typename T>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/output/png_file.h"
+#include "host/output/quoted_name.h"
 #include "host/web/page_bridge.h"
 #include "host/web/rgba_picture.h"
 #include "host/words/words.h"
@@ -16,7 +17,7 @@ std::optional<output_file> write_indexed_png(const std::filesystem::path& file,
   std::vector<uint32_t> rgba;
   web::to_rgba(picture, rgba);
   if (!web::page::write_png(file.string(), picture.width, picture.height, rgba.data())) {
-    throw std::runtime_error(format(tr("cannot write %s"), file.c_str()));
+    throw std::runtime_error(format(tr("cannot write %s"), quoted_name(file).c_str()));
   }
   return std::nullopt;
 }

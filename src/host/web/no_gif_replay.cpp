@@ -18,4 +18,8 @@ void gif_replay::finish(uint64_t /*time*/) {}
 
 void gif_replay::commit() {}
 
+output_file* gif_replay::output() {
+  return nullptr;
+}
+
 }  // namespace host

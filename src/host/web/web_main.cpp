@@ -10,6 +10,7 @@
 #include "host/cli/options.h"
 #include "host/input/recording.h"
 #include "host/run/game_run.h"
+#include "host/output/quoted_name.h"
 #include "host/script/setting_values.h"
 #include "host/web/page_bridge.h"
 #include "host/web/web_frontend.h"
@@ -138,6 +139,14 @@ EMSCRIPTEN_KEEPALIVE int torma_run(const page_text* texts, int flags, double ski
   }
   std::fflush(console);
   return status;
+}
+
+// Outside text as the page's own messages show it, by the rule torma's use
+// (host/output/quoted_name.h): NUL-ended, kept until the next call.
+EMSCRIPTEN_KEEPALIVE const char* torma_quoted(const page_text* text) {
+  static std::string shown;
+  shown = host::quoted(text_of(*text).value_or(""));
+  return shown.c_str();
 }
 
 }  // extern "C"

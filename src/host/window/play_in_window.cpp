@@ -82,6 +82,7 @@ int play_in_window(const options& options, std::FILE* errors) {
       // recording opens.
       signals.catch_signals();
       recording.emplace(*options.record_file);
+      signals.restart_waits();
       frontend->record_to(&*recording);
     }
     if (options.keep_runs && !options.script_file) {
@@ -96,6 +97,11 @@ int play_in_window(const options& options, std::FILE* errors) {
                      .c_str());
     return exit_status::error;
   } catch (const std::exception& error) {
+    // A signal ended the wait for the recording's open.
+    if (frontend && signals.caught() != 0) {
+      frontend->say(signals.message());
+      return signals.exit_status();
+    }
     std::fprintf(errors, "torma: %s\n", error.what());
     return exit_status::error;
   }

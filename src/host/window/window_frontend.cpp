@@ -10,6 +10,7 @@
 
 #include "host/cli/exit_status.h"
 #include "host/output/png_file.h"
+#include "host/output/quoted_name.h"
 #include "host/window/display_loss.h"
 #include "host/window/gamepads.h"
 #include "host/window/picture_window.h"
@@ -526,11 +527,17 @@ void window_frontend::hold_final_screen() {
 
 void window_frontend::save_screenshot(const pc::model::indexed_picture& picture) {
   try {
-    std::filesystem::create_directories(screenshot_directory_);
+    std::error_code error;
+    std::filesystem::create_directories(screenshot_directory_, error);
+    if (error) {
+      throw std::runtime_error(format(tr("%s: cannot make the folder: %s"),
+                                      quoted_name(screenshot_directory_).c_str(),
+                                      error.message().c_str()));
+    }
     const auto file = next_screenshot(screenshot_directory_);
     if (auto written = write_indexed_png(file, picture)) written->commit();
     say(format(tr("saved %s"),
-               (screenshot_directory_ == "." ? file.filename() : file).string().c_str()));
+               quoted_name(screenshot_directory_ == "." ? file.filename() : file).c_str()));
   } catch (const std::exception& error) {
     say(format(tr("the screenshot was not saved: %s"), error.what()));
   }

@@ -101,6 +101,8 @@
     fileNote: tr_noop("The page needs a web server to load the game: scripts/play-web " +
       "serves it, as does any static file server in this folder."),
     cannotReadScript: tr_noop("cannot read script %s: %s"),
+    // TRANSLATORS: %s is an option such as --speed, given twice.
+    settingTwice: tr_noop("%s: expected one value"),
     isFolder: tr_noop("Is a directory"),
     crashed: tr_noop("the page's game stopped: %s"),
     linkUnreadable: tr_noop("This shared run cannot be read: the address may have been cut short."),
@@ -765,37 +767,18 @@
     showPanel(tr(words.fileNote));
   }
 
-  // Outside text in a message as torma quotes it (the module's own rule), so
-  // that the message stays one short line.
+  // Outside text in a message as torma shows it, by torma's own rule (the
+  // module's): in quotes, control characters as \xNN, cut short with a mark,
+  // so that the message stays one short line.
   function quotedName(name) {
-    return moduleText(name, (address, size) => Module._torma_quoted_name(address, size));
-  }
-  // A text through one of the module's calls that take bytes and give a
-  // text on its heap.
-  function moduleText(text, call) {
-    const bytes = new TextEncoder().encode(text);
-    const address = Module._malloc(bytes.length + 1);
-    Module.HEAPU8.set(bytes, address);
-    Module.HEAPU8[address + bytes.length] = 0;
+    const heap = heapTexts([String(name)]);
     try {
-      const result = call(address, bytes.length);
-      const out = Module.UTF8ToString(result);
-      Module._free(result);
-      return out;
+      const address = Module._torma_quoted(heap.table);
+      const end = Module.HEAPU8.indexOf(0, address);
+      return new TextDecoder().decode(Module.HEAPU8.subarray(address, end));
     } finally {
-      Module._free(address);
+      heap.free();
     }
-  }
-  // The settings of the address that the command line has as options: one
-  // given twice is refused as the command line refuses an option given twice.
-  const optionSettings = ["script", "trace", "capture", "speed", "start-time", "max-passes"];
-  function settingGivenTwice() {
-    const twice = optionSettings.find((name) => settings.getAll(name).length > 1);
-    if (!twice) return null;
-    const address = Module.ccall("torma_option_given_twice", "number", ["string"], ["--" + twice]);
-    const message = Module.UTF8ToString(address);
-    Module._free(address);
-    return message;
   }
 
   // Texts for the module, copied onto its heap (never its small stack),
@@ -853,6 +836,10 @@
   // A given setting's text, or null: present but empty is given, as an
   // empty word on the command line is.
   const given = (name) => (settings.has(name) ? settings.get(name) : null);
+  // A setting the address gives twice is refused, as the command line
+  // refuses an option given twice.
+  const addressSettings = ["speed", "script", "trace", "capture", "start-time", "max-passes", "touch"];
+  const givenTwice = () => addressSettings.find((name) => settings.getAll(name).length > 1);
 
   async function start() {
     const FS = Module.FS;
@@ -860,12 +847,12 @@
     FS.mkdir(captureDirectory);
     FS.mkdir("/scripts");
     FS.chdir("/scripts");
-    let scriptFile = null;
-    const twice = settingGivenTwice();
+    const twice = givenTwice();
     if (twice) {
-      fail(twice, 2, [withoutSettings]);
+      fail("torma: " + tr(words.settingTwice, "--" + twice), 2, [withoutSettings]);
       return;
     }
+    let scriptFile = null;
     const scriptUrl = settings.get("script");
     if (location.hash.startsWith(linkPrefix)) {
       let script;
@@ -925,7 +912,7 @@
       return;
     }
     if (scriptFile) {
-      say(status, words.playing, scriptUrl);
+      say(status, words.playing, quotedName(scriptUrl));
     } else {
       say(status, words.anyKey);
     }
