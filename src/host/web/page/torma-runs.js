@@ -179,6 +179,7 @@ window.tormaRuns = (function () {
     }
     const fileTime = (run) => new Date(run.when).toISOString().slice(0, 19).replace(/[T:]/g, "-");
     function show() {
+      sayCheck();
       table.replaceChildren();
       say($("runs-title"), words.runs);
       if (shownRuns.length === 0) {
@@ -249,24 +250,31 @@ window.tormaRuns = (function () {
       await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
       const checked = check(script);
       lastCheck = { ...checked, passesWhenShown: page.passes() };
-      shown.className = checked.state;
-      if (checked.state === "verified") {
-        say(shown, words.linkVerified, resultText(checked.result));
-      } else if (checked.state === "unverified") {
-        say(shown, words.linkUnverified, resultText(checked.result));
-      } else if (checked.state === "departs") {
-        if (checked.result) {
-          say(shown, words.linkDepartsSaid, checked.departsAt, resultText(checked.result));
-        } else {
-          say(shown, words.linkDeparts, checked.departsAt);
-        }
+      sayCheck();
+      if (checked.state === "departs") {
         await new Promise((resolve) => page.showPanel(shown.textContent, [["watchAnyway", resolve]]));
         page.hidePanel();
+      }
+      return checked;
+    }
+    // The check's verdict, in the reader's language.
+    function sayCheck() {
+      if (!lastCheck) return;
+      const shown = $("link-check");
+      const checked = lastCheck;
+      shown.className = checked.state;
+      if (checked.state === "verified") {
+        shown.textContent = tr(words.linkVerified, resultText(checked.result));
+      } else if (checked.state === "unverified") {
+        shown.textContent = tr(words.linkUnverified, resultText(checked.result));
+      } else if (checked.state === "departs") {
+        shown.textContent = checked.result ?
+          tr(words.linkDepartsSaid, checked.departsAt, resultText(checked.result)) :
+          tr(words.linkDeparts, checked.departsAt);
       } else {
         // The replay itself says why it cannot be read.
         shown.hidden = true;
       }
-      return checked;
     }
 
     $("runs").hidden = false;
