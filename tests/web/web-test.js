@@ -906,7 +906,11 @@ test("a link opened in a tab that shows the page keeps the game there, then play
   await page.keyboard.down("Space");
   await waitForPass(page, 3);
   await page.keyboard.up("Space");
-  await page.evaluate((hash) => (location.hash = hash), new URL(linkFor(run.recording)).hash);
+  // The link as torma --share makes it.
+  const shared = native(["--share", name, "--page", `${origin}/`]);
+  assert.equal(shared.status, 0, shared.stderr);
+  assert.equal(sharedScript(shared.stdout.trim()), run.recording);
+  await page.evaluate((hash) => (location.hash = hash), new URL(shared.stdout.trim()).hash);
   await page.waitForFunction(() => window.torma && torma.replay() !== null, { timeout: 30000 });
   const check = await page.evaluate(() => torma.linkCheck());
   assert.equal(check.state, "verified");
@@ -950,6 +954,22 @@ test("a link whose checkpoint disagrees says so, at torma --verify's pass, and s
   assert.equal(await linked.evaluate(() => torma.passes()), run.result.passes);
   assert.deepEqual(linked.errors, []);
   await linked.closeAll();
+});
+
+
+test("a link that waits longer at the title than the page replays unseen plays unchecked, and says so", async () => {
+  // Ten minutes are checked; a second more is not.
+  for (const [wait, state] of [[600, "unverified"], [601, "unchecked"]]) {
+    const page = await open(new URL(linkFor(`0 wait ${wait}\n0 space down\n1 esc down\n`)).hash);
+    await page.waitForFunction(() => torma.running(), { timeout: 30000 });
+    assert.equal((await page.evaluate(() => torma.linkCheck())).state, state, `${wait} s`);
+    if (state === "unchecked") {
+      assert.equal(await page.$eval("#link-check", (e) => e.textContent), "This shared run waits 601 s " +
+        "at the title, longer than the page replays unseen (600 s): it plays unchecked.");
+    }
+    assert.equal(await page.$eval("#panel", (e) => e.hidden), true);
+    await page.closeAll();
+  }
 });
 
 test("a shared link the page cannot play says so", async () => {

@@ -40,6 +40,8 @@ window.tormaRuns = (function () {
     linkDepartsSaid: tr_noop("This shared run departs from its recording at the checkpoint of " +
       "pass %u: replayed here, it is not the game that was recorded (the recording says: %s)."),
     watchAnyway: tr_noop("Watch anyway"),
+    linkUnchecked: tr_noop("This shared run waits %s s at the title, longer than the page " +
+      "replays unseen (%u s): it plays unchecked."),
     // How a game ended, in the words of `torma --verify`.
     endAllEaten: tr_noop("all eaten"),
     endTime: tr_noop("time up"),
@@ -54,19 +56,24 @@ window.tormaRuns = (function () {
     "max-passes": words.endPasses, closed: words.endClosed, signal: words.endSignal,
   };
 
-  // The module's calls: a text in through its heap, a text out that stays
-  // the module's.
-  function withText(text, call) {
+  // The module's calls: a text in through its heap, and a number out or a
+  // text out that stays the module's.
+  function onHeap(text, call) {
     const bytes = new TextEncoder().encode(text);
     const address = Module._malloc(bytes.length + 1);
     Module.HEAPU8.set(bytes, address);
     Module.HEAPU8[address + bytes.length] = 0;
     try {
-      return Module.UTF8ToString(call(address, bytes.length));
+      return call(address, bytes.length);
     } finally {
       Module._free(address);
     }
   }
+  const withText = (text, call) => Module.UTF8ToString(onHeap(text, call));
+  // The unseen replay spends a shared run's title wait in full, and holds
+  // the page meanwhile: a link that waits longer than this plays unchecked
+  // (ten minutes replay in well under a second).
+  const longestCheckedWait = 600;
   // A result as the module's words give it: ENDING WORMS RAKS NET PASSES
   // SECONDS; null for none.
   function readResult(fields) {
@@ -248,7 +255,8 @@ window.tormaRuns = (function () {
       say(shown, words.checking);
       // The browser shows that before the replay holds the page.
       await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-      const checked = check(script);
+      const waits = onHeap(script, (address, size) => Module._torma_title_wait_seconds(address, size));
+      const checked = waits > longestCheckedWait ? { state: "unchecked", waits } : check(script);
       lastCheck = { ...checked, passesWhenShown: page.passes() };
       sayCheck();
       if (checked.state === "departs") {
@@ -267,6 +275,8 @@ window.tormaRuns = (function () {
         shown.textContent = tr(words.linkVerified, resultText(checked.result));
       } else if (checked.state === "unverified") {
         shown.textContent = tr(words.linkUnverified, resultText(checked.result));
+      } else if (checked.state === "unchecked") {
+        shown.textContent = tr(words.linkUnchecked, String(checked.waits), longestCheckedWait);
       } else if (checked.state === "departs") {
         shown.textContent = checked.result ?
           tr(words.linkDepartsSaid, checked.departsAt, resultText(checked.result)) :
