@@ -3,6 +3,9 @@
 // verifies; a recording changed in one event departs at the checkpoint
 // after the change; one without checkpoints still replays.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
 
 #include <sstream>
 #include <string>
@@ -216,6 +219,82 @@ TEST_F(recorded_runs, ARecordingThatCannotBeReadSaysWhy) {
     const run_verdict verdict = verify_recording(c.text, "bad.txt", data_.path());
     EXPECT_EQ(verdict.what, run_verdict::outcome::unreadable);
     EXPECT_NE(verdict.why.find(c.why), std::string::npos) << verdict.why;
+  }
+}
+
+// torma --verify as a person runs it: its lines, one a file in their order,
+// and its status.
+struct verify_output {
+  int status;
+  std::string lines;
+};
+
+verify_output torma_verify(const std::filesystem::path& data,
+                           const std::vector<std::filesystem::path>& files) {
+  std::string command = std::string(TORMA_BINARY) + " --data '" + data.string() + "' --verify";
+  for (const auto& file : files) command += " '" + file.string() + "'";
+  std::FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
+  std::string lines;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    lines.append(buffer, got);
+  }
+  const int raw = ::pclose(pipe);
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, lines};
+}
+
+TEST_F(recorded_runs, TormaVerifyGivesALineAFileAndItsStatus) {
+  test_support::temp_directory work;
+  const played_run run = play(base_, with(steering, {9'000 * ms, usb::escape, true}), 60'000 * ms);
+  const auto write = [&](const std::string& name, const std::string& text) {
+    return work.write(name, {text.begin(), text.end()});
+  };
+  const auto good = write("good.txt", run.recording);
+  // The first Left taken one pass later.
+  std::string moved_text = run.recording;
+  const std::size_t left = moved_text.find(" left down\n");
+  const std::size_t line = moved_text.rfind('\n', left) + 1;
+  const uint32_t pass = static_cast<uint32_t>(std::stoul(moved_text.substr(line, left - line)));
+  moved_text.replace(line, left - line, std::to_string(pass + 1));
+  const auto moved = write("moved.txt", moved_text);
+  const auto old = write("old.txt", without_lines_starting(run.recording, {"# checkpoint"}));
+  const auto bad = write("bad.txt", "0 space sideways\n");
+  const std::string verified = good.string() + ": verified: Esc, ";
+
+  const verify_output alone = torma_verify(data_.path(), {good});
+  EXPECT_EQ(alone.status, 0);
+  EXPECT_EQ(alone.lines.rfind(verified, 0), 0u) << alone.lines;
+
+  const verify_output with_old = torma_verify(data_.path(), {good, old});
+  EXPECT_EQ(with_old.status, 0) << with_old.lines;
+  EXPECT_NE(with_old.lines.find(old.string() + ": unverified (no checkpoints): Esc, "),
+            std::string::npos)
+      << with_old.lines;
+
+  const verify_output departing = torma_verify(data_.path(), {good, moved});
+  EXPECT_EQ(departing.status, 1);
+  EXPECT_NE(departing.lines.find(moved.string() +
+                                 ": departs from the recording at the checkpoint of pass " +
+                                 std::to_string((pass + 49) / 50 * 50) + " (recorded by torma "),
+            std::string::npos)
+      << departing.lines;
+
+  const verify_output unreadable = torma_verify(data_.path(), {good, moved, bad});
+  EXPECT_EQ(unreadable.status, 2);
+  EXPECT_NE(unreadable.lines.find(bad.string() + ": cannot be read: "), std::string::npos)
+      << unreadable.lines;
+
+  // Many files at once, across the cores: a line each, in their order.
+  std::vector<std::filesystem::path> many;
+  std::string expected;
+  for (int i = 0; i < 16; ++i) many.push_back(i % 4 == 3 ? moved : good);
+  const verify_output all = torma_verify(data_.path(), many);
+  EXPECT_EQ(all.status, 1);
+  const std::vector<std::string> lines = lines_of(all.lines);
+  ASSERT_EQ(lines.size(), many.size()) << all.lines;
+  for (std::size_t i = 0; i < many.size(); ++i) {
+    EXPECT_EQ(lines[i].rfind(many[i].string() + (i % 4 == 3 ? ": departs" : ": verified"), 0), 0u)
+        << lines[i];
   }
 }
 

@@ -416,7 +416,11 @@ TEST(window_under_xvfb, ARecordingIsKeptOrItsFailureTold) {
     EXPECT_EQ(finish(game), c.status);
     EXPECT_NE(said().find(c.message), std::string::npos) << said();
     if (c.status == 143) {
-      EXPECT_NE(test_support::read_file(c.file).find("# start-time 01:02:03"), std::string::npos);
+      const std::string recorded = test_support::read_file(c.file);
+      EXPECT_NE(recorded.find("# start-time 01:02:03"), std::string::npos);
+      // How it ended, and where: the replay stops there too.
+      EXPECT_NE(recorded.find("\n# max-passes "), std::string::npos) << recorded;
+      EXPECT_NE(recorded.find("\n# result signal worms 0 raks 0 "), std::string::npos) << recorded;
     } else {
       EXPECT_FALSE(fs::exists(c.file));
     }
@@ -496,4 +500,14 @@ TEST(window_under_xvfb, AConfigFilesScaleAndKeysTakeEffect) {
   EXPECT_NE(recorded.find(" byte 0xE0\n"), std::string::npos) << recorded;
   EXPECT_NE(recorded.find(" left down\n"), std::string::npos) << recorded;
   EXPECT_EQ(recorded.find("0x1E"), std::string::npos) << "A reached the game as itself";
+  // Stopped by --max-passes, the recording says so, and its replay stops there.
+  EXPECT_NE(recorded.find("\n# max-passes 40\n"), std::string::npos) << recorded;
+  const fs::path replayed = work.path() / "replay.jsonl";
+  ASSERT_EQ(finish(start({TORMA_BINARY, "--headless", "--data", data.path().string(), "--script",
+                          recording.string(), "--trace", replayed.string()},
+                         {}, work.path() / "replay.out")),
+            0)
+      << test_support::read_file(work.path() / "replay.out");
+  const std::string trace = test_support::read_file(replayed);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 40);
 }
