@@ -80,7 +80,7 @@ cases=(
   "^torma: нет дисплея|^torma: no display available|$torma --data $work/data --script keys.txt"
   "^torma: сценарий кончился, пока игра ждёт клавишу|^torma: the script ran out while the game waits|$torma --headless --data $work/data --script empty.txt"
   "^torma-art: нужен параметр --out|^torma-art: --out is required|$torma_art build --assets $work/empty"
-  "^torma-art: .*palette.txt: не удаётся открыть|^torma-art: .*palette.txt: cannot open|$torma_art build --assets $work/empty --out $work/out"
+  "^torma-art: .*palette.txt\": не удаётся открыть|^torma-art: .*palette.txt\": cannot open|$torma_art build --assets $work/empty --out $work/out"
 )
 # torma finds the data files of the build it comes from; a copy elsewhere
 # finds none, and its translations beside it, as a moved install does.

@@ -43,7 +43,8 @@ TEST_F(asset_checks, RefuseAColourThatIsNotTheGamePalettesAtThatIndex) {
   png.picture.at(4, 7) = 99;
   png.plte[99] = rgb{255, 0, 255};
   const std::string message = error_of(png, kind("rak.pic"), palette);
-  EXPECT_NE(message.find("art.png: pixel (4, 7) has colour #ff00ff"), std::string::npos) << message;
+  EXPECT_NE(message.find("art.png\": pixel (4, 7) has colour #ff00ff"), std::string::npos)
+      << message;
   EXPECT_NE(message.find("index 99"), std::string::npos) << message;
 }
 
@@ -133,7 +134,7 @@ TEST_F(build_folder, StopsAtAMissingOrBadAssetNamingIt) {
     build_data(assets.path().string());
     FAIL() << "built without v2.png";
   } catch (const art_error& e) {
-    EXPECT_NE(std::string(e.what()).find("v2.png: cannot open"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("v2.png\": cannot open"), std::string::npos) << e.what();
   }
   write_file_bytes((assets.path() / "v2.png").string(), testing::non_indexed_png(2, 20, 20));
   EXPECT_THROW(build_data(assets.path().string()), art_error);

@@ -60,7 +60,7 @@ TEST(indexed_png, RefusesOtherColourTypesNamingThem) {
                {PNG_COLOR_TYPE_GRAY_ALPHA, "(greyscale with alpha)"}};
   for (const auto& c : cases) {
     const std::string message = error_of(testing::non_indexed_png(c.type, 20, 20));
-    EXPECT_NE(message.find("in.png: colour type is"), std::string::npos) << message;
+    EXPECT_NE(message.find("in.png\": colour type is"), std::string::npos) << message;
     EXPECT_NE(message.find(c.name), std::string::npos) << message;
     EXPECT_NE(message.find("not 3 (indexed)"), std::string::npos) << message;
   }

@@ -256,8 +256,10 @@ test("a worm eaten beeps through WebAudio", async () => {
 });
 
 
-// The boxes of the page's elements that match `selector` and are shown.
-function boxes(page, selector) {
+// The boxes of the page's elements that match `selector` and are shown,
+// once the page has laid itself out for what it shows now (a frame later).
+async function boxes(page, selector) {
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   return page.$$eval(selector, (elements) => elements
     .filter((element) => element.offsetParent !== null || getComputedStyle(element).position === "fixed")
     .map((element) => {
@@ -280,9 +282,9 @@ async function pictureBox(page) {
   });
 }
 
-test("full screen keeps the picture at 4:3 with black borders and sharp pixels", async () => {
+test("full screen keeps the picture at 4:3 with black borders and even pixels", async () => {
   const page = await open("", { width: 1280, height: 800 });
-  await page.waitForFunction(() => torma.running());
+  await page.waitForFunction(() => torma.pictureSizes.includes("320x200"));  // the title
   const entries = [
     ["the button", async () => page.click("#fullscreen")],
     ["Alt+Enter", async () => {
@@ -293,14 +295,16 @@ test("full screen keeps the picture at 4:3 with black borders and sharp pixels",
   ];
   for (const [how, enter] of entries) {
     await enter();
-    await page.waitForFunction(() => document.fullscreenElement?.id === "screen");
+    await page.waitForFunction(() => document.fullscreenElement?.id === "game");
     const box = await pictureBox(page);
     const [width, height] = box.viewport;
     assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01, `${how}: ${box.width}x${box.height}`);
     assert.ok(Math.abs(box.height - height) < 1 && box.width < width, `${how}: not fitted: ${JSON.stringify(box)}`);
     assert.ok(Math.abs(box.x - (width - box.width) / 2) < 1, `${how}: not centred`);
-    assert.equal(box.rendering, "pixelated");
-    assert.equal(await page.$eval("#screen", (e) => getComputedStyle(e).backgroundColor), "rgb(0, 0, 0)");
+    // 800 rows of the screen: the title's 200 rows 4 times over, then smoothed.
+    assert.deepEqual(await page.$eval("#canvas", (c) => [c.width, c.height]), [320 * 3, 200 * 4], how);
+    assert.equal(box.rendering, "auto");
+    assert.equal(await page.$eval("#game", (e) => getComputedStyle(e).backgroundColor), "rgb(0, 0, 0)");
     await page.evaluate(() => document.exitFullscreen());
     await page.waitForFunction(() => !document.fullscreenElement);
   }
@@ -627,7 +631,8 @@ test("once opened, the page plays with the network gone, and can be installed", 
     await page.goto(address);
     await page.waitForFunction(async () => {
       await navigator.serviceWorker.ready;
-      return (await caches.keys()).length > 0 && (await (await caches.open("torma-page")).keys()).length >= 12;
+      const names = (await caches.keys()).filter((name) => name.startsWith("workbox-precache"));
+      return names.length === 1 && (await (await caches.open(names[0])).keys()).length >= 13;
     }, { timeout: 30000 });
     const client = await page.createCDPSession();
     const { installabilityErrors } = await client.send("Page.getInstallabilityErrors");
@@ -647,6 +652,96 @@ test("once opened, the page plays with the network gone, and can be installed", 
   } finally {
     server.close();
     await page.close();
+  }
+});
+
+// A copy of the built page marked as build `name` in its HTML and its
+// script, with its service worker written again as the build writes it.
+function markedBuild(name) {
+  const dir = path.join(work, `build-${name}`);
+  fs.cpSync(webDir, dir, { recursive: true });
+  const mark = (file, from, to) => {
+    const text = fs.readFileSync(path.join(dir, file), "utf8");
+    assert.ok(text.includes(from), `${file} has no ${from}`);
+    fs.writeFileSync(path.join(dir, file), text.replace(from, to));
+  };
+  mark("index.html", "<head>", `<head>\n<meta name="torma-build" content="${name}">`);
+  mark("torma-page.js", '"use strict";', `"use strict";\nwindow.tormaBuild = "${name}";`);
+  fs.rmSync(path.join(dir, "service-worker.js"));
+  const tools = path.join(path.dirname(webDir), "service-worker-tools", "node_modules");
+  const writer = path.join(__dirname, "..", "..", "src", "host", "web", "service-worker", "write-service-worker.js");
+  const run = spawnSync(process.execPath, [writer, dir], { env: { ...process.env, NODE_PATH: tools }, encoding: "utf8" });
+  assert.equal(run.status, 0, run.stderr);
+  return dir;
+}
+
+test("offline, a page is all of one build, whatever its address; a new build waits for the reader's reload and comes whole", async () => {
+  const builds = { A: markedBuild("A"), B: markedBuild("B") };
+  // The server's folder, a link moved from one build to the next.
+  const served = path.join(work, "served");
+  fs.symlinkSync(builds.A, served);
+  const server = await serve({ "/": served });
+  const address = `http://127.0.0.1:${server.address().port}/`;
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  // Which build the page's HTML and its script are of.
+  const buildOf = () => page.evaluate(() => [document.querySelector("meta[name=torma-build]")?.content,
+                                             window.tormaBuild]);
+  const load = async (query) => {
+    await page.goto(address + query);
+    await page.waitForFunction(() => window.torma && torma.running(), { timeout: 30000 });
+  };
+  try {
+    await load("?speed=2");
+    await page.waitForFunction(async () => (await navigator.serviceWorker.ready).active !== null &&
+                               navigator.serviceWorker.controller !== null, { timeout: 30000 });
+    assert.deepEqual(await buildOf(), ["A", "A"]);
+    // Build B on the server: the open page is still A, and says B is ready.
+    fs.unlinkSync(served);
+    fs.symlinkSync(builds.B, served);
+    await load("");
+    assert.deepEqual(await buildOf(), ["A", "A"], "a load while B installs");
+    await page.waitForFunction(() => torma.newVersionWaiting(), { timeout: 30000 });
+    assert.equal(await page.$eval("#update", (e) => e.hidden), false);
+    for (const query of ["", "?speed=2", "?touch=1&speed=4", "index.html?trace=1"]) {
+      await page.setOfflineMode(true);
+      await load(query);
+      assert.deepEqual(await buildOf(), ["A", "A"], `offline at ${query || "/"} before the reload`);
+      await page.setOfflineMode(false);
+    }
+    // The reader takes B: all of it, online and offline.
+    await page.waitForFunction(() => !document.querySelector("#update").hidden, { timeout: 30000 });
+    await Promise.all([page.waitForNavigation({ timeout: 30000 }), page.click("#update-reload")]);
+    await page.waitForFunction(() => window.torma && torma.running(), { timeout: 30000 });
+    assert.deepEqual(await buildOf(), ["B", "B"], "after the reload");
+    for (const query of ["", "?speed=2", "index.html?speed=turbo"]) {
+      await page.setOfflineMode(true);
+      await load(query);
+      assert.deepEqual(await buildOf(), ["B", "B"], `offline at ${query || "/"} after the reload`);
+      await page.setOfflineMode(false);
+    }
+    // Only B's files are kept.
+    const kept = await page.evaluate(async () => {
+      const names = await caches.keys();
+      const urls = [];
+      for (const name of names) urls.push(...(await (await caches.open(name)).keys()).map((r) => r.url));
+      return { names, urls };
+    });
+    assert.equal(kept.names.length, 1, kept.names.join(", "));
+    const revision = (file) => {
+      const match = new RegExp(`url:"${file.replace(".", "\\.")}",revision:"([0-9a-f]+)"`)
+        .exec(fs.readFileSync(path.join(builds.B, "service-worker.js"), "utf8"));
+      assert.ok(match, `no revision of ${file} in B's service worker`);
+      return match[1];
+    };
+    for (const file of ["index.html", "torma-page.js"]) {
+      assert.deepEqual(kept.urls.filter((url) => url.includes(`/${file}?`)),
+                       [`${address}${file}?__WB_REVISION__=${revision(file)}`], file);
+    }
+  } finally {
+    await page.setOfflineMode(false).catch(() => {});
+    await context.close();
+    server.close();
   }
 });
 
@@ -992,6 +1087,277 @@ test("a shared link the page cannot play says so", async () => {
     assert.ok(said.length < 400, `${fragment.slice(0, 20)}: ${said.length} characters`);
     await page.closeAll();
   }
+});
+
+// The sizes the page must fit: desktops, and phones on their side and upright.
+const desktops = [{ width: 1280, height: 800 }, { width: 1366, height: 768 }, { width: 1920, height: 1080 }];
+const phones = [{ width: 844, height: 390 }, { width: 390, height: 844 }, { width: 640, height: 360 }];
+const asPhone = (size) => ({ ...size, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+const sizeName = (size) => `${size.width}x${size.height}`;
+// A shared link to a short run: the title, then ahead for a while.
+const shortRunLink = (query = "") => `${query}#run=1.` +
+  zlib.deflateRawSync(Buffer.from("0 space down\n1 up down\n40 esc down\n")).toString("base64url");
+// Whether a box lies wholly in the viewport.
+const inView = (box, size) => box.x >= -0.5 && box.y >= -0.5 && box.x + box.width <= size.width + 0.5 &&
+  box.y + box.height <= size.height + 0.5;
+
+test("full screen on a touch screen takes the picture with its keys, beside it on its side and below it upright", async () => {
+  for (const size of phones) {
+    const where = sizeName(size);
+    const page = await open("touch=1", asPhone(size));
+    await page.waitForFunction(() => torma.running());
+    await page.tap("#fullscreen");
+    await page.waitForFunction(() => document.fullscreenElement?.id === "game");
+    const keys = await boxes(page, "#touch button");
+    const picture = await pictureBox(page);
+    assert.equal(keys.length, 6, `${where}: ${keys.length} keys in full screen`);
+    for (const key of keys) {
+      assert.ok(inView(key, size), `${where}: ${key.name} off the screen`);
+      assert.ok(!overlap(key, picture), `${where}: ${key.name} covers the picture`);
+      // The key itself, not the picture or a border, is under its middle.
+      const hit = await page.evaluate((x, y) => document.elementFromPoint(x, y)?.dataset.code || null,
+                                      key.x + key.width / 2, key.y + key.height / 2);
+      assert.ok(hit, `${where}: ${key.name}'s middle is not a key`);
+    }
+    assert.ok(inView(picture, size), `${where}: the picture leaves the screen`);
+    const upright = size.height > size.width;
+    const [top] = keys.sort((a, b) => a.y - b.y);
+    if (upright) {
+      assert.ok(top.y >= picture.y + picture.height - 0.5, `${where}: the keys are not below the picture`);
+    } else {
+      assert.ok(keys.every((key) => key.x + key.width <= picture.x + 0.5 || key.x >= picture.x + picture.width - 0.5),
+                `${where}: the keys are not beside the picture`);
+    }
+    // The keys play in full screen: the key starts the game.
+    await page.touchscreen.tap(keys.find((k) => k.name === "space").x + 10, keys.find((k) => k.name === "space").y + 10);
+    await waitForPass(page, 1);
+    await page.closeAll();
+  }
+});
+
+test("the picture and the controls that matter fit a desktop's window without scrolling", async () => {
+  // A live game, then its Share address.
+  for (const size of desktops) {
+    const where = sizeName(size);
+    const page = await open("", size);
+    await page.keyboard.down("Space");
+    await waitForPass(page, 2);
+    await page.keyboard.up("Space");
+    await page.keyboard.down("Escape");
+    assert.equal(await page.finished(), 0);
+    await page.keyboard.up("Escape");
+    await page.click("#share");
+    await page.waitForFunction(() => document.querySelector("#shared a") !== null);
+    const [picture] = await boxes(page, "#canvas");
+    const controls = await boxes(page, "#bar button:not([hidden]), #bar select, #bar input, #shared a");
+    for (const box of [picture, ...controls]) assert.ok(inView(box, size), `${where}: ${box.name} is out of sight`);
+    for (const box of controls) assert.ok(!overlap(box, picture), `${where}: ${box.name} covers the picture`);
+    assert.ok(picture.height >= size.height * 0.8, `${where}: the picture is only ${picture.height} px high`);
+    await page.closeAll();
+  }
+  // A shared run: its controls with the picture.
+  for (const size of desktops) {
+    const where = sizeName(size);
+    const page = await open(shortRunLink(), size);
+    await page.waitForFunction(() => torma.running() && torma.passes() >= 1, { timeout: 30000 });
+    const [picture] = await boxes(page, "#canvas");
+    const controls = await boxes(page, "#replay button, #bar button:not([hidden])");
+    assert.ok(controls.some((box) => box.name === "restart"), `${where}: no replay controls`);
+    for (const box of [picture, ...controls]) assert.ok(inView(box, size), `${where}: ${box.name} is out of sight`);
+    for (const box of controls) assert.ok(!overlap(box, picture), `${where}: ${box.name} covers the picture`);
+    await page.closeAll();
+  }
+});
+
+test("on a phone every control is in sight, beside or below the keys and the picture, in both languages", async () => {
+  for (const size of phones) {
+    for (const language of ["en-US", "ru-RU"]) {
+      const where = `${sizeName(size)} ${language}`;
+      const page = await open(shortRunLink("touch=1"), asPhone(size), language);
+      await page.waitForFunction(() => torma.running());
+      const keys = await boxes(page, "#touch button");
+      const [picture] = await boxes(page, "#canvas");
+      const controls = await boxes(page, "#bar button:not([hidden]), #bar select, #bar input, #replay button");
+      assert.ok(controls.length >= 15, `${where}: ${controls.length} controls shown`);
+      for (const box of controls) {
+        assert.ok(inView(box, size), `${where}: ${box.name} is out of sight`);
+        for (const other of [picture, ...keys]) {
+          assert.ok(!overlap(box, other), `${where}: ${box.name} is under ${other.name}`);
+        }
+      }
+      // Every key's word inside its key.
+      const spilled = await page.$$eval("#touch button", (buttons) => buttons
+        .filter((button) => button.scrollWidth > button.clientWidth || button.scrollHeight > button.clientHeight)
+        .map((button) => `${button.textContent}: ${button.scrollWidth} in ${button.clientWidth}`));
+      assert.deepEqual(spilled, [], where);
+      await page.closeAll();
+    }
+  }
+});
+
+test("the picture is enlarged as the window's sharp filter does, and the choice is kept", async () => {
+  // Whole factors with nearest pixels, each axis on its own, then the browser's smoothing;
+  // the bar takes 37 px below the picture.
+  const sizes = [
+    [{ width: 1280, height: 800 }, [960, 600]],
+    [{ width: 1920, height: 1080 }, [1280, 1000]],
+    [{ width: 640, height: 480 }, [320, 400]],
+  ];
+  for (const [size, shown] of sizes) {
+    const where = sizeName(size);
+    const page = await open("", size);
+    await page.waitForFunction(() => torma.pictureSizes.includes("320x200"));
+    await page.waitForFunction((w) => document.querySelector("#canvas").width === w, { timeout: 5000 }, shown[0])
+      .catch(() => {});
+    const canvas = await page.$eval("#canvas", (c) => ({ size: [c.width, c.height],
+      rendering: getComputedStyle(c).imageRendering }));
+    assert.deepEqual(canvas.size, shown, where);
+    assert.equal(canvas.rendering, "auto", where);
+    // Every column and row of the title as many canvas pixels as the next.
+    const uneven = await page.evaluate(() => {
+      const shown = document.querySelector("#canvas");
+      const across = shown.width / 320;
+      const down = shown.height / 200;
+      const big = shown.getContext("2d").getImageData(0, 0, shown.width, shown.height).data;
+      let differing = 0;
+      for (let y = 0; y < shown.height; ++y) {
+        for (let x = 0; x < shown.width; ++x) {
+          const at = (y * shown.width + x) * 4;
+          // The top left of its block of across by down pixels.
+          const from = (Math.floor(y / down) * down * shown.width + Math.floor(x / across) * across) * 4;
+          for (let channel = 0; channel < 3; ++channel) {
+            if (big[at + channel] !== big[from + channel]) ++differing;
+          }
+        }
+      }
+      return differing;
+    });
+    assert.equal(uneven, 0, `${where}: ${uneven} canvas pixels differ from their picture pixel`);
+    await page.closeAll();
+  }
+  // The window's other filters, chosen on the page and kept.
+  const page = await open("", { width: 1280, height: 800 });
+  for (const [filter, rendering] of [["nearest", "pixelated"], ["linear", "auto"], ["sharp", "auto"]]) {
+    await page.select("#filter", filter);
+    await page.reload();
+    await page.waitForFunction(() => window.torma && torma.pictureSizes.includes("320x200"));
+    const canvas = await page.$eval("#canvas", (c) => ({ width: c.width, rendering: getComputedStyle(c).imageRendering,
+      chosen: document.querySelector("#filter").value }));
+    assert.deepEqual(canvas, { width: filter === "sharp" ? 960 : 320, rendering, chosen: filter }, filter);
+  }
+  await page.closeAll();
+});
+
+test("volume and mute set the speaker's level and are kept for the next visit", async () => {
+  const page = await open("");
+  await page.waitForFunction(() => torma.running());
+  const level = () => page.evaluate(() => torma.gain());
+  const standard = await level();
+  assert.ok(standard > 0, "no sound at first");
+  await page.$eval("#volume", (input) => {
+    input.value = "20";
+    input.dispatchEvent(new Event("input"));
+  });
+  assert.ok(Math.abs(await level() - standard * 0.4) < 1e-9, "a fifth of the way is 40 % of the standard level");
+  await page.click("#mute");
+  assert.equal(await level(), 0);
+  assert.equal(await page.$eval("#mute", (b) => b.getAttribute("aria-pressed")), "true");
+  await page.reload();
+  await page.waitForFunction(() => window.torma && torma.running());
+  assert.equal(await page.$eval("#volume", (input) => input.value), "20");
+  assert.equal(await page.$eval("#mute", (b) => b.getAttribute("aria-pressed")), "true");
+  assert.equal(await level(), 0);
+  await page.click("#mute");
+  assert.ok(Math.abs(await level() - standard * 0.4) < 1e-9);
+  // A beep takes the level set.
+  await page.keyboard.down("Space");
+  await waitForPass(page, 2);
+  assert.ok((await page.evaluate(() => torma.tones)).every((tone) => Math.abs(tone.gain - standard * 0.4) < 1e-9));
+  await page.closeAll();
+});
+
+test("the help says the keys, the goal, the 180 s and whose the Russian is, in the reader's language, on a first visit and from the bar", async () => {
+  for (const [language, says] of [["en-US", [/180 seconds/, /arrows steer/, /nets/, /original 1990s game/]],
+                                  ["ru-RU", [/180 секунд/, /стрелки/, /сетей/, /оригинальной игры/]]]) {
+    const page = await open("", undefined, language);
+    await page.waitForFunction(() => torma.running());
+    const help = () => page.$eval("#help", (e) => ({ hidden: e.hidden, text: e.textContent }));
+    const first = await help();
+    assert.equal(first.hidden, false, `${language}: no help on the first visit`);
+    for (const pattern of says) assert.match(first.text, pattern, language);
+    // The game's first key puts it away, and the game plays.
+    await page.keyboard.down("Space");
+    await waitForPass(page, 2);
+    await page.keyboard.up("Space");
+    assert.equal((await help()).hidden, true, `${language}: the help stays over the game`);
+    await page.click("#help-open");
+    assert.equal((await help()).hidden, false, `${language}: the bar's Help shows nothing`);
+    assert.equal(await page.$eval("#help-open", (b) => b.getAttribute("aria-expanded")), "true");
+    await page.click("#help-close");
+    assert.equal((await help()).hidden, true);
+    // Seen once: not again by itself.
+    await page.reload();
+    await page.waitForFunction(() => window.torma && torma.running());
+    assert.equal((await help()).hidden, true, `${language}: the help comes back by itself`);
+    await page.closeAll();
+  }
+});
+
+test("a Pause pressed on a finished replay is not kept for its next start", async () => {
+  const page = await open(shortRunLink("speed=4"));
+  assert.equal(await page.finished(), 0);
+  await page.click("#hold");
+  await page.click("#restart");  // from pass 0 again
+  await page.waitForFunction(() => torma.passes() >= 10, { timeout: 30000 });
+  assert.equal(await page.evaluate(() => torma.replay().held), false);
+  assert.equal(await page.$eval("#hold", (b) => b.textContent), "Pause");
+  assert.equal(await page.finished(), 0);
+  await page.closeAll();
+});
+
+test("a shared link that cannot be read offers no recording, and Play again gives a game of one's own", async () => {
+  const page = await open("speed=2#run=1.AAAA");
+  assert.equal(await page.finished(), 2);
+  assert.deepEqual(await page.$$eval("#recording, #share", (bs) => bs.map((b) => b.disabled)), [true, true]);
+  await Promise.all([page.waitForNavigation(), page.click("#again")]);
+  await page.waitForFunction(() => window.torma && torma.running());
+  assert.equal(await page.evaluate(() => location.hash), "");
+  assert.equal(await page.evaluate(() => location.search), "?speed=2");
+  assert.equal(await page.$eval("#panel", (e) => e.hidden), true, "the new game failed too");
+  assert.equal(await page.$eval("#recording", (b) => b.disabled), false);
+  await page.closeAll();
+});
+
+test("the page passes an accessibility audit, with named controls, named arrows, the game's text in Russian and zoom allowed", async () => {
+  const axe = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
+  const cases = [
+    ["", { width: 1280, height: 800 }, null],
+    ["touch=1", asPhone({ width: 844, height: 390 }), "ru-RU"],
+    [shortRunLink(), { width: 1366, height: 768 }, null],
+  ];
+  for (const [query, viewport, language] of cases) {
+    const page = await open(query, viewport, language);
+    await page.waitForFunction(() => torma.running());
+    await page.evaluate(axe);
+    const violations = await page.evaluate(async () => (await axe.run(document))
+      .violations.filter((v) => v.impact === "serious" || v.impact === "critical")
+      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
+    assert.deepEqual(violations, [], `${query || "the page"}: ${violations.join("; ")}`);
+    await page.closeAll();
+  }
+  const page = await open("", undefined, "en-US");
+  const facts = await page.evaluate(() => ({
+    viewport: document.querySelector("meta[name=viewport]").content,
+    arrows: [...document.querySelectorAll("#touch .pad button")].map((b) => b.getAttribute("aria-label")),
+    consoleLanguage: document.querySelector("#console").lang,
+    replayRole: document.querySelector("#replay").getAttribute("role"),
+    touchRole: document.querySelector("#touch").getAttribute("role"),
+  }));
+  assert.doesNotMatch(facts.viewport, /user-scalable=no|maximum-scale/);
+  assert.deepEqual(facts.arrows, ["Up", "Left", "Right", "Down"]);
+  assert.equal(facts.consoleLanguage, "ru");
+  assert.deepEqual([facts.replayRole, facts.touchRole], ["toolbar", "group"]);
+  await page.closeAll();
 });
 
 // The drawing procedures whose loops write pixels, as tests/pixel_loops.cmake

@@ -6,6 +6,7 @@
 
 #include "art/error.h"
 #include "art/files.h"
+#include "host/output/quoted_name.h"
 #include "host/words/words.h"
 
 namespace art {
@@ -32,9 +33,9 @@ picture picture_from_png(const indexed_png& png, const picture_kind& kind,
                          const game_palette& palette, const std::string& source) {
   const picture& picture = png.picture;
   if (picture.width != kind.width || picture.height != kind.height) {
-    throw art_error(format(tr("%s: is %dx%d, but %s must be %dx%d"), source.c_str(), picture.width,
-                           picture.height, std::string(kind.data_name).c_str(), kind.width,
-                           kind.height));
+    throw art_error(format(tr("%s: is %dx%d, but %s must be %dx%d"),
+                           host::quoted_name(source).c_str(), picture.width, picture.height,
+                           std::string(kind.data_name).c_str(), kind.width, kind.height));
   }
   // Each index is checked once, at the first pixel that uses it.
   std::array<bool, palette_entries> checked{};
@@ -54,8 +55,8 @@ picture picture_from_png(const indexed_png& png, const picture_kind& kind,
                                     "%s: pixel (%d, %d) has index %u, but the file's palette has "
                                     "only %zu entries",
                                     png.plte.size()),
-                               source.c_str(), x, y, static_cast<unsigned>(index),
-                               png.plte.size()));
+                               host::quoted_name(source).c_str(), x, y,
+                               static_cast<unsigned>(index), png.plte.size()));
       }
       const rgb& file_colour = png.plte[index];
       const rgb as_levels{channel_to_level(file_colour.r), channel_to_level(file_colour.g),
@@ -66,8 +67,9 @@ picture picture_from_png(const indexed_png& png, const picture_kind& kind,
                "its index %u (levels %s); the PNG's palette must be palette.txt's, in the same "
                "order (after changing palette.txt, run torma-art repalette; if an editor "
                "reordered the palette, re-save the PNG with the game palette)"),
-            source.c_str(), x, y, hex_colour(file_colour).c_str(), levels(as_levels).c_str(),
-            static_cast<unsigned>(index), levels(palette[index]).c_str()));
+            host::quoted_name(source).c_str(), x, y, hex_colour(file_colour).c_str(),
+            levels(as_levels).c_str(), static_cast<unsigned>(index),
+            levels(palette[index]).c_str()));
       }
     }
   }
@@ -124,8 +126,8 @@ void write_data(const std::vector<data_file>& files, const std::string& out_dir)
   std::error_code error;
   std::filesystem::create_directories(out_dir, error);
   if (error) {
-    throw art_error(
-        format(tr("%s: cannot make the folder: %s"), out_dir.c_str(), error.message().c_str()));
+    throw art_error(format(tr("%s: cannot make the folder: %s"), host::quoted_name(out_dir).c_str(),
+                           error.message().c_str()));
   }
   // All ten, or none: a failure leaves the folder's data files as they were.
   std::vector<file_bytes> outputs;

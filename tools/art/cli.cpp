@@ -13,6 +13,7 @@
 #include "art/files.h"
 #include "art/icon.h"
 #include "host/output/distinct_files.h"
+#include "host/output/quoted_name.h"
 #include "host/words/help_words.h"
 #include "host/words/words.h"
 
@@ -24,11 +25,6 @@ using host::tr_n;
 
 namespace {
 
-// The text in quotation marks, as messages show a value given.
-std::string quoted(const std::string& text) {
-  return "\"" + text + "\"";
-}
-
 // A check of a whole number from `least` to `most`, refused in our words.
 CLI::Validator whole_number_from(int least, int most) {
   return CLI::Validator(
@@ -38,7 +34,7 @@ CLI::Validator whole_number_from(int least, int most) {
         const auto [stop, error] = std::from_chars(text.data(), end, value);
         if (text.empty() || error != std::errc() || stop != end || value < least || value > most) {
           return format(tr("expected a whole number from %d to %d, not %s"), least, most,
-                        quoted(text).c_str());
+                        host::quoted(text).c_str());
         }
         return std::string();
       },
@@ -61,7 +57,8 @@ void to_png(const std::string& file, const std::string& palette_path, const std:
         is_text_palette ? parse_palette_text(std::string(bytes.begin(), bytes.end()), file)
                         : palette_from_bytes(bytes, file);
     write_file_bytes(out_path, palette_swatch_png(palette));
-    out << format(tr("wrote the palette's swatches to %s"), out_path.c_str()) << "\n";
+    out << format(tr("wrote the palette's swatches to %s"), host::quoted_name(out_path).c_str())
+        << "\n";
     return;
   }
   if (kind == nullptr) {
@@ -73,7 +70,7 @@ void to_png(const std::string& file, const std::string& palette_path, const std:
                                 "%s: neither the name nor the length (%zu bytes) is that of a game "
                                 "data file",
                                 bytes.size()),
-                           file.c_str(), bytes.size()));
+                           host::quoted_name(file).c_str(), bytes.size()));
   }
   if (palette_path.empty()) {
     throw usage_error(tr("to-png needs --palette for a picture file"));
@@ -81,7 +78,8 @@ void to_png(const std::string& file, const std::string& palette_path, const std:
   const game_palette palette = load_palette_file(palette_path);
   const picture picture = picture_from_data(bytes, *kind, file);
   write_file_bytes(out_path, picture_to_png(picture, *kind, palette));
-  out << format(tr("wrote a %dx%d picture to %s"), kind->width, kind->height, out_path.c_str())
+  out << format(tr("wrote a %dx%d picture to %s"), kind->width, kind->height,
+                host::quoted_name(out_path).c_str())
       << "\n";
 }
 
@@ -94,8 +92,8 @@ void from_png(const std::string& file, const std::string& palette_path, const st
       kind = kind_for_file_name(kind_name + ".pic");
     }
     if (kind == nullptr) {
-      throw usage_error(
-          format(tr("--kind %s is not one of the game's pictures"), kind_name.c_str()));
+      throw usage_error(format(tr("--kind %s is not one of the game's pictures"),
+                               host::quoted(kind_name).c_str()));
     }
   } else {
     kind = kind_for_file_name(out_path);
@@ -105,14 +103,15 @@ void from_png(const std::string& file, const std::string& palette_path, const st
     if (kind == nullptr) {
       throw usage_error(format(tr("cannot tell which picture %s is: name it like torm.pic or give "
                                   "--kind"),
-                               out_path.c_str()));
+                               host::quoted_name(out_path).c_str()));
     }
   }
   const game_palette palette = load_palette_file(palette_path);
   const indexed_png png = decode_indexed_png(read_file_bytes(file), file);
   const picture picture = picture_from_png(png, *kind, palette, file);
   write_file_bytes(out_path, picture_to_data(picture, *kind));
-  out << format(tr("wrote %s data to %s"), std::string(kind->data_name).c_str(), out_path.c_str())
+  out << format(tr("wrote %s data to %s"), std::string(kind->data_name).c_str(),
+                host::quoted_name(out_path).c_str())
       << "\n";
 }
 
@@ -191,7 +190,7 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
           [](const std::string& text) {
             return text == "png" || text == "header"
                        ? std::string()
-                       : format(tr("expected png or header, not %s"), quoted(text).c_str());
+                       : format(tr("expected png or header, not %s"), host::quoted(text).c_str());
           },
           ""))
       ->type_name("png|header");
@@ -241,7 +240,7 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
       const std::vector<data_file> files = build_data(assets_dir);
       write_data(files, out_dir);
       out << format(tr_n("wrote %zu data file to %s", "wrote %zu data files to %s", files.size()),
-                    files.size(), out_dir.c_str())
+                    files.size(), host::quoted_name(out_dir).c_str())
           << "\n";
     } else if (to->parsed()) {
       to_png(file, palette_path, out_path, out);
@@ -267,7 +266,9 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
       } else {
         write_file_bytes(out_path, encode_rgba_png(image.width, image.height, image.rgba));
       }
-      out << format(tr("wrote a %dx%d icon to %s"), icon_size, icon_size, out_path.c_str()) << "\n";
+      out << format(tr("wrote a %dx%d icon to %s"), icon_size, icon_size,
+                    host::quoted_name(out_path).c_str())
+          << "\n";
     }
   } catch (const usage_error& e) {
     err << "torma-art: " << e.what() << "\n";

@@ -4,6 +4,7 @@
 
 #include "art/data_file_list.h"
 #include "art/error.h"
+#include "host/output/quoted_name.h"
 #include "host/words/words.h"
 
 namespace art {
@@ -90,8 +91,8 @@ picture picture_from_data(const std::vector<uint8_t>& bytes, const picture_kind&
     throw art_error(
         format(tr_n("%s: %s is %zu bytes (%dx%d), this file is %zu byte",
                     "%s: %s is %zu bytes (%dx%d), this file is %zu bytes", bytes.size()),
-               source.c_str(), std::string(kind.data_name).c_str(), std::size_t{kind.bytes()},
-               kind.width, kind.height, bytes.size()));
+               host::quoted_name(source).c_str(), std::string(kind.data_name).c_str(),
+               std::size_t{kind.bytes()}, kind.width, kind.height, bytes.size()));
   }
   picture picture(kind.width, kind.height);
   if (!kind.column_major) {

@@ -10,6 +10,7 @@
 #include "art/error.h"
 #include "host/output/output_file.h"
 #include "host/output/output_group.h"
+#include "host/output/quoted_name.h"
 #include "host/words/words.h"
 
 namespace art {
@@ -28,8 +29,8 @@ struct open_file {
 };
 
 [[noreturn]] void too_large(const std::string& path) {
-  throw art_error(format(tr("%s: is larger than the %zu bytes an input may have"), path.c_str(),
-                         largest_input));
+  throw art_error(format(tr("%s: is larger than the %zu bytes an input may have"),
+                         host::quoted_name(path).c_str(), largest_input));
 }
 
 }  // namespace
@@ -38,14 +39,16 @@ std::vector<uint8_t> read_file_bytes(const std::string& path) {
   // Not held by a FIFO without a writer: what is not a file is refused.
   const open_file in{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
   if (in.descriptor < 0) {
-    throw art_error(format(tr("%s: cannot open: %s"), path.c_str(), std::strerror(errno)));
+    throw art_error(
+        format(tr("%s: cannot open: %s"), host::quoted_name(path).c_str(), std::strerror(errno)));
   }
   struct ::stat status {};
   if (::fstat(in.descriptor, &status) != 0) {
-    throw art_error(format(tr("%s: cannot open: %s"), path.c_str(), std::strerror(errno)));
+    throw art_error(
+        format(tr("%s: cannot open: %s"), host::quoted_name(path).c_str(), std::strerror(errno)));
   }
   if (!S_ISREG(status.st_mode)) {
-    throw art_error(format(tr("%s: is not a regular file"), path.c_str()));
+    throw art_error(format(tr("%s: is not a regular file"), host::quoted_name(path).c_str()));
   }
   if (static_cast<uint64_t>(status.st_size) > largest_input) too_large(path);
   std::vector<uint8_t> bytes(static_cast<std::size_t>(status.st_size));
@@ -57,7 +60,7 @@ std::vector<uint8_t> read_file_bytes(const std::string& path) {
     const std::size_t room = got < bytes.size() ? bytes.size() - got : 1;
     const ssize_t n = ::read(in.descriptor, into, room);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw art_error(format(tr("%s: read failed"), path.c_str()));
+    if (n < 0) throw art_error(format(tr("%s: read failed"), host::quoted_name(path).c_str()));
     if (n == 0) break;
     if (got >= bytes.size()) {
       if (bytes.size() >= largest_input) too_large(path);

@@ -5,6 +5,7 @@
 
 #include "art/error.h"
 #include "art/files.h"
+#include "host/output/quoted_name.h"
 #include "host/words/words.h"
 
 namespace art {
@@ -64,7 +65,7 @@ game_palette parse_palette_text(std::string_view text, const std::string& source
     if (words.empty()) {
       continue;
     }
-    const std::string where = source + ":" + std::to_string(line_number) + ": ";
+    const std::string where = host::cut_text(source) + ":" + std::to_string(line_number) + ": ";
     if (words.size() != 4) {
       throw art_error(
           where + format(tr_n("expected \"index red green blue\", found %zu word",
@@ -102,7 +103,8 @@ game_palette parse_palette_text(std::string_view text, const std::string& source
   }
   for (int index = 0; index < palette_entries; ++index) {
     if (defined_on[index] == 0) {
-      throw art_error(format(tr("%s: entry %d is missing"), source.c_str(), index));
+      throw art_error(
+          format(tr("%s: entry %d is missing"), host::quoted_name(source).c_str(), index));
     }
   }
   return palette;
@@ -134,13 +136,14 @@ game_palette palette_from_bytes(const std::vector<uint8_t>& bytes, const std::st
   if (bytes.size() != palette_entries * 3) {
     throw art_error(format(tr_n("%s: a palette is 768 bytes, this is %zu byte",
                                 "%s: a palette is 768 bytes, this is %zu bytes", bytes.size()),
-                           source.c_str(), bytes.size()));
+                           host::quoted_name(source).c_str(), bytes.size()));
   }
   game_palette palette{};
   for (int index = 0; index < palette_entries; ++index) {
     const uint8_t* p = &bytes[static_cast<size_t>(index) * 3];
     if (p[0] > max_level || p[1] > max_level || p[2] > max_level) {
-      throw art_error(format(tr("%s: entry %d has a level above 63"), source.c_str(), index));
+      throw art_error(format(tr("%s: entry %d has a level above 63"),
+                             host::quoted_name(source).c_str(), index));
     }
     palette[index] = rgb{p[0], p[1], p[2]};
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "art/error.h"
+#include "host/output/quoted_name.h"
 #include "host/words/words.h"
 
 namespace art {
@@ -172,10 +173,11 @@ const char* colour_type_name(int colour_type) {
 
 indexed_png decode_indexed_png(const std::vector<uint8_t>& bytes, const std::string& source) {
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
-    throw art_error(format(tr("%s: not a PNG file"), source.c_str()));
+    throw art_error(format(tr("%s: not a PNG file"), host::quoted_name(source).c_str()));
   }
   if (!chunks_fit(bytes)) {
-    throw art_error(format(tr("%s: bad PNG: %s"), source.c_str(), tr("file ends too soon")));
+    throw art_error(
+        format(tr("%s: bad PNG: %s"), host::quoted_name(source).c_str(), tr("file ends too soon")));
   }
   png_session session;
   session.input = &bytes;
@@ -183,7 +185,7 @@ indexed_png decode_indexed_png(const std::vector<uint8_t>& bytes, const std::str
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_read_struct(&png, nullptr, nullptr);
-    throw art_error(format(tr("%s: out of memory"), source.c_str()));
+    throw art_error(format(tr("%s: out of memory"), host::quoted_name(source).c_str()));
   }
   png_set_read_fn(png, &session, on_read);
   // What a chunk may make libpng hold, and the largest picture: no file can
@@ -196,12 +198,14 @@ indexed_png decode_indexed_png(const std::vector<uint8_t>& bytes, const std::str
   const bool ok = read_png(png, info, &result, &colour_type, &rows);
   png_destroy_read_struct(&png, &info, nullptr);
   if (!ok) {
-    throw art_error(format(tr("%s: bad PNG: %s"), source.c_str(), session.error.c_str()));
+    throw art_error(
+        format(tr("%s: bad PNG: %s"), host::quoted_name(source).c_str(), session.error.c_str()));
   }
   if (colour_type != PNG_COLOR_TYPE_PALETTE) {
     throw art_error(format(tr("%s: colour type is %d (%s), not 3 (indexed); save it as an "
                               "indexed-colour PNG with the game palette"),
-                           source.c_str(), colour_type, colour_type_name(colour_type)));
+                           host::quoted_name(source).c_str(), colour_type,
+                           colour_type_name(colour_type)));
   }
   return result;
 }

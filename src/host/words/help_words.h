@@ -9,6 +9,7 @@
 #include <regex>
 #include <string>
 
+#include "host/output/quoted_name.h"
 #include "host/words/words.h"
 
 namespace host {
@@ -52,7 +53,16 @@ inline std::string own_failure_message(const CLI::App* app, const CLI::Error& er
     for (const CLI::App* command : app->get_subcommands({})) {
       commands += (commands.empty() ? "" : ", ") + command->get_name();
     }
-    message = format(tr("a command is required, one of: %s"), commands.c_str());
+    // What was given in the command's place, if anything: named.
+    const std::vector<std::string> given = app->remaining();
+    if (given.empty()) {
+      message = format(tr("a command is required, one of: %s"), commands.c_str());
+    } else if (given.front().size() > 1 && given.front()[0] == '-') {
+      message = format(tr("%s: no such option"), host::cut_text(given.front()).c_str());
+    } else {
+      message = format(tr("%s is not a command; one of: %s"), host::quoted(given.front()).c_str(),
+                       commands.c_str());
+    }
   } else if (std::regex_match(said, part, std::regex("(-[^ ]+) is required"))) {
     message = format(tr("%s is required"), part[1].str().c_str());
   } else if (std::regex_match(

@@ -13,6 +13,12 @@
 (function () {
   const settings = new URLSearchParams(location.search);
   const $ = (id) => document.getElementById(id);
+  // The picture as the PC makes it, one canvas pixel a pixel (captures and
+  // screenshots are of it), and the one shown, enlarged from it.
+  const picture = document.createElement("canvas");
+  picture.width = 320;
+  picture.height = 200;
+  const pictureContext = picture.getContext("2d");
   const canvas = $("canvas");
   const context = canvas.getContext("2d");
   const consoleText = $("console");
@@ -24,6 +30,21 @@
   // from torma-words.js (made by the build from po/*.po, as torma's own
   // messages are). The browser's preferred languages choose, unless the
   // reader picked one with the switch on the page.
+  // Choices the reader made on the page, kept for the next visit where the
+  // browser lets the page keep anything.
+  function remember(key, value) {
+    try {
+      localStorage.setItem(key, value);
+    } catch (error) {}
+  }
+  function remembered(key, allowed, fallback) {
+    let value = null;
+    try {
+      value = localStorage.getItem(key);
+    } catch (error) {}
+    return allowed.includes(value) ? value : fallback;
+  }
+
   const translations = window.tormaTranslations || {};
   const languageNames = { en: "English", ru: "Русский" };
   function preferredLanguage() {
@@ -120,6 +141,35 @@
     back: tr_noop("Back 1 s"),
     restart: tr_noop("Restart"),
     rate: tr_noop("%s×"),
+    // TRANSLATORS: the on-screen arrows' names, for screen readers.
+    up: tr_noop("Up"),
+    left: tr_noop("Left"),
+    right: tr_noop("Right"),
+    down: tr_noop("Down"),
+    filter: tr_noop("Picture"),
+    filterTitle: tr_noop("How the game's pixels are enlarged: sharp (whole pixels, then smoothed " +
+      "the rest of the way, as the window does), nearest (pixels of uneven widths) or smooth"),
+    // TRANSLATORS: the choices of how the picture is enlarged, as the window's --filter names them.
+    sharp: tr_noop("sharp"),
+    nearest: tr_noop("nearest"),
+    linear: tr_noop("smooth"),
+    mute: tr_noop("Mute"),
+    volume: tr_noop("Volume"),
+    help: tr_noop("Help"),
+    close: tr_noop("Close"),
+    helpTitle: tr_noop("How to play"),
+    helpGoal: tr_noop("You steer a predator through a pond seen from above: eat the five " +
+      "bloodworms and the twenty raks (crayfish), which flee when you come near, and keep out of " +
+      "the nets, which stop you."),
+    helpTime: tr_noop("The game lasts 180 seconds of its own clock, counted from the title " +
+      "picture; then, or at Esc, it reports what you ate."),
+    helpKeys: tr_noop("Any key starts; the arrows steer (up is faster, down slower or backwards); " +
+      "Esc ends the game; Pause or F9 pauses it; Alt+Enter is full screen. On a touch screen, use " +
+      "the on-screen keys."),
+    helpRussian: tr_noop("The title and the report are in Russian: they are the original 1990s " +
+      "game's own text, kept as it was."),
+    updateReady: tr_noop("A new version of the page is ready."),
+    reload: tr_noop("Reload"),
   };
   // The kept runs' words (torma-runs.js), in the same table.
   const runs = window.tormaRuns;
@@ -293,6 +343,42 @@
   if (settings.get("touch") === "1" || matchMedia("(pointer: coarse)").matches) {
     document.body.classList.add("touch");
   }
+  // The picture leaves room for the controls shown below it, as tall as
+  // they are now: the bar, a replay's controls, a shared address, the
+  // notice of a new version.
+  const controlsBelow = ["bar", "replay", "shared", "update"].map($);
+  function fitPicture() {
+    let height = 0;
+    for (const element of controlsBelow) {
+      const style = getComputedStyle(element);
+      if (style.display === "none") continue;
+      height += element.getBoundingClientRect().height + parseFloat(style.marginTop) +
+        parseFloat(style.marginBottom);
+    }
+    document.body.style.setProperty("--bar", Math.ceil(height) + "px");
+  }
+  const controlsWatch = new ResizeObserver(fitPicture);
+  for (const element of controlsBelow) controlsWatch.observe(element);
+  fitPicture();
+
+  // The help over the picture, from the bar, and by itself on the first
+  // visit until the game starts.
+  const help = $("help");
+  const helpButton = $("help-open");
+  function showHelp(shown) {
+    help.hidden = !shown;
+    helpButton.setAttribute("aria-expanded", String(shown));
+    if (shown) remember("torma-help-seen", "1");
+  }
+  helpButton.addEventListener("click", () => showHelp(help.hidden));
+  $("help-close").addEventListener("click", () => showHelp(false));
+  let helpUntilStart = false;
+  function helpOnFirstVisit() {
+    if (remembered("torma-help-seen", ["1"], null) !== null) return;
+    helpUntilStart = true;
+    showHelp(true);
+  }
+
   for (const button of touch.querySelectorAll("button[data-code]")) {
     const code = button.dataset.code;
     button.addEventListener("pointerdown", (event) => {
@@ -344,8 +430,38 @@
   // The speaker: a square wave, switched at the machine's virtual times,
   // which are mapped onto the audio clock a little ahead of it. Browsers
   // let a page make sound only after a key or a touch, so it starts then.
-  const volume = 0.08;
+  // The reader's volume, 0 to 100 (50 is the level the page always had),
+  // and whether the sound is off; both kept for the next visit.
+  const loudest = 0.16;
+  const volumeChoice = $("volume");
+  const muteButton = $("mute");
+  let volumeLevel = Number(remembered("torma-volume",
+    Array.from({ length: 21 }, (_, i) => String(i * 5)), "50"));
+  let muted = remembered("torma-muted", ["0", "1"], "0") === "1";
+  let speakerOn = false;  // the speaker sounds now, whatever the volume
+  function gainLevel() {
+    return muted ? 0 : loudest * volumeLevel / 100;
+  }
+  function showVolume() {
+    volumeChoice.value = String(volumeLevel);
+    muteButton.setAttribute("aria-pressed", String(muted));
+    muteButton.classList.toggle("on", muted);
+    if (audio.context && speakerOn) {
+      audio.gain.gain.setValueAtTime(gainLevel(), audio.context.currentTime);
+    }
+  }
+  volumeChoice.addEventListener("input", () => {
+    volumeLevel = Number(volumeChoice.value);
+    remember("torma-volume", String(volumeLevel));
+    showVolume();
+  });
+  muteButton.addEventListener("click", () => {
+    muted = !muted;
+    remember("torma-muted", muted ? "1" : "0");
+    showVolume();
+  });
   const audio = { context: null, oscillator: null, gain: null, base: 0, virtualBase: 0 };
+  showVolume();
   const tones = [];
   function startAudio() {
     if (audio.context) return;
@@ -361,7 +477,7 @@
     audio.base = -1;
   }
   function speaker(hertz, virtualSeconds) {
-    const tone = { hertz, virtualSeconds, at: null };
+    const tone = { hertz, virtualSeconds, at: null, gain: gainLevel() };
     tones.push(tone);
     if (!audio.context || audio.context.state !== "running") return;
     const now = audio.context.currentTime;
@@ -373,7 +489,8 @@
       at = audio.base;
     }
     if (hertz > 0) audio.oscillator.frequency.setValueAtTime(hertz, at);
-    audio.gain.gain.setValueAtTime(hertz > 0 ? volume : 0, at);
+    speakerOn = hertz > 0;
+    audio.gain.gain.setValueAtTime(speakerOn ? gainLevel() : 0, at);
     tone.at = at;
   }
 
@@ -383,6 +500,10 @@
     passes = pass;
     virtualSeconds = seconds;
     if (pass === 1 && liveKeys) say(status, words.steering);
+    if (pass === 1 && helpUntilStart) {
+      helpUntilStart = false;
+      showHelp(false);
+    }
   }
 
   // The picture the monitor shows, in graphics and in text mode.
@@ -390,17 +511,73 @@
   const pictureSizes = [];
   function show(width, height, pointer) {
     if (width === 0) return;
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
+    if (picture.width !== width || picture.height !== height) {
+      picture.width = width;
+      picture.height = height;
     }
     // A view of the module's memory: putImageData takes its own copy.
     const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, pointer, width * height * 4);
-    context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    pictureContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+    drawBeforePaint();
     ++picturesShown;
     const size = width + "x" + height;
     if (pictureSizes[pictureSizes.length - 1] !== size) pictureSizes.push(size);
   }
+  // How the picture is enlarged, as the window's --filter: sharp blows it
+  // up by whole factors with nearest pixels, so that every column and row
+  // is as wide as the next, and the browser smooths the rest of the way;
+  // nearest and smooth leave it all to the browser.
+  const filters = ["sharp", "nearest", "linear"];
+  let filter = remembered("torma-filter", filters, "sharp");
+  let shownSize = { width: 0, height: 0 };  // the canvas's box in the screen's pixels
+  function drawPicture() {
+    let across = 1;
+    let down = 1;
+    if (filter === "sharp") {
+      across = Math.max(1, Math.floor(shownSize.width / picture.width));
+      down = Math.max(1, Math.floor(shownSize.height / picture.height));
+    }
+    const width = picture.width * across;
+    const height = picture.height * down;
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    context.imageSmoothingEnabled = false;
+    context.drawImage(picture, 0, 0, width, height);
+  }
+  // The enlarged picture is drawn once before each of the browser's paints,
+  // from the last picture shown: unpaced, the game shows many a frame.
+  let drawPending = false;
+  function drawBeforePaint() {
+    if (drawPending) return;
+    drawPending = true;
+    requestAnimationFrame(() => {
+      drawPending = false;
+      drawPicture();
+    });
+  }
+  function showFilter() {
+    canvas.classList.toggle("nearest", filter === "nearest");
+    filterChoice.value = filter;
+    drawPicture();
+  }
+  const filterChoice = $("filter");
+  filterChoice.addEventListener("change", () => {
+    filter = filterChoice.value;
+    remember("torma-filter", filter);
+    showFilter();
+  });
+  new ResizeObserver((entries) => {
+    const entry = entries[entries.length - 1];
+    const device = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+    shownSize = device ? { width: device.inlineSize, height: device.blockSize }
+      : { width: Math.round(entry.contentRect.width * devicePixelRatio),
+          height: Math.round(entry.contentRect.height * devicePixelRatio) };
+    drawPicture();
+  }).observe(canvas);
+  showFilter();
+
   function graphicsMode(on) {
     document.body.classList.toggle("graphics", on);
   }
@@ -433,14 +610,14 @@
     const first = buttons.querySelector("button");
     if (first) first.focus();
   }
-  const playAgain = ["again", () => location.reload()];
+  const playAgain = ["again", () => playAgainNow()];
   const withoutSettings = ["withoutSettings", () => (location.href = location.pathname)];
 
   // Captures: the canvas shows the picture and writes the PNG.
   const captures = {};
   function writePng(path, width, height, pointer) {
     show(width, height, pointer);
-    const url = canvas.toDataURL("image/png");
+    const url = picture.toDataURL("image/png");
     captures[path] = url;
     const bytes = Uint8Array.from(atob(url.slice(url.indexOf(",") + 1)), (c) => c.charCodeAt(0));
     try {
@@ -465,7 +642,7 @@
   function resumeAfter(milliseconds, resume) {
     const began = performance.now();
     if (milliseconds >= 100 && holds.length < 20) {
-      holds.push({ milliseconds, picture: canvas.width + "x" + canvas.height });
+      holds.push({ milliseconds, picture: picture.width + "x" + picture.height });
     }
     const timed = () => {
       turnMilliseconds += performance.now() - began;
@@ -497,7 +674,7 @@
   let screenshots = 0;
   $("screenshot").addEventListener("click", () => {
     const number = String(++screenshots).padStart(4, "0");
-    canvas.toBlob((blob) => download(blob, "torma-" + number + ".png"), "image/png");
+    picture.toBlob((blob) => download(blob, "torma-" + number + ".png"), "image/png");
   });
   const recordingFile = "/out/torma-recording.txt";
   // The recording takes its name when the game is over; while it runs, its
@@ -615,11 +792,13 @@
     }
   }
 
+  // Full screen takes the game's area: the picture, and on a touch screen
+  // the keys beside it or below it.
   function toggleFullScreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(() => {});
     } else {
-      screen.requestFullscreen().catch(() => {});
+      $("game").requestFullscreen({ navigationUI: "hide" }).catch(() => {});
     }
   }
   $("fullscreen").addEventListener("click", toggleFullScreen);
@@ -741,10 +920,20 @@
     settings.set("speed", speedChoice.value);
     location.search = settings.toString();
   });
-  $("again").addEventListener("click", () => location.reload());
+  // Playing again reloads the page, but for a shared run it cannot read,
+  // which would only fail again: then a game of one's own.
+  let linkFailed = false;
+  const playAgainNow = () => {
+    if (linkFailed) {
+      location.href = location.pathname + location.search;
+    } else {
+      location.reload();
+    }
+  };
+  $("again").addEventListener("click", playAgainNow);
   // A clicked control gives the keyboard back to the game.
-  for (const control of document.querySelectorAll("#bar button, #bar select, #replay button")) {
-    control.addEventListener(control.tagName === "SELECT" ? "change" : "click", () => control.blur());
+  for (const control of document.querySelectorAll("#bar button, #bar select, #bar input, #replay button")) {
+    control.addEventListener(control.tagName === "BUTTON" ? "click" : "change", () => control.blur());
   }
 
   // Ends the page's run with a message over the picture, kept below too.
@@ -757,6 +946,8 @@
     addMessage(message);
     say(status, words.stopped, exit);
     $("again").hidden = false;
+    $("recording").disabled = recording() === null;
+    showHelp(false);
     showPanel(message, actions);
     finish(exit);
   }
@@ -859,6 +1050,7 @@
       try {
         script = await sharedScript(location.hash);
       } catch (error) {
+        linkFailed = true;
         fail(error.message, 2, [withoutSettings]);
         return;
       }
@@ -899,6 +1091,7 @@
     $("recording").disabled = !!scriptFile;
     $("share").disabled = true;
     if (turbo && liveKeys) addMessage(tr(words.turboTitle));
+    if (liveKeys) helpOnFirstVisit();
     const texts = () => [
       scriptFile, settings.get("trace") === "1" ? traceFile : null,
       scriptFile ? null : recordingFile, given("capture"), captureDirectory,
@@ -985,8 +1178,10 @@
     say($("hold"), isHeld ? words.goOn : words.hold);
     say(status, isHeld ? words.replayHeld : words.replaying);
   }
+  // Only a running game or replay holds: a click after the end is not kept
+  // for the next run.
   function toggleHold() {
-    events.push(replayHold | (runHeld ? 0 : 1));
+    if (running) events.push(replayHold | (runHeld ? 0 : 1));
   }
   // A hidden page pauses a game, as the window does out of focus; shown again, it goes on.
   let hiddenHold = false;
@@ -1003,6 +1198,7 @@
   function restartReplay(skipTo, startHeld) {
     if (!replay) return;
     const fresh = () => {
+      events.length = 0;
       consoleText.textContent = "";
       messages.textContent = "";
       panel.hidden = true;
@@ -1022,7 +1218,7 @@
       playReplay();
     }
   }
-  const step = () => replay && replay.held && events.push(replayStep);
+  const step = () => running && replay && replay.held && events.push(replayStep);
   $("hold").addEventListener("click", () => replay && toggleHold());
   $("step").addEventListener("click", step);
   const changeRate = (by) => () => {
@@ -1069,8 +1265,26 @@
 
   // The offline copy and the installed app: a service worker keeps the
   // page's files (not from file://, where none can run).
-  if ("serviceWorker" in navigator && location.protocol !== "file:") {
-    navigator.serviceWorker.register("service-worker.js").catch(() => {});
+  // Workbox keeps every file of a version together; a new version waits
+  // until the reader takes it, all of it at once, with a reload.
+  let newVersionWaiting = false;
+  if ("serviceWorker" in navigator && location.protocol !== "file:" && window.workbox) {
+    const worker = new window.workbox.Workbox("service-worker.js");
+    worker.addEventListener("waiting", () => {
+      newVersionWaiting = true;
+      $("update").hidden = false;
+    });
+    $("update-reload").addEventListener("click", () => {
+      worker.addEventListener("controlling", () => location.reload());
+      worker.messageSkipWaiting();
+    });
+    worker.register().catch(() => {});
+    // A page left open asks again now and then, and when it is shown again.
+    const lookForNewVersion = () => worker.update().catch(() => {});
+    setInterval(lookForNewVersion, 60 * 60 * 1000);
+    document.addEventListener("visibilitychange", () => {
+      if (!document.hidden) lookForNewVersion();
+    });
   }
 
   // What tests and curious people can ask the page.
@@ -1100,5 +1314,7 @@
     language: () => language,
     audioState: () => (audio.context ? audio.context.state : "none"),
     audioTime: () => (audio.context ? audio.context.currentTime : 0),
+    gain: gainLevel,
+    newVersionWaiting: () => newVersionWaiting,
   };
 })();
