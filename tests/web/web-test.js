@@ -905,6 +905,14 @@ test("the page keeps each game played and lists it, to watch, share, download an
   const rows = await listedRuns(page);
   assert.deepEqual(rows, kept.map((run) => ["Esc", String(run.result.worms), String(run.result.raks),
                                             run.result.seconds]));
+  // Its buttons are named and told apart by their run's time.
+  await page.evaluate(fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8"));
+  const violations = await page.evaluate(async () => (await axe.run("#runs")).violations
+    .filter((v) => v.impact === "serious" || v.impact === "critical").map((v) => v.id));
+  assert.deepEqual(violations, []);
+  assert.deepEqual(await page.$$eval("#runs-list tbody tr:nth-child(1) button", (buttons) =>
+    buttons.map((b) => document.getElementById(b.getAttribute("aria-describedby")) === b.closest("tr").cells[0])),
+                   [true, true, true, true]);
   // Share: the older run's address.
   await page.click("#runs-list tbody tr:nth-child(2) button[data-action=shareRun]");
   await page.waitForFunction(() => torma.sharedAddress() !== null);

@@ -176,10 +176,13 @@ window.tormaRuns = (function () {
       row.appendChild(element);
       return element;
     }
+    // A row's buttons are described by its time, for a reader that hears
+    // only the button.
     function button(parent, word, act) {
       const element = document.createElement("button");
       element.type = "button";
       element.dataset.action = word;
+      element.setAttribute("aria-describedby", parent.parentNode.cells[0].id);
       element.textContent = tr(words[word]);
       element.addEventListener("click", act);
       parent.appendChild(element);
@@ -204,7 +207,7 @@ window.tormaRuns = (function () {
       for (const run of shownRuns) {
         const row = body.insertRow();
         row.dataset.id = run.id;
-        cell(row, new Date(run.when).toLocaleString(page.language()));
+        cell(row, new Date(run.when).toLocaleString(page.language())).id = "run-" + run.id;
         cell(row, endingText(run.result));
         cell(row, String(run.result.worms));
         cell(row, String(run.result.raks));
