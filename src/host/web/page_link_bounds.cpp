@@ -1,6 +1,6 @@
 // What bounds the page's unseen replay of a shared run: the time its script
-// waits at the title, which the replay spends in full (a day of waiting
-// costs some twenty seconds of replay), read by the script reader itself.
+// waits at the title, which the replay spends in full (an hour of waiting
+// costs some three seconds of the page's replay), read by the script reader.
 #include <emscripten.h>
 
 #include <cstdint>
