@@ -3,6 +3,8 @@
 // pointer to --help.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,12 +48,46 @@ TEST(command_line_words, EveryRefusalIsInTormasOwnWords) {
        "--config: cannot read \"" + (work.path() / "none.conf").string() +
            "\": No such file or directory"},
       {{"--no-config", "--config", file}, "--no-config: cannot go with --config"},
+      {{"--config", work.path().string()},
+       "--config: cannot read \"" + work.path().string() + "\": Is a directory"},
+      {{"--no-volume"}, "--no-volume: no such option"},
   };
   for (const auto& c : cases) {
     const auto command = parse(c.arguments);
     EXPECT_FALSE(command.run) << c.message;
     EXPECT_EQ(command.exit_status, host::exit_status::error) << c.message;
     EXPECT_EQ(command.message, c.message + "\nRun with --help for more information.\n");
+  }
+}
+
+// The help says what each option does with an example of its own, and a
+// default as the value or path it is.
+TEST(command_line_words, TheHelpGivesEachOptionItsOwnExampleAndRealDefaults) {
+  std::vector<std::string> arguments = {"torma", "--help"};
+  std::vector<const char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  const auto help =
+      host::parse_command_line(2, argv.data(), std::filesystem::path("/home/pat/torma.conf"))
+          .message;
+  EXPECT_NE(help.find("(default: /home/pat/torma.conf)"), std::string::npos) << help;
+  EXPECT_EQ(help.find("see below"), std::string::npos) << help;
+  EXPECT_EQ(help.find("{false}"), std::string::npos) << help;
+  std::vector<std::string> examples;
+  for (const char* key : {"up", "down", "left", "right", "escape", "space"}) {
+    const std::size_t line = help.find(std::string("  --key-") + key + " ");
+    ASSERT_NE(line, std::string::npos) << key;
+    const std::string text = help.substr(line, help.find('\n', line) - line);
+    const std::size_t quote = text.find('"');
+    ASSERT_NE(quote, std::string::npos) << text;
+    examples.push_back(text.substr(quote));
+  }
+  std::sort(examples.begin(), examples.end());
+  EXPECT_EQ(std::adjacent_find(examples.begin(), examples.end()), examples.end());
+  for (const char* negated :
+       {"--headless,--no-headless", "--fullscreen,--no-fullscreen", "--mute,--no-mute",
+        "--turbo,--no-turbo", "--integer-scale,--no-integer-scale", "--timedemo,--no-timedemo",
+        "--no-auto-pause,--auto-pause"}) {
+    EXPECT_NE(help.find(negated), std::string::npos) << negated;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "host/cli/config_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -63,26 +64,46 @@ TEST(config_file, ItsSettingsStandUnlessTheCommandLineSaysOtherwise) {
   EXPECT_EQ(other.run->scale, 3);
 }
 
-// A comment starts at a `#` outside quotes; a quoted value keeps its own.
+// A comment starts at a `#` outside quotes; a quoted value keeps its own,
+// and its quotes and backslashes are written as \" and \\.
 TEST(config_file, ACommentEndsALineButNotAQuotedValue) {
   const struct {
     const char* line;
-    const char* kept;
+    const char* value;
   } cases[] = {
-      {"filter = nearest # sharp was too soft", "filter = nearest "},
-      {"# a whole line", ""},
-      {"screenshot-dir = \"/home/me/#pictures\" # mine",
-       "screenshot-dir = \"/home/me/#pictures\" "},
-      {"screenshot-dir = '/tmp/a#b'", "screenshot-dir = '/tmp/a#b'"},
-      {"key-up = \"#\", w", "key-up = \"#\", w"},
-      {"screenshot-dir = /tmp/Bob's # pictures", "screenshot-dir = /tmp/Bob's "},
-      {"name = \"not closed # so a value", "name = \"not closed # so a value"},
+      {"filter = nearest # sharp was too soft", "nearest"},
+      {"screenshot-dir = \"/home/me/#pictures\" # mine", "/home/me/#pictures"},
+      {"screenshot-dir = '/tmp/a#b'", "/tmp/a#b"},
+      {"key-up = \"#\", w", nullptr},
+      {"key-up = '#' w", nullptr},
+      {"screenshot-dir = /tmp/Bob's # pictures", "/tmp/Bob's"},
+      {"name = \"not closed # so no value", nullptr},
+      {"name = \"a \\\"q\\\" \\\\ b\"", "a \"q\" \\ b"},
+      {"name = 'a \\ b'", "a \\ b"},
+      {"name = \"tab\\x09\"", "tab\t"},
+      {"name = \"c:\\temp\"", "c:\\temp"},
+      {"name =", ""},
+      {"name = \"\"", ""},
+      {"\xEF\xBB\xBFname = 1", "1"},
+      {"name = 1\r", "1"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(host::without_comments(c.line), c.kept) << c.line;
+    SCOPED_TRACE(c.line);
+    if (!c.value) {
+      EXPECT_THROW(host::parse_config_text(c.line), host::config_line_error);
+      continue;
+    }
+    const auto settings = host::parse_config_text(c.line);
+    ASSERT_EQ(settings.size(), 1u);
+    EXPECT_EQ(settings[0].value, c.value);
   }
-  // Line by line: a quote left open ends with its line.
-  EXPECT_EQ(host::without_comments("a = \"x\nb = 1 # c\n"), "a = \"x\nb = 1 \n");
+  // Blank lines and comments count in the line numbers.
+  const auto settings = host::parse_config_text("# a\n\n  scale\nvolume = 2 # c\n");
+  ASSERT_EQ(settings.size(), 2u);
+  EXPECT_EQ(settings[0].key, "scale");
+  EXPECT_EQ(settings[0].value, std::nullopt);
+  EXPECT_EQ(settings[0].line, 3u);
+  EXPECT_EQ(settings[1].line, 4u);
 
   test_support::temp_directory work;
   const std::string text = "scale = 2 # big\nscreenshot-dir = \"/tmp/a#b\"  # odd name\n";
@@ -101,14 +122,37 @@ TEST(config_file, ABadLineIsNamedByFileAndLine) {
       {"scale = 2\nvolume = 101\n",
        R"(2: volume: expected a whole number from 0 to 100, not "101")"},
       {"# comment\n\nbogus = 1\n", R"(3: no such setting: "bogus")"},
-      {"garbage line here\n", R"(1: no such setting: "garbage line here")"},
+      {"garbage line here\n",
+       R"(1: not a setting: expected NAME = VALUE, not "garbage line here")"},
       {"fullscreen = maybe\n", R"(1: fullscreen: expected true or false, not "maybe")"},
       {"speed = 0\n",
        R"(1: speed: expected a speed from 0.01 to 1000 (1 is the standard machine), not "0")"},
       {"key-up = w\nkey-down = s w\n", R"(2: key-down: a key bound to --key-up already, not "w")"},
       {"config = other.conf\n", "1: config: cannot be set in the configuration file"},
-      {"filter = nearest sharp\n", "1: filter: expected one value"},
+      {"filter = nearest sharp\n",
+       R"(1: filter: expected sharp, nearest or linear, not "nearest sharp")"},
       {"[window]\nscale = 3\n", R"(1: torma's settings have no sections: "[window]")"},
+      // Lines that are no setting at all.
+      {"a.b = 5\n", R"(1: not a setting: expected NAME = VALUE, not "a.b = 5")"},
+      {"volume.x = 5\n", R"(1: not a setting: expected NAME = VALUE, not "volume.x = 5")"},
+      {"scale = 2\n=\n", R"(2: not a setting: expected NAME = VALUE, not "=")"},
+      {"\"\n", R"(1: not a setting: expected NAME = VALUE, not """)"},
+      {"]\n", R"(1: not a setting: expected NAME = VALUE, not "]")"},
+      {";volume = 500\n", R"(1: not a setting: expected NAME = VALUE, not ";volume = 500")"},
+      {std::string("max-passes = 1\0"
+                   "2\n",
+                   17),
+       "1: a NUL byte in the line; a configuration file is text only"},
+      {std::string("# \0\n", 4), "1: a NUL byte in the line; a configuration file is text only"},
+      {"scale\n", "1: scale: expected a value, as scale = VALUE"},
+      {"key-up = \"\"\n",
+       R"(1: key-up: expected key names such as w, up, keypad-8, pad-a or stick-left, not "")"},
+      {"screenshot-dir = \"/tmp/a\n", "1: screenshot-dir: the value's quote is not closed"},
+      {"screenshot-dir = \"/tmp/a \"q\"\"\n",
+       R"(1: screenshot-dir: more after the value's closing quote: "q""")"},
+      {"mute = true\nmute =\n", R"(2: mute: expected true or false, not "")"},
+      {"help = true\n", "1: help: cannot be set in the configuration file"},
+      {"write-config = x\n", "1: write-config: cannot be set in the configuration file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -118,6 +162,221 @@ TEST(config_file, ABadLineIsNamedByFileAndLine) {
     EXPECT_FALSE(command.run);
     EXPECT_EQ(command.exit_status, host::exit_status::error);
     EXPECT_EQ(command.message, config.string() + ":" + c.error + "\n");
+  }
+}
+
+// A setting given twice counts as its last line says, a switch as well as a
+// value; a refusal names the line whose value was taken.
+TEST(config_file, ASettingGivenTwiceCountsAtItsLastLine) {
+  const struct {
+    std::string text;
+    int volume;
+    bool mute;
+    std::string error;  // after "FILE:", or none
+  } cases[] = {
+      {"volume = 50\nvolume = 60\n", 60, false, ""},
+      {"volume = 50\nscale = 2\nvolume = 60\n", 60, false, ""},
+      {"mute = true\nmute = true\n", 100, true, ""},
+      {"mute = true\nmute = false\n", 100, false, ""},
+      {"mute = false\nmute\n", 100, true, ""},
+      {"mute = true\nno-mute = true\n", 100, false, ""},
+      {"volume = 101\nvolume = 20\n", 20, false, ""},
+      {"volume = 20\n# later\nvolume = 101\n", 0, false,
+       R"(3: volume: expected a whole number from 0 to 100, not "101")"},
+      {"key-up = w\nkey-up = s\nkey-down = w\n", 100, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    test_support::temp_directory work;
+    const fs::path config = work.write("torma.conf", {c.text.begin(), c.text.end()});
+    const auto command = parse({}, config);
+    if (!c.error.empty()) {
+      EXPECT_FALSE(command.run);
+      EXPECT_EQ(command.message, config.string() + ":" + c.error + "\n");
+      continue;
+    }
+    ASSERT_TRUE(command.run) << command.message;
+    EXPECT_EQ(command.run->volume, c.volume);
+    EXPECT_EQ(command.run->mute, c.mute);
+  }
+}
+
+// A file that cannot be read is refused with the reason, the default one
+// too; only a default file that is not there is no error. Pipes are read.
+TEST(config_file, AFileThatCannotBeReadIsRefusedWithTheReason) {
+  test_support::temp_directory work;
+  fs::create_directory(work.file("folder.conf"));
+  fs::create_symlink("loop.conf", work.file("loop.conf"));
+  const std::string folder = work.file("folder.conf").string();
+  const std::string loop = work.file("loop.conf").string();
+  const struct {
+    std::vector<std::string> arguments;
+    fs::path default_file;
+    std::string message;  // first line
+  } cases[] = {
+      {{"--config", folder},
+       "none.conf",
+       "--config: cannot read \"" + folder + "\": Is a directory"},
+      {{}, folder, "cannot read the configuration file \"" + folder + "\": Is a directory"},
+      {{},
+       loop,
+       "cannot read the configuration file \"" + loop + "\": Too many levels of symbolic links"},
+      {{"--config", work.file("none.conf").string()},
+       "none.conf",
+       "--config: cannot read \"" + work.file("none.conf").string() +
+           "\": No such file or directory"},
+      {{"--config", "/proc/self/mem"},
+       "none.conf",
+       "--config: cannot read \"/proc/self/mem\": Input/output error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const auto command = parse(c.arguments, c.default_file);
+    EXPECT_FALSE(command.run);
+    EXPECT_EQ(command.exit_status, host::exit_status::error);
+    EXPECT_EQ(command.message.substr(0, command.message.find('\n')), c.message);
+  }
+  EXPECT_TRUE(parse({}, work.file("none.conf")).run);
+  // Help and the version whatever the file holds.
+  for (const char* asked : {"--help", "-h", "--version"}) {
+    const auto command = parse({asked}, folder);
+    EXPECT_EQ(command.exit_status, host::exit_status::ok) << asked << command.message;
+  }
+
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const std::string text = "scale = 5\n";
+  ASSERT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  close(ends[1]);
+  const auto piped = parse({"--config", "/dev/fd/" + std::to_string(ends[0])}, "none.conf");
+  close(ends[0]);
+  ASSERT_TRUE(piped.run) << piped.message;
+  EXPECT_EQ(piped.run->scale, 5);
+}
+
+// 1 MiB of comments is a configuration file still; a byte more is refused
+// with one line, whatever the file holds, before it is read whole.
+TEST(config_file, AFileBeyondOneMebibyteIsRefusedUnread) {
+  for (const std::size_t size : {std::size_t{1} << 20, (std::size_t{1} << 20) + 1}) {
+    SCOPED_TRACE(size);
+    test_support::temp_directory work;
+    std::vector<uint8_t> bytes(size, '#');
+    for (std::size_t at = 63; at < size; at += 64) bytes[at] = '\n';
+    const fs::path config = work.write("torma.conf", bytes);
+    const auto command = parse({}, config);
+    if (size == std::size_t{1} << 20) {
+      EXPECT_TRUE(command.run) << command.message;
+    } else {
+      EXPECT_EQ(command.message, "--config: \"" + config.string() +
+                                     "\" is larger than 1 MiB, far beyond any configuration file; "
+                                     "not reading it\n");
+    }
+  }
+  const auto endless = parse({"--config", "/dev/zero"}, "none.conf");
+  EXPECT_EQ(endless.message,
+            "--config: \"/dev/zero\" is larger than 1 MiB, far beyond any configuration file; "
+            "not reading it\n");
+}
+
+// Every setting, with values a person might give (quotes, #, backslashes,
+// blanks, non-ASCII, nothing at all), written by --write-config and read
+// back to the same settings.
+TEST(config_file, WriteConfigReadsBackToTheSameSettings) {
+  test_support::temp_directory work;
+  const std::string odd = "a \"q\" #x \\y\\ \xC3\xBC\t'z' ";
+  fs::create_directory(work.file(odd));
+  const std::vector<std::vector<std::string>> cases = {
+      {"--headless",
+       "--script",
+       odd,
+       "--trace",
+       odd + "t",
+       "--capture",
+       "start,0,7,end",
+       "--capture-dir",
+       odd,
+       "--gif",
+       "#",
+       "--start-time",
+       "01:02:03",
+       "--data",
+       work.file(odd).string(),
+       "--console",
+       "cp866",
+       "--max-passes",
+       "9",
+       "--speed",
+       "2.5",
+       "--timedemo",
+       "--scale",
+       "3",
+       "--no-fullscreen",
+       "--turbo",
+       "--integer-scale",
+       "--filter",
+       "linear",
+       "--auto-pause",
+       "--key-up",
+       "w keypad-8 pad-y",
+       "--key-down",
+       "s,stick-down",
+       "--key-left",
+       "a",
+       "--key-right",
+       "d",
+       "--key-escape",
+       "q pad-guide",
+       "--key-space",
+       "return",
+       "--screenshot-dir",
+       odd,
+       "--mute",
+       "--volume",
+       "0"},
+      {"--record", "", "--screenshot-dir", "", "--gif", "\\", "--trace", "\"", "--fullscreen",
+       "--no-auto-pause", "--no-mute", "--no-turbo", "--no-integer-scale", "--no-timedemo",
+       "--no-headless"},
+  };
+  for (const auto& arguments : cases) {
+    SCOPED_TRACE(arguments.front());
+    std::vector<std::string> writing = arguments;
+    writing.push_back("--write-config");
+    const fs::path config = work.file("torma" + std::to_string(arguments.size()) + ".conf");
+    const auto written = parse(writing, config);
+    ASSERT_TRUE(written.write_config) << written.message;
+    host::write_config_file(config, written.config_text);
+    const auto read = parse({"--write-config", config.string() + ".again"}, config);
+    ASSERT_TRUE(read.write_config) << read.message;
+    EXPECT_EQ(read.config_text, written.config_text);
+    const auto direct = parse(arguments, "none.conf");
+    const auto from_file = parse({}, config);
+    ASSERT_EQ(direct.run.has_value(), from_file.run.has_value()) << from_file.message;
+    if (!direct.run) continue;
+    const host::options& a = *direct.run;
+    const host::options& b = *from_file.run;
+    EXPECT_EQ(a.script_file, b.script_file);
+    EXPECT_EQ(a.trace_file, b.trace_file);
+    EXPECT_EQ(a.gif_file, b.gif_file);
+    EXPECT_EQ(a.record_file, b.record_file);
+    EXPECT_EQ(a.capture_directory, b.capture_directory);
+    EXPECT_EQ(a.capture_passes, b.capture_passes);
+    EXPECT_EQ(a.screenshot_directory, b.screenshot_directory);
+    EXPECT_EQ(a.data_directory, b.data_directory);
+    EXPECT_EQ(a.start_seconds, b.start_seconds);
+    EXPECT_EQ(a.speed, b.speed);
+    EXPECT_EQ(a.max_passes, b.max_passes);
+    EXPECT_EQ(a.headless, b.headless);
+    EXPECT_EQ(a.fullscreen, b.fullscreen);
+    EXPECT_EQ(a.mute, b.mute);
+    EXPECT_EQ(a.auto_pause, b.auto_pause);
+    EXPECT_EQ(a.scale, b.scale);
+    EXPECT_EQ(a.volume, b.volume);
+    EXPECT_EQ(a.filter, b.filter);
+    EXPECT_EQ(a.console, b.console);
+    for (const auto& key : host::input::bindable_keys) {
+      EXPECT_EQ(a.keys.names_of(key.key), b.keys.names_of(key.key)) << key.name;
+    }
+    EXPECT_EQ(written.config_text.find("see below"), std::string::npos);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cli/command_line.h"
 #include "host/cli/share_link.h"
 #include "host/run/kept_runs.h"
 #include "read_file.h"
@@ -97,6 +98,27 @@ TEST(kept_runs, TheListTheNamesAndThePolicyOnTheFiles) {
   EXPECT_EQ(std::count(names.begin(), names.end(), "cut-short"), 0);
   EXPECT_TRUE(fs::exists(folder.path() / "notes.md"));
   EXPECT_TRUE(fs::exists(folder.path() / ".game-35.txt.1234.part"));
+}
+
+TEST(kept_runs, KeepingIsTurnedOffOnTheCommandLineOrInTheSettings) {
+  test_support::temp_directory work;
+  const fs::path config = work.path() / "torma.conf";
+  write_text(config, "no-keep-runs = true\n");
+  struct keep_case {
+    std::vector<const char*> arguments;
+    bool keeps;
+  };
+  const std::vector<keep_case> cases = {
+      {{"torma"}, true},
+      {{"torma", "--no-keep-runs"}, false},
+      {{"torma", "--config", config.c_str()}, false},
+  };
+  for (const keep_case& c : cases) {
+    const parsed_command_line command =
+        parse_command_line(static_cast<int>(c.arguments.size()), c.arguments.data());
+    ASSERT_TRUE(command.run) << command.message;
+    EXPECT_EQ(command.run->keep_runs, c.keeps) << c.arguments.back();
+  }
 }
 
 TEST(kept_runs, ANewNameIsTheLocalTimeAndNeverOneTaken) {

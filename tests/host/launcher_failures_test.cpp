@@ -251,3 +251,30 @@ TEST_F(launcher, ALongNameInAMessageIsCutShort) {
 }
 
 }  // namespace
+
+namespace {
+
+// A headless run with no script could only stop at the title: it is
+// refused with one line before the game's start-up lines, with or without
+// data files to be found.
+TEST_F(launcher, AHeadlessRunWithoutAScriptIsRefusedBeforeTheGameStarts) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--headless", "--no-config"},
+      {"--headless", "--no-config", "--data", data_.path().string(), "--trace",
+       (out_.path() / "trace.jsonl").string()},
+  };
+  for (const auto& arguments : cases) {
+    SCOPED_TRACE(arguments.size());
+    const auto errors = logs_.path() / "errors.txt";
+    const auto output = logs_.path() / "output.txt";
+    const int status = status_of(start({arguments, output.string()}, errors));
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(read_file(errors),
+              "torma: no keys to play: a headless run takes them from --script FILE, and the game "
+              "waits for a key at the title\n");
+    EXPECT_EQ(read_file(output), "");
+    EXPECT_TRUE(names_in(out_.path()).empty());
+  }
+}
+
+}  // namespace

@@ -68,7 +68,7 @@ expect() {  # expect ENVIRONMENT PATTERN PROGRAM ARGUMENT...
 #   Russian pattern | English pattern | program and arguments
 cases=(
   "^Использование: .*torma \[ПАРАМЕТРЫ\]|^Usage: .*torma \[OPTIONS\]|$torma --help"
-  "^  --headless +Запустить без окна|^  --headless +Run without a window|$torma --help"
+  "^  --headless,--no-headless +Запустить без окна|^  --headless,--no-headless +Run without a window|$torma --help"
   "^Файлы данных: --data КАТАЛОГ|^Data files: --data DIR|$torma --help"
   "^Коды завершения: 0 после отчёта|^Exit status: 0 after the report|$torma --help"
   "^Использование: .*torma-art|^Usage: .*torma-art|$torma_art --help"

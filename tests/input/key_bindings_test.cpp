@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "usb_usages.h"
 
 namespace host::input {
@@ -50,14 +53,51 @@ TEST(key_bindings, ABadListBindsNothingAndSaysWhy) {
       {game_key::down, " , ",
        R"(expected key names such as w, up, keypad-8, pad-a or stick-left, not " , ")"},
       {game_key::down, "s w", R"(a key bound to --key-up already, not "w")"},
+      {game_key::down, "s pad-y", R"(a key bound to --key-up already, not "pad-y")"},
+      {game_key::down, "s Stick-Up", R"(a key bound to --key-up already, not "Stick-Up")"},
+      {game_key::space, "s pad-x", R"(a key bound to --key-up already, not "pad-x")"},
+      {game_key::down, "s f9",
+       R"("f9" is the window's own key (F9 pauses, F12 saves the picture); it cannot be bound)"},
+      {game_key::escape, "s F12",
+       R"("F12" is the window's own key (F9 pauses, F12 saves the picture); it cannot be bound)"},
+      {game_key::down, "",
+       R"(expected key names such as w, up, keypad-8, pad-a or stick-left, not "")"},
+      {game_key::down, "s pause",
+       R"(expected key names such as w, up, keypad-8, pad-a or stick-left, not "pause")"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.names);
     key_bindings keys;
-    ASSERT_EQ(keys.bind(game_key::up, "w"), "");
+    ASSERT_EQ(keys.bind(game_key::up, "w pad-y stick-up pad-x"), "");
     EXPECT_EQ(keys.bind(r.key, r.names), r.error);
     EXPECT_EQ(keys.for_usage(usb::s), letter_s);  // nothing of the list was bound
     EXPECT_EQ(keys.for_usage(usb::w), arrow_up);
+  }
+}
+
+// Esc bound elsewhere leaves the keyboard nothing to end the game with,
+// unless another key is bound to Esc; the same key or button named again
+// for its own game key is no conflict.
+TEST(key_bindings, NoBindingLeavesTheKeyboardWithoutEsc) {
+  const struct {
+    std::vector<std::pair<game_key, const char*>> bindings;
+    const char* lockout;
+  } cases[] = {
+      {{}, ""},
+      {{{game_key::up, "escape"}},
+       "--key-up: escape would leave no key for the PC's Esc, which ends the game; give it "
+       "another with --key-escape"},
+      {{{game_key::space, "esc"}},
+       "--key-space: escape would leave no key for the PC's Esc, which ends the game; give it "
+       "another with --key-escape"},
+      {{{game_key::up, "escape"}, {game_key::escape, "q"}}, ""},
+      {{{game_key::escape, "escape q"}}, ""},
+      {{{game_key::up, "w pad-y"}, {game_key::up, "w pad-y"}}, ""},
+  };
+  for (const auto& c : cases) {
+    key_bindings keys;
+    for (const auto& [key, names] : c.bindings) ASSERT_EQ(keys.bind(key, names), "") << names;
+    EXPECT_EQ(keys.lockout(), c.lockout) << c.bindings.size();
   }
 }
 

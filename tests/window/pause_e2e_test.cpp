@@ -98,6 +98,82 @@ TEST(window_pause, FreezesTheGameUnderItsMarkAndTheRecordingReplaysTheSame) {
   EXPECT_TRUE(read_file(work.path() / "replay.jsonl") == live) << "the replay went otherwise";
 }
 
+// Keys pressed while paused reach nothing: not the title, which stays until
+// a key is pressed while the game runs, nor the pond (Right, . and Home
+// included); the recording has none of them and replays to the live trace.
+TEST(window_pause, PressesWhilePausedReachNothing) {
+  const auto xvfb = find_program("Xvfb");
+  if (!xvfb || !find_program("xdotool") || !find_program("import")) {
+    GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick's import";
+  }
+  test_support::temp_directory data, work;
+  test_support::write_fixture_data(data);
+  virtual_display display(*xvfb);
+  const auto tools = tools_for(display, work.path());
+  ASSERT_TRUE(tools) << "Xvfb did not start";
+  tools->xdotool({"mousemove", "512", "384"});
+  const fs::path recording = work.path() / "keys.txt";
+  const pid_t game = start(
+      {TORMA_BINARY, "--data", data.path().string(), "--scale", "2", "--record", recording.string(),
+       "--trace", (work.path() / "live.jsonl").string(), "--max-passes", "40"},
+      {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, work.path() / "window.out");
+  ASSERT_GT(game, 0);
+  const auto pond_shown = [&] {
+    const auto screen = tools->grab();
+    if (!screen) return false;
+    int water = 0, inside = 0;
+    for (int y = 144; y < 144 + 480; y += 8) {
+      for (int x = 192; x < 192 + 640; x += 8) {
+        ++inside;
+        water += screen->at(x, y) == std::array<uint8_t, 3>{44, 73, 211};
+      }
+    }
+    return water * 2 > inside;
+  };
+  const auto pause_and_press = [&](const std::vector<std::string>& keys) {
+    tools->xdotool({"key", "Pause"});
+    ASSERT_TRUE(eventually(patience, [&] { return tools->torma_title() == "ТОРМА — paused"; }))
+        << tools->torma_title();
+    for (const std::string& key : keys) tools->xdotool({"key", key});
+    usleep(200'000);
+    tools->xdotool({"key", "Pause"});
+    ASSERT_TRUE(eventually(patience, [&] { return tools->torma_title() == "ТОРМА"; }))
+        << tools->torma_title();
+  };
+  // At the title once the window is there.
+  ASSERT_TRUE(eventually(patience, [&] { return !tools->mapped_torma_window().empty(); }))
+      << read_if_there(work.path() / "window.out");
+  usleep(500'000);
+  pause_and_press({"space", "Return", "a"});
+  usleep(1'000'000);
+  EXPECT_FALSE(pond_shown()) << "a key pressed while paused left the title";
+  ASSERT_TRUE(eventually(patience, [&] {
+    tools->xdotool({"key", "space"});
+    return eventually(1, pond_shown);
+  })) << read_if_there(work.path() / "window.out");
+  pause_and_press({"Right", "period", "Home", "Up"});
+  const auto status = end_within(game, patience);
+  ASSERT_EQ(status, 0) << read_file(work.path() / "window.out");
+  const std::string keys = read_file(recording);
+  std::size_t presses = 0;
+  for (std::size_t at = keys.find(" down"); at != std::string::npos;
+       at = keys.find(" down", at + 1)) {
+    ++presses;
+  }
+  EXPECT_EQ(presses, 1u) << keys;  // the Space that left the title, pressed while it ran
+  EXPECT_EQ(keys.find("right"), std::string::npos) << keys;
+  EXPECT_EQ(keys.find("up down"), std::string::npos) << keys;
+
+  ASSERT_EQ(finish(start({TORMA_BINARY, "--headless", "--script", recording.string(), "--trace",
+                          (work.path() / "replay.jsonl").string(), "--data", data.path().string(),
+                          "--max-passes", "40"},
+                         {}, work.path() / "replay.out")),
+            0)
+      << read_file(work.path() / "replay.out");
+  EXPECT_TRUE(read_file(work.path() / "replay.jsonl") == read_file(work.path() / "live.jsonl"))
+      << "the replay went otherwise";
+}
+
 TEST(window_pause, LosingTheFocusPausesUntilItComesBackUnlessToldNot) {
   const auto xvfb = find_program("Xvfb");
   if (!xvfb || !find_program("xdotool") || !find_program("import")) {

@@ -11,22 +11,27 @@ TEST(window_scale, FitsTheScreenAndAnAskedScaleOnlyIfItFits) {
   struct row {
     int wanted, width, height;
     chosen_scale chosen;
+    int frame_width = 0, frame_height = 0;
   };
   const row rows[] = {
-      {0, 1920, 1080, {4, false}},  // the height limits
-      {0, 1280, 1024, {3, false}},  //
-      {0, 3840, 2160, {8, false}},  //
-      {0, 1024, 768, {2, false}},   //
-      {0, 640, 480, {1, false}},    // too small for 2 with a frame
-      {0, 200, 100, {1, false}},    // never below 1
-      {2, 640, 480, {2, false}},    // asked for and fits exactly: as asked
-      {4, 1920, 1080, {4, false}},  //
-      {5, 1280, 1024, {3, true}},   // 1600x1200 is off the screen
-      {5, 1600, 1199, {4, true}},   // a row short
-      {3, 640, 480, {1, true}},     //
+      {0, 1920, 1080, {4, false}},         // the height limits
+      {0, 1280, 1024, {3, false}},         //
+      {0, 3840, 2160, {8, false}},         //
+      {0, 1024, 768, {2, false}},          //
+      {0, 640, 480, {1, false}},           // too small for 2 with a frame
+      {0, 200, 100, {1, false}},           // never below 1
+      {2, 640, 480, {2, false}},           // asked for and fits exactly: as asked
+      {4, 1920, 1080, {4, false}},         //
+      {5, 1280, 1024, {3, true}},          // 1600x1200 is off the screen
+      {5, 1600, 1199, {4, true}},          // a row short
+      {3, 640, 480, {1, true}},            //
+      {5, 1600, 1200, {5, false}},         // no frame: as tall as the screen fits
+      {5, 1600, 1200, {4, true}, 4, 24},   // a title bar would push it off the bottom
+      {5, 1604, 1224, {5, false}, 4, 24},  // and with room for it, it stays
+      {4, 1280, 984, {3, true}, 0, 25},    // a row short with the frame
   };
   for (const row& r : rows) {
-    EXPECT_EQ(window_scale(r.wanted, r.width, r.height), r.chosen)
+    EXPECT_EQ(window_scale(r.wanted, r.width, r.height, r.frame_width, r.frame_height), r.chosen)
         << r.wanted << " on " << r.width << "x" << r.height;
   }
 }

@@ -457,6 +457,51 @@ TEST(window_under_xvfb, AScaleBeyondTheScreenGivesTheLargestThatFits) {
       << said;
 }
 
+// A scale beyond the screen's height alone is cut down too; one exactly as
+// tall as the screen stays, where no window manager adds a frame.
+TEST(window_under_xvfb, AScaleBeyondTheScreensHeightGivesTheLargestThatFits) {
+  const auto xvfb = find_program("Xvfb");
+  const auto xdotool = find_program("xdotool");
+  if (!xvfb || !xdotool) GTEST_SKIP() << "needs Xvfb and xdotool";
+  test_support::temp_directory data, work;
+  test_support::write_fixture_data(data);
+  virtual_display display(*xvfb, "2400x1200");
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  const std::string script_text = "0 wait 1\n0 space down\n";
+  const fs::path script = work.write("keys.txt", {script_text.begin(), script_text.end()});
+  const struct {
+    const char* scale;
+    const char* geometry;
+    const char* said;  // or nothing
+  } cases[] = {
+      {"5", "Geometry: 1600x1200", nullptr},
+      {"6", "Geometry: 1280x960",
+       "torma: --scale 6 does not fit the screen (2400x1200); using 4\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scale);
+    const fs::path out = work.path() / "window.out";
+    const pid_t game = start({TORMA_BINARY, "--script", script.string(), "--data",
+                              data.path().string(), "--scale", c.scale, "--max-passes", "20"},
+                             {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, out);
+    ASSERT_GT(game, 0);
+    const display_tools tools(*xdotool, "", display.name(), work.path());
+    std::string geometry;
+    eventually(patience, [&] {
+      geometry = tools.xdotool({"search", "--class", "torma", "getwindowgeometry"});
+      return !geometry.empty();
+    });
+    EXPECT_NE(geometry.find(c.geometry), std::string::npos) << geometry;
+    ASSERT_EQ(end_within(game, patience), 0) << test_support::read_file(out);
+    const std::string said = test_support::read_file(out);
+    if (c.said) {
+      EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    } else {
+      EXPECT_EQ(said.find("does not fit"), std::string::npos) << said;
+    }
+  }
+}
+
 // A configuration file's scale and keys: the window opens at its scale, and
 // A, bound to the left arrow there, reaches the game as the arrow does.
 TEST(window_under_xvfb, AConfigFilesScaleAndKeysTakeEffect) {

@@ -105,14 +105,14 @@ inline std::optional<rgb_image> read_ppm(const fs::path& file) {
 // The virtual display: Xvfb on a free display number, gone with the object.
 class virtual_display {
  public:
-  explicit virtual_display(const fs::path& xvfb) {
+  explicit virtual_display(const fs::path& xvfb, const std::string& size = "1024x768") {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) return;
     // Only the abstract socket: a display closing under the same number
     // removes its socket file, which may by then be this display's. No
     // reset when the last client leaves: a client connecting while the
     // server resets (torma just after an xdotool) is turned away.
-    pid_ = start({xvfb.string(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-nolisten",
+    pid_ = start({xvfb.string(), "-screen", "0", size + "x24", "-nolisten", "tcp", "-nolisten",
                   "unix", "-noreset", "-displayfd", std::to_string(pipe_ends[1])});
     close(pipe_ends[1]);
     std::string number;

@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <map>
 #include <sstream>
+#include <stdexcept>
 
 #include "host/cli/build_config.h"
 #include "host/cli/config_file.h"
@@ -24,17 +24,132 @@ namespace host {
 
 namespace {
 
-// CLI11 cuts a value at its first `#`, even one in quotes: the comments are
-// cut here instead, outside quotes only, and CLI11 is left none to cut.
-class config_reader : public CLI::ConfigTOML {
+// A setting refused by torma's own parsers: the option, with its dashes,
+// and what is wrong with its value.
+class setting_refusal : public std::runtime_error {
  public:
-  config_reader() { comment('\0'); }
+  setting_refusal(std::string option, const std::string& what)
+      : std::runtime_error(what), option_(std::move(option)) {}
+  const std::string& option() const { return option_; }
+
+ private:
+  std::string option_;
+};
+
+// A configuration file refused whole, or at one of its lines: the message,
+// with the file and the line.
+class config_refusal : public std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The options that are no setting of the file: they say which file to
+// read, or end the run before it starts.
+bool never_a_setting(const CLI::Option& option) {
+  const std::string& name = option.get_lnames().empty() ? "" : option.get_lnames().front();
+  return !option.get_configurable() || name.empty() || name == "help" || name == "version" ||
+         name == "config" || name == "no-config" || name == "write-config";
+}
+
+// True or false for a switch, in the words CLI11 takes on the command line.
+std::optional<std::string> switch_value(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (text == "true" || text == "yes" || text == "on" || text == "1") return "true";
+  if (text == "false" || text == "no" || text == "off" || text == "0") return "false";
+  return std::nullopt;
+}
+
+// CLI11 opens the configuration file and hands its stream here: read with
+// a bound, line by line, each key checked against the options; a key given
+// twice counts at its last line. Which line gave each option's value is
+// kept for the messages about a value.
+class config_reader : public CLI::Config {
+ public:
+  config_reader(const CLI::App& app, std::filesystem::path file)
+      : app_(app), file_(std::move(file)), shown_name_(escaped_control_bytes(file_.string())) {}
+
+  std::string to_config(const CLI::App*, bool, bool, std::string) const override { return {}; }
+
   std::vector<CLI::ConfigItem> from_config(std::istream& input) const override {
-    std::ostringstream text;
-    text << input.rdbuf();
-    std::istringstream cleaned(without_comments(text.str()));
-    return CLI::ConfigTOML::from_config(cleaned);
+    std::string text;
+    try {
+      text = read_config_bytes(input);
+    } catch (const config_read_error& error) {
+      if (error.too_large()) {
+        throw config_refusal(
+            format(tr("--config: %s is larger than %u MiB, far beyond any configuration file; not "
+                      "reading it"),
+                   quoted_name(file_).c_str(), static_cast<unsigned>(largest_config_bytes >> 20)));
+      }
+      throw config_refusal(
+          format(tr("--config: cannot read %s: %s"), quoted_name(file_).c_str(), error.what()));
+    }
+    std::vector<config_line> settings;
+    try {
+      settings = parse_config_text(text);
+    } catch (const config_line_error& error) {
+      throw config_refusal(at_line(error.line(), error.what()));
+    }
+    std::vector<CLI::ConfigItem> taken;
+    std::map<const CLI::Option*, std::size_t> item_of;
+    for (const config_line& setting : settings) {
+      const CLI::Option* option = app_.get_option_no_throw("--" + setting.key);
+      if (!option) {
+        throw config_refusal(at_line(
+            setting.line, format(tr("no such setting: %s"), host::quoted(setting.key).c_str())));
+      }
+      if (never_a_setting(*option)) {
+        throw config_refusal(at_line(
+            setting.line,
+            format(tr("%s: cannot be set in the configuration file"), setting.key.c_str())));
+      }
+      std::string value;
+      if (option->get_expected_min() == 0) {
+        const auto given = switch_value(setting.value.value_or("true"));
+        if (!given) {
+          throw config_refusal(at_line(
+              setting.line, format(tr("%s: expected true or false, not %s"), setting.key.c_str(),
+                                   host::quoted(*setting.value).c_str())));
+        }
+        value = *given;
+      } else if (!setting.value) {
+        throw config_refusal(
+            at_line(setting.line, format(tr("%s: expected a value, as %s = VALUE"),
+                                         setting.key.c_str(), setting.key.c_str())));
+      } else {
+        value = *setting.value;
+      }
+      if (option->count() > 0) continue;  // the command line gives it
+      CLI::ConfigItem item;
+      item.name = setting.key;
+      item.inputs = {value};
+      const auto earlier = item_of.find(option);
+      if (earlier != item_of.end()) {
+        taken[earlier->second] = std::move(item);
+      } else {
+        item_of[option] = taken.size();
+        taken.push_back(std::move(item));
+      }
+      line_of_[option->get_lnames().front()] = setting.line;
+    }
+    return taken;
   }
+
+  // The line that gave the option named `option` (its long name, without
+  // dashes) its value, or 0 when the file did not.
+  std::size_t line_of(const std::string& option) const {
+    const auto found = line_of_.find(option);
+    return found == line_of_.end() ? 0 : found->second;
+  }
+
+  std::string at_line(std::size_t line, const std::string& message) const {
+    return shown_name_ + ":" + std::to_string(line) + ": " + message;
+  }
+
+ private:
+  const CLI::App& app_;
+  std::filesystem::path file_;
+  std::string shown_name_;  // in FILE:LINE, as compilers write it
+  mutable std::map<std::string, std::size_t> line_of_;
 };
 
 // An option whose text is read by one of the setting value parsers, which
@@ -47,7 +162,7 @@ CLI::Option* add_value_option(CLI::App& app, const std::string& name, Target& ta
       [name, &target, parse](const std::string& text) {
         auto parsed = parse(text);
         if (!parsed.value) {
-          throw CLI::ValidationError(name, parsed.error);
+          throw setting_refusal(name, parsed.error);
         }
         target = std::move(*parsed.value);
       },
@@ -103,9 +218,6 @@ std::string value_in(const std::string& what) {
 std::string reworded(const CLI::ParseError& error) {
   const std::string what = error.what();
   const std::string name = error.get_name();
-  if (name == "ValidationError") {
-    return what;  // torma's own: every value goes through torma's parsers
-  }
   const std::string option = option_named_in(what);
   if (name == "ConversionError") {
     return format(tr("%s: expected true or false, not %s"), option.c_str(),
@@ -120,84 +232,70 @@ std::string reworded(const CLI::ParseError& error) {
     return format(tr("--config: cannot read %s"),
                   host::quoted(what.substr(0, what.find(" was not"))).c_str());
   }
-  if (name == "ConfigError") {
-    return format(tr("the configuration file: %s"), what.c_str());
-  }
   // None other is reachable with torma's options; said in a way of torma's.
   return format(tr("cannot read the command line: %s"), what.c_str());
 }
 
-}  // namespace
-
-std::string config_settings_text(const CLI::App& app) {
-  std::string text =
-      tr("# torma's settings: each line is a long option of the command line without its\n"
-         "# dashes, as NAME = VALUE (true or false for a switch). The command line overrides\n"
-         "# them; --no-config leaves this file unread. Lines starting with # are comments:\n"
-         "# without one of its own a setting keeps torma's default.\n");
-  for (const CLI::Option* option : app.get_options()) {
-    const std::string name = option->get_name(false, true);
-    if (!option->get_configurable() || !name.starts_with("--") || name == "--help" ||
-        name == "--version" || name == "--write-config" || name == "--no-config") {
-      continue;
-    }
-    const std::string key = name.substr(2);
-    text += "\n# " + option->get_description() + "\n";
-    const std::vector<std::string>& results = option->results();
-    if (option->count() == 0 || results.empty()) {
-      text += "# " + key + " =\n";
-      continue;
-    }
-    std::string value;
-    for (const std::string& result : results) value += (value.empty() ? "" : " ") + result;
-    if (option->get_expected_min() == 0) {
-      value = value == "0" || value == "false" ? "false" : "true";
-      text += key + " = " + value + "\n";
-    } else {
-      text += key + " = \"" + value + "\"\n";
-    }
-  }
-  return text;
+// The help after the options: the window's keys, the settings, the data
+// search and the exit statuses.
+std::string help_footer() {
+  return std::string(tr(
+             "Without --headless the game plays in a window. Its keys (the arrows, Esc; any key "
+             "ends\n"
+             "the title) go to the modelled PC, and a gamepad's d-pad or left stick, A, Start and\n"
+             "Back act as the arrows, Space and Esc; Alt+Enter toggles full screen, F12 saves the\n"
+             "picture as torma-NNNN.png (in --screenshot-dir). Pause (Break) or F9 pauses and "
+             "goes\n"
+             "on, and a key pressed meanwhile reaches nothing; the window pauses too while out of\n"
+             "focus or minimised. F9 and F12 are the window's own and cannot be bound. Watching a\n"
+             "--script in the window: Right or . plays one pass while paused, Left or , goes back\n"
+             "ten passes, Home to the start, + (=) and - play faster and slower. A script's lines\n"
+             "# start-time, # speed and # max-passes (as a --record recording writes them) apply\n"
+             "unless the command line gives them.\n")) +
+         "\n" +
+         tr("Settings: $XDG_CONFIG_HOME/torma/torma.conf (~/.config/torma/torma.conf), or "
+            "--config\n"
+            "FILE, holds lines NAME = VALUE with the long options as names (scale = 3, fullscreen "
+            "=\n"
+            "true, key-up = w); a setting given twice counts at its last line. The command line\n"
+            "overrides them, --no-fullscreen and the like turning a switch off. --write-config\n"
+            "writes one.\n") +
+         "\n" + tr(data_search_help) + "\n" +
+         tr("Exit status: 0 after the report, --max-passes, --help or --version; 1 when the data\n"
+            "files cannot be found or one cannot be opened; 2 for a bad command line, a script "
+            "that\n"
+            "cannot be read, is malformed or runs out at the title, two outputs on one file, a "
+            "file\n"
+            "that cannot be written, or no display; 129 after SIGHUP or the display going away, "
+            "130\n"
+            "after Ctrl+C, 141 after SIGPIPE, 143 after SIGTERM. A run that fails leaves the files "
+            "it\n"
+            "would write as they were; one that a signal stops keeps what it wrote.\n");
 }
 
-parsed_command_line parse_command_line(int argc, const char* const* argv,
-                                       const std::optional<std::filesystem::path>& config_file) {
-  CLI::App app{tr("torma: the pond game of the DOS original, on a modelled PC"), "torma"};
-  app.set_version_flag("--version", std::string("torma ") + version,
-                       tr("Display program version information and exit"));
-  app.footer(
-      std::string(tr(
-          "Without --headless the game plays in a window. Its keys (the arrows, Esc; any key ends\n"
-          "the title) go to the modelled PC, and a gamepad's d-pad or left stick, A, Start and "
-          "Back\n"
-          "act as the arrows, Space and Esc; Alt+Enter toggles full screen, F12 saves the picture\n"
-          "as torma-NNNN.png (in --screenshot-dir). Pause (Break) or F9 pauses and goes on; the\n"
-          "window pauses too while out of focus or minimised. Watching a --script in the window:\n"
-          "Right or . plays one pass while paused, Left or , goes back ten passes, Home to the\n"
-          "start, + (=) and - play faster and slower. A script's lines # start-time, # speed and\n"
-          "# max-passes (as a --record recording writes them) apply unless the command line gives\n"
-          "them.\n")) +
-      "\n" +
-      tr("Settings: $XDG_CONFIG_HOME/torma/torma.conf (~/.config/torma/torma.conf), or --config\n"
-         "FILE, holds lines NAME = VALUE with the long options as names (scale = 3, fullscreen =\n"
-         "true, key-up = w); the command line overrides them. --write-config writes one.\n") +
-      "\n" + tr(data_search_help) + "\n" +
-      tr("Exit status: 0 after the report, --max-passes, --help or --version; 1 when the data\n"
-         "files cannot be found or one cannot be opened; 2 for a bad command line, a script that\n"
-         "cannot be read, is malformed or runs out at the title, two outputs on one file, a file\n"
-         "that cannot be written, or no display; 129 after SIGHUP or the display going away, 130\n"
-         "after Ctrl+C, 141 after SIGPIPE, 143 after SIGTERM. A run that fails leaves the files "
-         "it\n"
-         "would write as they were; one that a signal stops keeps what it wrote.\n"));
-  options o;
+// What the options read: a run's options, and the words that become them
+// once every option is read.
+struct read_options {
+  options run;
+  capture_list captures;
   std::string console = "utf8";
+  std::string filter = "sharp";
+  bool no_auto_pause = false;
+  bool no_keep_runs = false;
+};
 
-  app.add_flag("--headless", o.headless, tr("Run without a window, driven by a script"));
+// The options of a run, each read into `read` by torma's own parsers.
+void add_run_options(CLI::App& app, read_options& read) {
+  options& o = read.run;
+  std::string& console = read.console;
+
+  app.add_flag("--headless,!--no-headless", o.headless,
+               tr("Run without a window, driven by a script"));
   app.add_option("--script", o.script_file, tr("Key events to play: lines of PASS KEY ACTION"))
       ->type_name(tr("FILE"));
   app.add_option("--trace", o.trace_file, tr("Write the state after every pass as JSON Lines"))
       ->type_name(tr("FILE"));
-  capture_list captures;
+  capture_list& captures = read.captures;
   add_value_option(app, "--capture", captures, parse_capture_list,
                    tr("Passes whose pictures to save, as 0,1,250; start and end: the text screens"))
       ->type_name(tr("LIST"));
@@ -208,8 +306,9 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
   add_value_option(app, "--start-time", o.start_seconds, parse_time_of_day,
                    tr("Time of day at start, HH:MM:SS"))
       ->type_name(tr("HH:MM:SS"));
-  add_value_option(app, "--data", o.data_directory, parse_data_folder,
-                   tr("Directory holding the data files (see below)"))
+  add_value_option(
+      app, "--data", o.data_directory, parse_data_folder,
+      tr("Directory holding the data files (without it: searched for, as the end of --help says)"))
       ->type_name(tr("DIR"));
   add_value_option(
       app, "--console", console,
@@ -224,7 +323,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
   add_value_option(app, "--speed", o.speed, parse_speed,
                    tr("Speed of the modelled machine (1: about 10 passes a second)"))
       ->type_name(tr("X"));
-  app.add_flag("--timedemo", o.timedemo,
+  app.add_flag("--timedemo,!--no-timedemo", o.timedemo,
                tr("Time the run, unpaced: passes and real and virtual seconds after the report"));
   app.add_option("--record", o.record_file, tr("Record the session's keys as a script"))
       ->type_name(tr("FILE"));
@@ -233,11 +332,11 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
       [](std::string_view text) { return parse_whole_number(text, 1, 16); },
       tr("Window size as a multiple of 320x240, 1 to 16"))
       ->type_name(tr("N"));
-  app.add_flag("--fullscreen", o.fullscreen, tr("Start in full screen"));
-  app.add_flag("--turbo", o.turbo, tr("Run as fast as the host can, unpaced"));
-  app.add_flag("--integer-scale", o.integer_scale,
+  app.add_flag("--fullscreen,!--no-fullscreen", o.fullscreen, tr("Start in full screen"));
+  app.add_flag("--turbo,!--no-turbo", o.turbo, tr("Run as fast as the host can, unpaced"));
+  app.add_flag("--integer-scale,!--no-integer-scale", o.integer_scale,
                tr("Show the picture only at whole multiples of its pixels, with black borders"));
-  std::string filter = "sharp";
+  std::string& filter = read.filter;
   add_value_option(
       app, "--filter", filter,
       [](std::string_view text) {
@@ -246,8 +345,8 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
       tr("How pixels are scaled: sharp (whole multiples, then smoothed; the default), nearest or "
          "linear"))
       ->type_name("sharp|nearest|linear");
-  bool no_auto_pause = false;
-  app.add_flag("--no-auto-pause", no_auto_pause,
+  bool& no_auto_pause = read.no_auto_pause;
+  app.add_flag("--no-auto-pause,!--auto-pause", no_auto_pause,
                tr("Play on while the window is out of focus or minimised"));
   for (const input::bindable_key& bindable : input::bindable_keys) {
     const std::string name = std::string("--key-") + bindable.name;
@@ -255,10 +354,10 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
            name,
            [name, &o, key = bindable.key](const std::vector<std::string>& names) {
              std::string text;
-             for (const std::string& n : names) text += n + " ";
+             for (const std::string& n : names) text += (text.empty() ? "" : " ") + n;
              const std::string error = o.keys.bind(key, text);
              if (!error.empty()) {
-               throw CLI::ValidationError(name, error);
+               throw setting_refusal(name, error);
              }
            },
            tr(bindable.help))
@@ -267,14 +366,13 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
   app.add_option("--screenshot-dir", o.screenshot_directory,
                  tr("Where F12 saves pictures (default: the current folder)"))
       ->type_name(tr("DIR"));
-  app.add_flag("--mute", o.mute, tr("Play without sound"));
+  app.add_flag("--mute,!--no-mute", o.mute, tr("Play without sound"));
   add_value_option(
       app, "--volume", o.volume,
       [](std::string_view text) { return parse_whole_number(text, 0, 100); },
       tr("Loudness of the speaker, 0 to 100 (default 100)"))
       ->type_name(tr("N"));
-  bool no_keep_runs = false;
-  app.add_flag("--no-keep-runs", no_keep_runs,
+  app.add_flag("--no-keep-runs,!--keep-runs", read.no_keep_runs,
                tr("Keep no record of the games played in the window (see --runs)"));
   app.add_option("--verify", o.verify_files,
                  tr("Replay recordings unseen and check them against their checkpoints, one line "
@@ -290,71 +388,159 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
       ->configurable(false);
   app.add_option("--page", o.page_address, tr("The web page's address for --share's links"))
       ->type_name(tr("URL"));
+}
+
+// The run's options once every option is read.
+options settled_options(read_options read) {
+  options o = std::move(read.run);
+  take_capture_list(o, std::move(read.captures));
+  o.console = read.console == "cp866" ? console_encoding::cp866 : console_encoding::utf8;
+  o.filter = read.filter == "nearest"  ? picture_filter::nearest
+             : read.filter == "linear" ? picture_filter::linear
+                                       : picture_filter::sharp;
+  o.auto_pause = !read.no_auto_pause;
+  o.keep_runs = !read.no_keep_runs;
+  o.turbo = o.turbo || o.timedemo;  // a timing run in the window goes unpaced too
+  return o;
+}
+
+// A command line refused: the message, and the hint to --help when the
+// command line is at fault.
+parsed_command_line refused(const std::string& message, bool from_command_line) {
+  parsed_command_line result;
+  result.exit_status = exit_status::error;
+  result.message = message + "\n";
+  if (from_command_line) {
+    result.message += std::string(tr("Run with --help for more information.")) + "\n";
+  }
+  return result;
+}
+
+// Which configuration file to read: the one --config names, none with
+// --no-config, --help or --version, else the usual one when it is there;
+// or why none can be.
+struct config_choice {
+  std::optional<std::filesystem::path> file;
+  bool named = false;  // by --config
+  std::optional<parsed_command_line> refusal;
+};
+config_choice choose_config_file(int argc, const char* const* argv,
+                                 const std::optional<std::filesystem::path>& usual) {
+  config_choice choice;
+  if (given(argc, argv, "--help") || given(argc, argv, "-h") || given(argc, argv, "--version")) {
+    return choice;  // help and the version whatever the settings say
+  }
+  const bool no_config = given(argc, argv, "--no-config").has_value();
+  const std::optional<std::string> named = given(argc, argv, "--config");
+  if (no_config && named) {
+    choice.refusal = refused(tr("--no-config: cannot go with --config"), true);
+    return choice;
+  }
+  choice.named = named.has_value();
+  choice.file = named       ? std::optional<std::filesystem::path>(*named)
+                : no_config ? std::nullopt
+                            : usual;
+  bool missing = false;
+  if (!choice.file) return choice;
+  if (const auto unreadable = config_unreadable(*choice.file, missing)) {
+    if (!named && missing) {
+      choice.file.reset();  // no settings kept yet: torma's defaults
+    } else {
+      choice.refusal = refused(format(named ? tr("--config: cannot read %s: %s")
+                                            : tr("cannot read the configuration file %s: %s"),
+                                      quoted_name(*choice.file).c_str(), unreadable->c_str()),
+                               named.has_value());
+    }
+  }
+  return choice;
+}
+
+// --config, --no-config and --write-config, which are no settings of the
+// file; gives --write-config's option, its file read into `write_to`.
+CLI::Option* add_config_options(CLI::App& app, const std::optional<std::filesystem::path>& usual,
+                                std::string& write_to) {
+  app.set_config("--config", "",
+                 usual
+                     ? format(tr("Read the settings from this file (default: %s)"), usual->c_str())
+                     : std::string(tr("Read the settings from this file (by default none: "
+                                      "neither $XDG_CONFIG_HOME nor $HOME is set)")),
+                 false)
+      ->type_name(tr("FILE"));
+  // Read from argv before: it decides what CLI11 reads.
+  const std::string no_config_help = tr("Read no configuration file");
+  app.add_flag("--no-config", no_config_help)->configurable(false);
+  return app
+      .add_option("--write-config", write_to,
+                  tr("Write the settings given as a configuration file, FILE or the usual one, "
+                     "which must not be there yet, and end"))
+      ->expected(0, 1)
+      ->type_name(tr("[FILE]"))
+      ->configurable(false);
+}
+
+}  // namespace
+
+// The settings given (by the command line and the file read), as a
+// configuration file that reads back to the same settings; every other
+// setting a comment.
+std::string config_settings_text(const CLI::App& app) {
+  std::string text =
+      tr("# torma's settings: each line is a long option of the command line without its\n"
+         "# dashes, as NAME = VALUE (true or false for a switch). The command line overrides\n"
+         "# them; --no-config leaves this file unread. Lines starting with # are comments:\n"
+         "# without one of its own a setting keeps torma's default. A setting given twice\n"
+         "# counts as its last line says.\n");
+  for (const CLI::Option* option : app.get_options()) {
+    if (never_a_setting(*option)) continue;
+    const std::string key = option->get_lnames().front();
+    text += "\n# " + option->get_description() + "\n";
+    const std::vector<std::string>& results = option->results();
+    if (option->count() == 0 || results.empty()) {
+      text += "# " + key + " =\n";
+    } else if (option->get_expected_min() == 0) {
+      text += key + " = " + (option->as<bool>() ? "true" : "false") + "\n";
+    } else {
+      std::string value;
+      for (const std::string& result : results) value += (value.empty() ? "" : " ") + result;
+      text += key + " = " + written_config_value(value) + "\n";
+    }
+  }
+  return text;
+}
+
+parsed_command_line parse_command_line(int argc, const char* const* argv,
+                                       const std::optional<std::filesystem::path>& config_file) {
+  CLI::App app{tr("torma: the pond game of the DOS original, on a modelled PC"), "torma"};
+  app.set_version_flag("--version", std::string("torma ") + version,
+                       tr("Display program version information and exit"));
+  app.footer(help_footer());
+  read_options read;
+  add_run_options(app, read);
   // The configuration file: CLI11 reads it, after the command line, for the
   // options the command line does not give.
-  const bool no_config = given(argc, argv, "--no-config").has_value();
-  app.config_formatter(std::make_shared<config_reader>());
-  app.set_config("--config", no_config || !config_file ? "" : config_file->string(),
-                 tr("Read the settings from this file (default: see below)"), false)
-      ->type_name(tr("FILE"));
-  bool no_config_flag = false;  // read from argv above: it decides what CLI11 reads
-  app.add_flag("--no-config", no_config_flag, tr("Read no configuration file"))
-      ->configurable(false);
+  const config_choice config = choose_config_file(argc, argv, config_file);
+  if (config.refusal) return *config.refusal;
+  parsed_command_line result;
+  const std::optional<std::filesystem::path>& config_read = config.file;
+  result.config_read = config_read;
+  const auto reader = std::make_shared<config_reader>(app, config_read.value_or(""));
+  app.config_formatter(reader);
   std::string write_config_to;
-  CLI::Option* write_config =
-      app.add_option("--write-config", write_config_to,
-                     tr("Write the settings given as a configuration file, FILE or the usual one, "
-                        "which must not be there yet, and end"))
-          ->expected(0, 1)
-          ->type_name(tr("[FILE]"))
-          ->configurable(false);
+  CLI::Option* write_config = add_config_options(app, config_file, write_config_to);
   app.allow_extras(true);
-  app.allow_config_extras(CLI::config_extras_mode::capture);
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
   translate_help(app);
 
-  parsed_command_line result;
-  const std::optional<std::string> config_given = given(argc, argv, "--config");
-  const std::optional<std::filesystem::path> config_read =
-      config_given ? std::optional<std::filesystem::path>(*config_given)
-      : no_config  ? std::nullopt
-                   : config_file;
-  result.config_read = config_read;
-  const auto refuse = [&](const std::string& message, bool from_command_line) {
-    result.exit_status = exit_status::error;
-    result.message = message + "\n";
-    if (from_command_line) {
-      result.message += std::string(tr("Run with --help for more information.")) + "\n";
-    }
-    return result;
-  };
-  // A message about a key of the configuration file names the file and the
-  // line it stands on.
-  const auto from_config = [&](const std::string& key, const std::string& message) {
-    std::string where = config_read->string();
-    std::ifstream in(*config_read);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (const std::size_t line = config_line_of(text, key)) {
-      where += ":" + std::to_string(line);
-    }
-    return refuse(where + ": " + message, false);
-  };
-  if (no_config && config_given) {
-    return refuse(tr("--no-config: cannot go with --config"), true);
-  }
-  if (config_given) {
-    if (std::FILE* readable = std::fopen(config_given->c_str(), "r")) {
-      std::fclose(readable);
-    } else {
-      return refuse(
-          format(tr("--config: cannot read %s: %s"),
-                 quoted_name(std::filesystem::path(*config_given)).c_str(), std::strerror(errno)),
-          true);
-    }
+  // The default file is read as if named by --config, so that CLI11 opens
+  // it once and reports it as it would a file named.
+  std::vector<const char*> arguments(argv, argv + argc);
+  const std::string default_read = config_read ? config_read->string() : "";
+  if (config_read && !config.named) {
+    arguments.insert(arguments.begin() + (argc > 0 ? 1 : 0), {"--config", default_read.c_str()});
   }
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(arguments.size()), arguments.data());
   } catch (const CLI::ParseError& error) {
     const std::string kind = error.get_name();
     if (kind == "CallForHelp" || kind == "CallForAllHelp" || kind == "CallForVersion") {
@@ -363,71 +549,38 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
       result.message = out.str() + err.str();
       return result;
     }
-    const std::string option = option_named_in(error.what());
-    if (config_read && kind == "ConfigError" && !option.starts_with("-")) {
-      return from_config(option,
-                         format(tr("%s: cannot be set in the configuration file"), option.c_str()));
+    return refused(reworded(error), true);
+  } catch (const config_refusal& refusing) {
+    return refused(refusing.what(), false);
+  } catch (const setting_refusal& refusing) {
+    // Named with the line when the file gave the value.
+    const std::string key = refusing.option().substr(2);
+    if (const std::size_t line = reader->line_of(key)) {
+      return refused(reader->at_line(line, key + ": " + refusing.what()), false);
     }
-    if (config_read && option.starts_with("--") && option != "--config" &&
-        !given(argc, argv, option)) {
-      // The value came from the configuration file.
-      std::string message = reworded(error);
-      return from_config(option.substr(2),
-                         message.substr(option.size() + 2).insert(0, option.substr(2) + ": "));
-    }
-    return refuse(reworded(error), true);
+    return refused(refusing.option() + ": " + refusing.what(), true);
   }
   for (const std::string& extra : app.remaining()) {
     if (extra.starts_with("-")) {
-      const std::string option = extra.substr(0, extra.find('='));
-      if (given(argc, argv, option)) {
-        return refuse(format(tr("%s: no such option"), option.c_str()), true);
-      }
+      return refused(format(tr("%s: no such option"), extra.substr(0, extra.find('=')).c_str()),
+                     true);
     }
-    bool on_command_line = false;
-    for (int i = 1; i < argc; ++i) on_command_line = on_command_line || extra == argv[i];
-    if (on_command_line) {
-      return refuse(format(tr("expected options only, not %s"), host::quoted(extra).c_str()), true);
-    }
-    return from_config(extra, format(tr("no such setting: %s"), host::quoted(extra).c_str()));
-  }
-  if (config_read) {
-    // CLI11 passes over sections, which torma has none of.
-    std::ifstream in(*config_read);
-    std::size_t number = 0;
-    for (std::string line; std::getline(in, line);) {
-      ++number;
-      const std::size_t start = line.find_first_not_of(" \t");
-      if (start != std::string::npos && line[start] == '[') {
-        return refuse(format(tr("%s:%zu: torma's settings have no sections: %s"),
-                             config_read->c_str(), number, host::quoted(line).c_str()),
-                      false);
-      }
-    }
+    return refused(format(tr("expected options only, not %s"), host::quoted(extra).c_str()), true);
   }
   if (write_config->count() > 0) {
     if (write_config_to.empty() && !config_file) {
-      return refuse(tr("--write-config: there is no place for the configuration file (neither "
-                       "$XDG_CONFIG_HOME nor $HOME is set); name one with --write-config FILE"),
-                    true);
+      return refused(tr("--write-config: there is no place for the configuration file (neither "
+                        "$XDG_CONFIG_HOME nor $HOME is set); name one with --write-config FILE"),
+                     true);
     }
     result.write_config =
         write_config_to.empty() ? *config_file : std::filesystem::path(write_config_to);
     result.config_text = config_settings_text(app);
   }
-  take_capture_list(o, std::move(captures));
-  if (const std::optional<std::string> refused = refusal(o)) {
-    result.exit_status = exit_status::error;
-    result.message = *refused + "\n";
-    return result;
+  options o = settled_options(std::move(read));
+  if (const std::optional<std::string> refusing = refusal(o)) {
+    return refused(*refusing, false);
   }
-  o.console = console == "cp866" ? console_encoding::cp866 : console_encoding::utf8;
-  o.filter = filter == "nearest"  ? picture_filter::nearest
-             : filter == "linear" ? picture_filter::linear
-                                  : picture_filter::sharp;
-  o.auto_pause = !no_auto_pause;
-  o.keep_runs = !no_keep_runs;
-  o.turbo = o.turbo || o.timedemo;  // a timing run in the window goes unpaced too
   result.run = std::move(o);
   return result;
 }

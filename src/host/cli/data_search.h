@@ -48,7 +48,7 @@ std::string why_not_data_folder(const std::filesystem::path& directory);
 // wins, and when none does, the error names each place searched with why.
 struct data_search_result {
   std::optional<std::filesystem::path> directory;  // the place that holds the files
-  std::string error;  // otherwise: one line saying why there is none
+  std::string error;                               // otherwise: one line saying why there is none
 };
 data_search_result find_data_directory(const data_search_inputs& inputs);
 

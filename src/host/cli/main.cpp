@@ -74,6 +74,13 @@ int main(int argc, char** argv) {
       }
     }
   }
+  if (options.headless && !options.script_file && options.verify_files.empty()) {
+    // Said before the game's start-up lines: such a run could only stop at the title.
+    std::fprintf(stderr, "torma: %s\n",
+                 host::tr("no keys to play: a headless run takes them from --script FILE, and "
+                          "the game waits for a key at the title"));
+    return host::exit_status::error;
+  }
   if (options.data_directory.empty()) {
     const host::data_search_result found =
         host::find_data_directory(host::this_process_data_search());

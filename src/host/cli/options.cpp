@@ -18,6 +18,9 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
 }  // namespace
 
 std::optional<std::string> refusal(const options& o) {
+  if (const std::string locked_out = o.keys.lockout(); !locked_out.empty()) {
+    return locked_out;
+  }
   if ((!o.capture_passes.empty() || o.capture_start_screen || o.capture_end_screen) &&
       !o.capture_directory) {
     return std::string(tr("--capture needs --capture-dir"));

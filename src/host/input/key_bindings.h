@@ -34,8 +34,14 @@ class key_bindings {
   // Binds each key or pad button in `names` (separated by spaces or commas:
   // "up w", "escape, pad-start") to `key`. Gives what is wrong in words
   // ("expected ..., not "x"") and binds nothing if a name is no key's, or
-  // names a key bound to another game key already.
+  // names a key or pad button bound to another game key already, or one the
+  // window keeps for itself (F9, F12; Pause has no name to bind, and Enter
+  // bound leaves Alt+Enter to the window).
   std::string bind(game_key key, std::string_view names);
+  // What is wrong with the bindings as a whole: the Esc key bound to another
+  // game key with no other key for Esc, so nothing on the keyboard could end
+  // the game; empty when nothing is.
+  std::string lockout() const;
 
   // The PC key that a host key (by usage) is: its binding, else itself.
   std::optional<pc_key> for_usage(uint16_t usage) const;
@@ -47,6 +53,7 @@ class key_bindings {
 
  private:
   std::map<uint16_t, game_key> keyboard_;
+  std::map<pad_button, game_key> pads_bound_;  // buttons named in a binding
   pad_map pads_ = default_pad_map();
 };
 

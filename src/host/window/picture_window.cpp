@@ -47,8 +47,10 @@ std::runtime_error sdl_failure(const char* pattern) {
 
 }  // namespace
 
-chosen_scale window_scale(int wanted, int usable_width, int usable_height) {
-  if (wanted > 0 && base_width * wanted <= usable_width && base_height * wanted <= usable_height) {
+chosen_scale window_scale(int wanted, int usable_width, int usable_height, int frame_width,
+                          int frame_height) {
+  if (wanted > 0 && base_width * wanted + frame_width <= usable_width &&
+      base_height * wanted + frame_height <= usable_height) {
     return {wanted, false};
   }
   // A tenth of the screen is left for the window's frame and the desktop.
@@ -114,7 +116,7 @@ std::string picture_window::open() {
   }
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
-  const chosen_scale chosen = window_scale(scale_, usable.w, usable.h);
+  chosen_scale chosen = window_scale(scale_, usable.w, usable.h);
   const int scale = chosen.scale;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen_) {
@@ -124,6 +126,18 @@ std::string picture_window::open() {
                              base_width * scale, base_height * scale, flags);
   if (!window_) {
     throw sdl_failure(tr("cannot open the window: %s"));
+  }
+  if (scale_ > 0 && !fullscreen_ && !chosen.reduced) {
+    // The window manager's frame (known once the window is shown) must fit
+    // too: a window as tall as the screen would be pushed off its bottom.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+      chosen = window_scale(scale_, usable.w, usable.h, left + right, top + bottom);
+      if (chosen.scale != scale) {
+        SDL_SetWindowSize(window_, base_width * chosen.scale, base_height * chosen.scale);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      }
+    }
   }
   SDL_SetWindowMinimumSize(window_, base_width, base_height);
   set_icon();
@@ -143,7 +157,7 @@ std::string picture_window::open() {
     return {};
   }
   return format(tr("--scale %d does not fit the screen (%dx%d); using %d"), scale_, usable.w,
-                usable.h, scale);
+                usable.h, chosen.scale);
 }
 
 void picture_window::set_icon() {

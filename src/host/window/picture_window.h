@@ -15,14 +15,16 @@
 namespace host::window {
 
 // The window's size as a multiple of 320x240: `wanted` if given and the
-// window fits the usable screen at it, else the largest that fits with room
-// for its frame (at least 1). `reduced` says that a wanted scale was too big.
+// window with its frame (as the window manager draws it, when known) fits
+// the usable screen at it, else the largest that fits with room for a frame
+// (at least 1). `reduced` says that a wanted scale was too big.
 struct chosen_scale {
   int scale;
   bool reduced;
   friend bool operator==(const chosen_scale&, const chosen_scale&) = default;
 };
-chosen_scale window_scale(int wanted, int usable_width, int usable_height);
+chosen_scale window_scale(int wanted, int usable_width, int usable_height, int frame_width = 0,
+                          int frame_height = 0);
 
 struct screen_area {
   int x, y, width, height;

@@ -387,7 +387,7 @@ void window_frontend::handle_events() {
         if (devices_->pads) {
           // A pad's keys are the keyboard's: SDL's scancodes are their usages.
           for (const input::key_change& change : devices_->pads->handle(event)) {
-            if (!keys_from_person_) continue;
+            if (!keys_from_person_ || (change.down && paused())) continue;
             if (const auto pc_key = input::pc_key_for_usage(change.usage)) {
               hold(pad_holder, *pc_key, change.down);
             }
@@ -430,6 +430,9 @@ void window_frontend::handle_key(const host_key& key) {
   }
   if (!keys_from_person_) {
     return;
+  }
+  if (key.down && paused()) {
+    return;  // a press while paused reaches nothing; its release finds nothing held
   }
   const auto pc_key = keys_.for_usage(static_cast<uint16_t>(key.scancode));
   if (!pc_key) {

@@ -18,6 +18,20 @@ namespace host {
 // characters of UTF-8 text rather than its bytes.
 class words_formatter : public CLI::Formatter {
  public:
+  // The option's names as typed: a switch's --no- form without the value
+  // CLI11 would show after it.
+  std::string make_option_name(const CLI::Option* option, bool is_positional) const override {
+    if (is_positional) return CLI::Formatter::make_option_name(option, is_positional);
+    std::string names;
+    for (const std::string& name : option->get_snames()) {
+      names += (names.empty() ? "-" : ",-") + name;
+    }
+    for (const std::string& name : option->get_lnames()) {
+      names += (names.empty() ? "--" : ",--") + name;
+    }
+    return names;
+  }
+
   std::string make_option(const CLI::Option* option, bool is_positional) const override {
     const std::string name =
         "  " + make_option_name(option, is_positional) + make_option_opts(option);
