@@ -142,6 +142,7 @@ window.tormaRuns = (function () {
     const transaction = db.transaction(storeName, "readwrite");
     const store = transaction.objectStore(storeName);
     const ended = finished(transaction);
+    ended.catch(() => {});  // awaited below, unless a request fails first
     const id = await done(store.add(run));
     const runs = await done(store.getAll());
     const kept = keptIds(runs);
