@@ -905,6 +905,11 @@ test("the page keeps each game played and lists it, to watch, share, download an
   const rows = await listedRuns(page);
   assert.deepEqual(rows, kept.map((run) => ["Esc", String(run.result.worms), String(run.result.raks),
                                             run.result.seconds]));
+  // On a phone the list fits the screen's width.
+  await page.setViewport({ width: 360, height: 740 });
+  assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth),
+            "the list is wider than a phone");
+  await page.setViewport({ width: 800, height: 700 });
   // Its buttons are named and told apart by their run's time.
   await page.evaluate(fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8"));
   const violations = await page.evaluate(async () => (await axe.run("#runs")).violations

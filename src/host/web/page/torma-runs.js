@@ -209,10 +209,11 @@ window.tormaRuns = (function () {
         const row = body.insertRow();
         row.dataset.id = run.id;
         cell(row, new Date(run.when).toLocaleString(page.language())).id = "run-" + run.id;
+        // Labelled for a narrow screen, where the cells wrap without their headings.
         cell(row, endingText(run.result));
-        cell(row, String(run.result.worms));
-        cell(row, String(run.result.raks));
-        cell(row, run.result.seconds);
+        cell(row, String(run.result.worms)).dataset.label = tr(words.worms);
+        cell(row, String(run.result.raks)).dataset.label = tr(words.raks);
+        cell(row, run.result.seconds).dataset.label = tr(words.seconds);
         const actions = cell(row, "");
         button(actions, "watch", () => page.openLink(run.recording));
         button(actions, "shareRun", () => page.share(run.recording));
