@@ -3,7 +3,10 @@
 # halves of the PC (the model and the real one) never each other, SDL only in
 # the window, CLI11 only in the command line (and the words of the help that
 # torma and torma-art share), libpng and giflib only among the writers of
-# files. A line that breaks a rule is named with the rule.
+# files. The DOS programs' entries (dos/) stand on the game and the real PC
+# alone, freestanding: no library header, nothing of the model or the host;
+# the key file tool among them (dos/key_file_main.cpp) is the host's. A line
+# that breaks a rule is named with the rule.
 # Usage: cmake -DSOURCE=<top of the tree> -P layer_rule.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -13,12 +16,24 @@ set(allowed_game game world display pc)
 set(allowed_world world display pc)
 set(allowed_display display pc)
 set(allowed_pc pc)
+set(allowed_dos game pc)
 
 set(faults "")
 file(GLOB_RECURSE sources RELATIVE ${SOURCE} ${SOURCE}/src/*.h ${SOURCE}/src/*.cpp)
+file(GLOB dos_programs RELATIVE ${SOURCE} ${SOURCE}/dos/*.h ${SOURCE}/dos/*.cpp)
+list(APPEND sources ${dos_programs})
 foreach(file IN LISTS sources)
-  string(REGEX MATCH "^src/([a-z]+)/" _ "${file}")
-  set(layer "${CMAKE_MATCH_1}")
+  if(file STREQUAL "dos/key_file_main.cpp")
+    set(layer host)
+    set(layer_name "the host's dos/key_file_main.cpp")
+  elseif(file MATCHES "^dos/")
+    set(layer dos)
+    set(layer_name "a DOS program")
+  else()
+    string(REGEX MATCH "^src/([a-z]+)/" _ "${file}")
+    set(layer "${CMAKE_MATCH_1}")
+    set(layer_name "src/${layer}")
+  endif()
   if(NOT DEFINED allowed_${layer})
     list(APPEND faults "${file}: in no layer (src/host, src/game, src/world, src/display, src/pc)")
     continue()
@@ -29,10 +44,13 @@ foreach(file IN LISTS sources)
       set(included "${CMAKE_MATCH_1}")
       if(NOT included IN_LIST allowed_${layer})
         list(JOIN allowed_${layer} ", " names)
-        list(APPEND faults "${file}: ${line}: src/${layer} includes only ${names}")
+        list(APPEND faults "${file}: ${line}: ${layer_name} includes only ${names}")
       endif()
     elseif(line MATCHES "#[ \t]*include[ \t]*\"")
       list(APPEND faults "${file}: ${line}: includes name their layer (\"layer/file.h\")")
+    endif()
+    if(layer STREQUAL "dos" AND line MATCHES "\"pc/model/|<")
+      list(APPEND faults "${file}: ${line}: a DOS program includes only the game and the real PC")
     endif()
     if(file MATCHES "^src/pc/model/" AND line MATCHES "\"pc/dos/")
       list(APPEND faults "${file}: ${line}: the model does not include the real PC")

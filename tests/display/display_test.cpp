@@ -151,7 +151,7 @@ TEST_F(display_test, SpritesDrawNonZeroPixelsAndShadowsTheirSilhouette) {
   one_pixel[41] = 9;  // column 1, row 1
   enter_play_mode(0);
   run([] { game::draw_shadow40(10, 20, one_pixel); });
-  EXPECT_EQ(pixel(0, 11, 21), game::shadow_colour);
+  EXPECT_EQ(pixel(0, 11, 21), 76);
   run([] { game::draw_sprite40(10, 20, one_pixel); });
   EXPECT_EQ(pixel(0, 11, 21), 9);
   int written = 0;

@@ -2,7 +2,7 @@
 // the check program's video memory and registers after scripted passes,
 // and TORMA.COM's text and exit status.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "captured_output.h"
+#include "child_process.h"
 #include "fixture_data.h"
 #include "host/run/game_run.h"
 #include "host/script/key_file_writer.h"
@@ -26,15 +27,17 @@ using dos_test::model_run;
 using test_support::temp_directory;
 
 bool installed(const std::string& program) {
-  return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
+  if (program.find('/') != std::string::npos) return ::access(program.c_str(), X_OK) == 0;
+  return test_support::find_program(program).has_value();
 }
 
-std::string quoted(const fs::path& path) {
-  return "'" + path.string() + "'";
-}
-
-int exit_status(int status) {
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// Runs the program with its output and errors on the test's own; gives its
+// exit status.
+int run_here(std::vector<std::string> command) {
+  test_support::child_launch how;
+  how.command = std::move(command);
+  how.shared_streams = true;
+  return test_support::exit_status(test_support::start_child(how));
 }
 
 // `torma --headless --console cp866 --data FOLDER [--script ...]`: its exit
@@ -72,10 +75,11 @@ class dosbox_folder {
   // goes to OUT.TXT, or with `on_screen` to the screen. Gives the ERRORLEVEL
   // (124: timed out).
   int run(const std::string& command, bool on_screen = false, int timeout_seconds = 150) const {
-    return exit_status(
-        std::system((quoted(TORMA_DOSBOX_RUN) + " --timeout " + std::to_string(timeout_seconds) +
-                     (on_screen ? " " : " --stdout OUT.TXT ") + quoted(path()) + " " + command)
-                        .c_str()));
+    std::vector<std::string> arguments = {TORMA_DOSBOX_RUN, "--timeout",
+                                          std::to_string(timeout_seconds)};
+    if (!on_screen) arguments.insert(arguments.end(), {"--stdout", "OUT.TXT"});
+    arguments.insert(arguments.end(), {path().string(), command});
+    return run_here(std::move(arguments));
   }
   std::string output() const { return test_support::read_file(path() / "OUT.TXT"); }
   // Keeps the folder's files for a look after a failure.
@@ -294,9 +298,7 @@ TEST_F(dosbox_window, PlaysWithKeysAsTheNativeRunDoes) {
   const native_run native = run_natively(folder.path(), "0 space down\n0 space up\n1 esc down\n");
   ASSERT_EQ(native.status, 0);
 
-  const int status = exit_status(std::system(
-      (quoted(TORMA_PLAY_WITH_KEYS) + " " + quoted(TORMA_DOSBOX_RUN) + " " + quoted(folder.path()))
-          .c_str()));
+  const int status = run_here({TORMA_PLAY_WITH_KEYS, TORMA_DOSBOX_RUN, folder.path().string()});
   EXPECT_EQ(status, 0);
   EXPECT_EQ(folder.output(), native.console);
   if (HasFailure()) folder.keep("window");

@@ -12,10 +12,10 @@
 namespace launch_support {
 
 struct launch {
-  std::vector<std::string> arguments;         // after the program's name
-  std::string standard_output = "/dev/null";  // a file to write it to
-  long largest_file = -1;                     // bytes any file may reach (-1: no limit)
-  std::string program = "";                   // empty: torma
+  std::vector<std::string> arguments;       // after the program's name
+  std::filesystem::path standard_output{};  // a file to write it to; empty: a null device
+  long largest_file = -1;                   // bytes any file may reach (-1: no limit)
+  std::string program{};                    // empty: torma
 };
 
 // Starts torma; its standard error goes to `errors`, its standard output to

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "launch.h"
 #include "read_file.h"
 #include "temp_directory.h"
@@ -60,37 +61,49 @@ TEST_F(launcher, AWriteThatFailsIsReportedAndLeavesNoFile) {
     launch how;
     std::string message;
   };
+  // A full device of the test's own, never the machine's /dev/full.
+  const auto full = test_support::own_device_node(1, 7);
   const std::string trace = (out_.path() / "trace.jsonl").string();
-  const failure_case cases[] = {
-      {"trace to a full device",
-       {play({"--trace", "/dev/full"})},
-       "torma: cannot write trace \"/dev/full\": No space left on device\n"},
-      {"output to a full device",
-       {play({}), "/dev/full"},
-       "torma: cannot write the game's output: No space left on device\n"},
-      {"help to a full device",
-       {{"--help"}, "/dev/full"},
-       "torma: cannot write to standard output: No space left on device\n"},
+  std::vector<failure_case> cases = {
       {"trace on a full disk",
-       {play({"--trace", trace}), "/dev/null", 20000},
+       {play({"--trace", trace}), {}, 20000},
        "torma: cannot write trace \"" + trace + "\": File too large\n"},
       {"capture on a full disk",
-       {play({"--capture", "2", "--capture-dir", out_.path().string()}), "/dev/null", 300},
+       {play({"--capture", "2", "--capture-dir", out_.path().string()}), {}, 300},
        "torma: cannot write \"" + (out_.path() / "pass-00002.png").string() +
            "\": File too large\n"},
   };
+  if (full) {
+    cases.push_back(
+        {"trace to a full device",
+         {play({"--trace", full->string()})},
+         "torma: cannot write trace \"" + full->string() + "\": No space left on device\n"});
+    cases.push_back({"output to a full device",
+                     {play({}), *full},
+                     "torma: cannot write the game's output: No space left on device\n"});
+    cases.push_back({"help to a full device",
+                     {{"--help"}, *full},
+                     "torma: cannot write to standard output: No space left on device\n"});
+  }
   for (const auto& c : cases) {
     const auto errors = logs_.path() / "errors.txt";
     EXPECT_EQ(status_of(start(c.how, errors)), 2) << c.what;
     EXPECT_EQ(read_file(errors), c.message) << c.what;
     EXPECT_EQ(names_in(out_.path()), std::vector<std::string>{}) << c.what;
   }
+  if (full) {
+    struct ::stat status {};
+    ASSERT_EQ(::stat(full->c_str(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode)) << "the full device is still a device";
+  } else {
+    GTEST_SKIP() << "cannot make device nodes: the full device's cases were left out";
+  }
 }
 
 TEST_F(launcher, AFailedTraceLeavesTheOldOneAsItWas) {
   const std::string trace = out_.write("trace.jsonl", {'o', 'l', 'd'}).string();
   const auto errors = logs_.path() / "errors.txt";
-  EXPECT_EQ(status_of(start({play({"--trace", trace}), "/dev/null", 20000}, errors)), 2);
+  EXPECT_EQ(status_of(start({play({"--trace", trace}), {}, 20000}, errors)), 2);
   EXPECT_EQ(read_file(trace), "old");
   EXPECT_EQ(names_in(out_.path()), std::vector<std::string>{"trace.jsonl"});
   // Written in full, it takes the old one's place.

@@ -44,7 +44,7 @@ class launcher_outputs : public ::testing::Test {
     return arguments;
   }
   int run(std::vector<std::string> more, long largest_file = -1) const {
-    return status_of(start({play(std::move(more)), "/dev/null", largest_file}, errors()));
+    return status_of(start({play(std::move(more)), {}, largest_file}, errors()));
   }
   fs::path errors() const { return logs_.path() / "errors.txt"; }
   std::string said() const { return read_file(errors()); }

@@ -9,11 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "failing_calls.h"
 #include "host/output/distinct_files.h"
 #include "host/output/quoted_name.h"
 #include "read_file.h"
@@ -95,21 +98,119 @@ TEST(output_file, ARegularFileOrNewNameChangesOnlyAtCommit) {
   EXPECT_TRUE(fs::is_symlink(work.file("dangling.txt")));
 }
 
-TEST(output_file, AReplacedFileKeepsItsModeAndOwner) {
+// The umask of the test, set for as long as the object lives.
+class umask_set {
+ public:
+  explicit umask_set(mode_t mask) : before_(::umask(mask)) {}
+  ~umask_set() { ::umask(before_); }
+  umask_set(const umask_set&) = delete;
+  umask_set& operator=(const umask_set&) = delete;
+
+ private:
+  mode_t before_;
+};
+
+mode_t mode_of(const fs::path& file) {
+  struct ::stat status {};
+  return ::stat(file.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// Under a umask that takes bits away from every one of these modes: a
+// replaced file keeps its own all the same, a new one gets what the umask
+// leaves of 0666.
+TEST(output_file, AReplacedFileKeepsItsModeWhateverTheUmask) {
+  struct mode_case {
+    mode_t umask;
+    mode_t before;  // 0: a new name
+    mode_t after;
+  };
+  const mode_case cases[] = {
+      {077, 0664, 0664}, {077, 0755, 0755}, {077, 0444, 0444}, {027, 0606, 0606},
+      {022, 0666, 0666}, {077, 0, 0600},    {022, 0, 0644},    {0, 0, 0666},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::oct << "umask " << c.umask << ", mode " << c.before);
+    temp_directory work;
+    const auto file = work.file("kept.txt");
+    if (c.before != 0) {
+      work.write("kept.txt", {'o', 'l', 'd'});
+      ASSERT_EQ(::chmod(file.c_str(), c.before), 0);
+    }
+    const umask_set mask(c.umask);
+    write_text(file, "new");
+    EXPECT_EQ(mode_of(file), c.after);
+    EXPECT_EQ(read_file(file), "new");
+  }
+}
+
+TEST(output_file, AReplacedFileKeepsItsOwner) {
   temp_directory work;
   const auto file = work.write("kept.txt", {'o', 'l', 'd'});
-  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
   // Another owner, where this test may give the file away (as root).
-  const bool given_away = ::chown(file.c_str(), 4321, 4321) == 0;
+  if (::chown(file.c_str(), 4321, 4321) != 0) GTEST_SKIP() << "cannot give a file away";
   write_text(file, "new");
   struct ::stat status {};
   ASSERT_EQ(::stat(file.c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0444u);
-  if (given_away) {
-    EXPECT_EQ(status.st_uid, 4321u);
-    EXPECT_EQ(status.st_gid, 4321u);
-  }
+  EXPECT_EQ(status.st_uid, 4321u);
+  EXPECT_EQ(status.st_gid, 4321u);
   EXPECT_EQ(read_file(file), "new");
+}
+
+// The last steps of a commit failing one by one: the bytes flushed, synced
+// to the disk, the file closed. Each failure is reported with its reason,
+// the old file keeps what it had and no temporary file stays.
+TEST(output_file, ACommitWhoseFlushSyncOrCloseFailsKeepsTheOldFile) {
+  using test_support::failing_call;
+  struct failure_case {
+    const char* what;
+    failing_call call;
+    int error;
+  };
+  const failure_case cases[] = {
+      {"the flush", failing_call::flush, ENOSPC},
+      {"the sync", failing_call::sync, EIO},
+      {"the close", failing_call::close, EDQUOT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    temp_directory work;
+    const auto file = work.write("trace.jsonl", {'o', 'l', 'd'});
+    std::string message;
+    try {
+      output_file out(file, "trace");
+      // Left in the stream's buffer: only the commit's flush sends it.
+      ASSERT_GE(std::fputs("new bytes", out.stream()), 0);
+      test_support::fail_next(c.call, c.error);
+      out.commit();
+    } catch (const std::exception& error) {
+      message = error.what();
+    }
+    test_support::fail_next(failing_call::none, 0);
+    EXPECT_EQ(message,
+              "cannot write trace " + host::quoted_name(file) + ": " + std::strerror(c.error));
+    EXPECT_EQ(read_file(file), "old");
+    EXPECT_EQ(names_in(work.path()), std::vector<std::string>{"trace.jsonl"});
+  }
+}
+
+// A device that fails every write, made by the test: what was left for the
+// commit's flush is reported, and the device stays a device.
+TEST(output_file, ACommitToAFullDeviceSaysSo) {
+  temp_directory work;
+  const auto node = work.file("full");
+  if (!test_support::make_device_node(node, 1, 7)) GTEST_SKIP() << "cannot make device nodes";
+  std::string message;
+  try {
+    output_file out(node, "trace");
+    ASSERT_GE(std::fputs("new bytes", out.stream()), 0);
+    out.commit();
+  } catch (const std::exception& error) {
+    message = error.what();
+  }
+  EXPECT_EQ(message, "cannot write trace " + host::quoted_name(node) + ": No space left on device");
+  struct ::stat status {};
+  ASSERT_EQ(::stat(node.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISCHR(status.st_mode));
 }
 
 // What already has the temporary file's form of name is never opened: the

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "host/words/build_root.h"
 #include "host/words/start_words.h"
 #include "host/words/words.h"
 #include "temp_directory.h"
@@ -73,6 +74,53 @@ INSTANTIATE_TEST_SUITE_P(
                                   "elsewhere/bin/torma",
                                   {"system/locale"},
                                   "system/locale"}));
+
+struct build_root_case {
+  const char* what;
+  const char* program;            // below the root
+  const char* root_from_program;  // as the build names it
+  const char* marker;             // where the build's marker is, nullptr: a folder in its place
+  const char* found;              // nullptr: not in a build
+};
+
+void PrintTo(const build_root_case& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class build_root : public ::testing::TestWithParam<build_root_case> {};
+
+TEST_P(build_root, IsFoundByTheWayFromTheProgramItsBuildNames) {
+  const build_root_case& c = GetParam();
+  const temp_directory root;
+  fs::create_directories(root.path() / "build/tools");
+  fs::create_directories(root.path() / "usr/games");
+  if (c.marker != nullptr) {
+    std::ofstream(root.path() / c.marker) << "a build";
+  } else {
+    fs::create_directories(root.path() / "build/torma-build-root");
+  }
+  const fs::path found = host::build_root_of(root.path() / c.program, c.root_from_program);
+  if (c.found == nullptr) {
+    EXPECT_TRUE(found.empty()) << found;
+  } else {
+    ASSERT_FALSE(found.empty());
+    EXPECT_TRUE(fs::equivalent(found, root.path() / c.found)) << found;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, build_root,
+    ::testing::Values(build_root_case{"torma at the build's root", "build/torma", ".",
+                                      "build/torma-build-root", "build"},
+                      build_root_case{"torma-art a folder below it", "build/tools/torma-art", "..",
+                                      "build/torma-build-root", "build"},
+                      build_root_case{"an installed program beside no marker", "usr/games/torma",
+                                      ".", "build/torma-build-root", nullptr},
+                      build_root_case{"a program the marker is not the named way from",
+                                      "build/tools/torma-art", ".", "build/torma-build-root",
+                                      nullptr},
+                      build_root_case{"a folder of that name is no marker", "build/torma", ".",
+                                      nullptr, nullptr}));
 
 TEST(words, FormatTakesValuesInTheOrderATranslationNames) {
   EXPECT_EQ(host::format("%s: %u", "keys.txt", 3u), "keys.txt: 3");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "art/error.h"
 #include "art_fixtures.h"
 
@@ -15,6 +17,11 @@ struct kind_case {
   bool column_major;
   bool transparent_zero;
 };
+
+// A case by its file's name, so that test names stay the same in any build.
+void PrintTo(const kind_case& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class picture_kinds : public ::testing::TestWithParam<kind_case> {};
 

@@ -6,7 +6,7 @@
 
 #include "read_file.h"
 #include "temp_directory.h"
-#include "xvfb.h"
+#include "window_stage.h"
 
 namespace {
 
@@ -17,30 +17,15 @@ std::string read_if_there(const fs::path& file) {
   return fs::exists(file) ? read_file(file) : std::string();
 }
 
-std::optional<display_tools> tools_for(const virtual_display& display, const fs::path& scratch) {
-  const auto xdotool = find_program("xdotool");
-  const auto import = find_program("import");
-  if (!xdotool || !import || display.name().empty()) return std::nullopt;
-  return display_tools(*xdotool, *import, display.name(), scratch);
-}
+using window_pause = window_stage;
 
-TEST(window_pause, FreezesTheGameUnderItsMarkAndTheRecordingReplaysTheSame) {
-  const auto xvfb = find_program("Xvfb");
-  if (!xvfb || !find_program("xdotool") || !find_program("import")) {
-    GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick's import";
-  }
-  test_support::temp_directory data, work;
-  test_support::write_fixture_data(data);
-  virtual_display display(*xvfb);
-  const auto tools = tools_for(display, work.path());
-  ASSERT_TRUE(tools) << "Xvfb did not start";
-  // Keys go to the window under the pointer (Xvfb has no window manager).
-  tools->xdotool({"mousemove", "512", "384"});
+TEST_F(window_pause, FreezesTheGameUnderItsMarkAndTheRecordingReplaysTheSame) {
+  const display_tools* tools = &window_tools();
   const fs::path recording = work.path() / "keys.txt";
-  const pid_t game = start(
+  const pid_t game = start_in_window(
       {TORMA_BINARY, "--data", data.path().string(), "--scale", "2", "--record", recording.string(),
        "--trace", (work.path() / "live.jsonl").string(), "--max-passes", "70"},
-      {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, work.path() / "window.out");
+      work.path() / "window.out");
   ASSERT_GT(game, 0);
   // Space ends the title once the window listens: then the pond (colour
   // 75 of the fixture palette, the water, as the DAC widens it) fills the
@@ -101,22 +86,13 @@ TEST(window_pause, FreezesTheGameUnderItsMarkAndTheRecordingReplaysTheSame) {
 // Keys pressed while paused reach nothing: not the title, which stays until
 // a key is pressed while the game runs, nor the pond (Right, . and Home
 // included); the recording has none of them and replays to the live trace.
-TEST(window_pause, PressesWhilePausedReachNothing) {
-  const auto xvfb = find_program("Xvfb");
-  if (!xvfb || !find_program("xdotool") || !find_program("import")) {
-    GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick's import";
-  }
-  test_support::temp_directory data, work;
-  test_support::write_fixture_data(data);
-  virtual_display display(*xvfb);
-  const auto tools = tools_for(display, work.path());
-  ASSERT_TRUE(tools) << "Xvfb did not start";
-  tools->xdotool({"mousemove", "512", "384"});
+TEST_F(window_pause, PressesWhilePausedReachNothing) {
+  const display_tools* tools = &window_tools();
   const fs::path recording = work.path() / "keys.txt";
-  const pid_t game = start(
+  const pid_t game = start_in_window(
       {TORMA_BINARY, "--data", data.path().string(), "--scale", "2", "--record", recording.string(),
        "--trace", (work.path() / "live.jsonl").string(), "--max-passes", "40"},
-      {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, work.path() / "window.out");
+      work.path() / "window.out");
   ASSERT_GT(game, 0);
   const auto pond_shown = [&] {
     const auto screen = tools->grab();
@@ -174,13 +150,7 @@ TEST(window_pause, PressesWhilePausedReachNothing) {
       << "the replay went otherwise";
 }
 
-TEST(window_pause, LosingTheFocusPausesUntilItComesBackUnlessToldNot) {
-  const auto xvfb = find_program("Xvfb");
-  if (!xvfb || !find_program("xdotool") || !find_program("import")) {
-    GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick's import";
-  }
-  test_support::temp_directory data, work;
-  test_support::write_fixture_data(data);
+TEST_F(window_pause, LosingTheFocusPausesUntilItComesBackUnlessToldNot) {
   const std::string script_text = "0 wait 0.5\n0 space down\n1 space up\n3 up down\n";
   const fs::path script = work.write("keys.txt", {script_text.begin(), script_text.end()});
   const auto run_args = [&](const std::string& kind) {
@@ -200,16 +170,13 @@ TEST(window_pause, LosingTheFocusPausesUntilItComesBackUnlessToldNot) {
   headless.insert(headless.begin() + 1, "--headless");
   ASSERT_EQ(finish(start(headless, {}, work.path() / "headless.out")), 0);
 
-  virtual_display display(*xvfb);
-  const auto tools = tools_for(display, work.path());
-  ASSERT_TRUE(tools) << "Xvfb did not start";
+  const display_tools* tools = &window_tools();
   const std::string root = tools->xdotool({"search", "--maxdepth", "0", "--name", ""});
   for (const bool auto_pause : {true, false}) {
     SCOPED_TRACE(auto_pause ? "pausing" : "--no-auto-pause");
     auto windowed = run_args("window");
     if (!auto_pause) windowed.push_back("--no-auto-pause");
-    const pid_t game = start(windowed, {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"},
-                             work.path() / "window.out");
+    const pid_t game = start_in_window(windowed, work.path() / "window.out");
     ASSERT_GT(game, 0);
     // The focus can go only to a mapped window, and it must have come
     // there before it can be lost.

@@ -5,20 +5,16 @@
 
 #include "read_file.h"
 #include "temp_directory.h"
-#include "xvfb.h"
+#include "window_stage.h"
 
 namespace {
 
 using namespace test_support::xvfb;
 using test_support::read_file;
 
-TEST(watching_a_script, StepsBacksAndLandsOnTheSamePassAsAStraightReplay) {
-  const auto xvfb = find_program("Xvfb");
-  const auto xdotool = find_program("xdotool");
-  const auto import = find_program("import");
-  if (!xvfb || !xdotool || !import) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick's import";
-  test_support::temp_directory data, work;
-  test_support::write_fixture_data(data);
+using watching_a_script = window_stage;
+
+TEST_F(watching_a_script, StepsBacksAndLandsOnTheSamePassAsAStraightReplay) {
   const std::string script_text =
       "0 wait 0.5\n0 space down\n1 space up\n3 byte 0xE0\n3 left down\n40 byte 0xE0\n"
       "40 left up\n42 up down\n";
@@ -40,14 +36,11 @@ TEST(watching_a_script, StepsBacksAndLandsOnTheSamePassAsAStraightReplay) {
   headless.insert(headless.begin() + 1, "--headless");
   ASSERT_EQ(finish(start(headless, {}, work.path() / "headless.out")), 0);
 
-  virtual_display display(*xvfb);
-  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-  const display_tools tools(*xdotool, *import, display.name(), work.path());
+  const display_tools& tools = window_tools();
   const fs::path shots = work.path() / "shots";
   auto windowed = run_args("window");
   windowed.insert(windowed.end(), {"--screenshot-dir", shots.string()});
-  const pid_t game = start(windowed, {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"},
-                           work.path() / "window.out");
+  const pid_t game = start_in_window(windowed, work.path() / "window.out");
   ASSERT_GT(game, 0);
   // Keys reach the window once it is mapped and has the focus.
   std::string window;

@@ -14,51 +14,16 @@
 #include "read_file.h"
 #include "small_disk.h"
 #include "temp_directory.h"
-#include "xvfb.h"
+#include "window_stage.h"
 
 namespace {
 
 using namespace test_support::xvfb;
 namespace fs = std::filesystem;
 
-constexpr int screen_width = 1024, screen_height = 768;
+using window_under_xvfb = window_stage;
 
-// Where a person's game is played: the fixture data, a folder for the run,
-// and a display with the pointer in its middle, where the window opens
-// (keys go to the window under the pointer: Xvfb has no window manager).
-struct persons_stage {
-  persons_stage(const fs::path& xvfb, const fs::path& xdotool, const fs::path& import)
-      : display(xvfb), tools(xdotool, import, display.name(), work.path()) {
-    test_support::write_fixture_data(data);
-    if (!display.name().empty()) {
-      tools.xdotool(
-          {"mousemove", std::to_string(screen_width / 2), std::to_string(screen_height / 2)});
-    }
-  }
-  std::string said() const { return test_support::read_file(work.path() / "window.out"); }
-  // torma with `arguments` after its data, its output in window.out.
-  pid_t start_torma(const std::vector<std::string>& arguments) const {
-    std::vector<std::string> command = {TORMA_BINARY, "--data", data.path().string()};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return start(command, {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"},
-                 work.path() / "window.out");
-  }
-  bool window_mapped() const {
-    return eventually(patience, [&] { return !tools.mapped_torma_window().empty(); });
-  }
-
-  test_support::temp_directory data, work;
-  virtual_display display;
-  display_tools tools;
-};
-
-TEST(window_under_xvfb, PlaysAScriptAsHeadlessAndShowsTheGame) {
-  const auto xvfb = find_program("Xvfb");
-  const auto import = find_program("import");
-  if (!xvfb || !import) GTEST_SKIP() << "needs Xvfb and ImageMagick's import";
-
-  test_support::temp_directory data, work;
-  test_support::write_fixture_data(data);
+TEST_F(window_under_xvfb, PlaysAScriptAsHeadlessAndShowsTheGame) {
   const std::string script_text =
       "0 wait 0.5\n0 space down\n1 space up\n"
       "3 byte 0xE0\n3 left down\n12 byte 0xE0\n12 left up\n14 up down\n20 up up\n";
@@ -85,12 +50,9 @@ TEST(window_under_xvfb, PlaysAScriptAsHeadlessAndShowsTheGame) {
   headless.insert(headless.begin() + 1, "--headless");
   ASSERT_EQ(finish(start(headless, {}, work.path() / "headless.out")), 0);
 
-  virtual_display display(*xvfb);
-  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   auto windowed = run_args("window");
   windowed.insert(windowed.end(), {"--scale", "2"});
-  const pid_t game = start(windowed, {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"},
-                           work.path() / "window.out");
+  const pid_t game = start_in_window(windowed, work.path() / "window.out");
   ASSERT_GT(game, 0);
 
   // The window is 640x480 in the middle of the screen; at the default
@@ -101,13 +63,8 @@ TEST(window_under_xvfb, PlaysAScriptAsHeadlessAndShowsTheGame) {
   bool pond_seen = false;
   while (!pond_seen && still_running(game)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    if (finish(start({import->string(), "-display", display.name(), "-window", "root", "-depth",
-                      "8", shot.string()},
-                     {}, work.path() / "import.out")) != 0) {
-      continue;
-    }
-    const auto screen = read_ppm(shot);
-    ASSERT_TRUE(screen);
+    const auto screen = window_tools().grab();
+    if (!screen) continue;
     ASSERT_EQ(screen->width, screen_width);
     int water_pixels = 0, inside = 0;
     for (int y = screen_height / 2 - 200; y < screen_height / 2 + 200; y += 4) {
@@ -132,13 +89,7 @@ TEST(window_under_xvfb, PlaysAScriptAsHeadlessAndShowsTheGame) {
   }
 }
 
-TEST(window_under_xvfb, ItsGifIsTheHeadlessOnesAndF12SavesWhereItIsTold) {
-  const auto xvfb = find_program("Xvfb");
-  const auto xdotool = find_program("xdotool");
-  if (!xvfb || !xdotool) GTEST_SKIP() << "needs Xvfb and xdotool";
-
-  test_support::temp_directory data, work;
-  test_support::write_fixture_data(data);
+TEST_F(window_under_xvfb, ItsGifIsTheHeadlessOnesAndF12SavesWhereItIsTold) {
   const std::string script_text = "0 wait 0.5\n0 space down\n1 space up\n3 up down\n";
   const fs::path script = work.write("keys.txt", {script_text.begin(), script_text.end()});
   const auto run_args = [&](const std::string& kind) {
@@ -156,20 +107,16 @@ TEST(window_under_xvfb, ItsGifIsTheHeadlessOnesAndF12SavesWhereItIsTold) {
   headless.insert(headless.begin() + 1, "--headless");
   ASSERT_EQ(finish(start(headless, {}, work.path() / "headless.out")), 0);
 
-  virtual_display display(*xvfb);
-  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   const fs::path shots = work.path() / "shots" / "of the pond";
   auto windowed = run_args("window");
   windowed.insert(windowed.end(), {"--integer-scale", "--screenshot-dir", shots.string()});
-  const pid_t game = start(windowed, {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"},
-                           work.path() / "window.out");
+  const pid_t game = start_in_window(windowed, work.path() / "window.out");
   ASSERT_GT(game, 0);
   // F12 until a picture is saved: the key reaches the window once it is open.
   const fs::path saved = shots / "torma-0001.png";
   while (!fs::exists(saved) && still_running(game)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    finish(start({xdotool->string(), "key", "F12"}, {"DISPLAY=" + display.name()},
-                 work.path() / "xdotool.out"));
+    window_tools().xdotool({"key", "F12"});
   }
   ASSERT_EQ(finish(game), 0) << test_support::read_file(work.path() / "window.out");
   EXPECT_TRUE(fs::exists(saved)) << test_support::read_file(work.path() / "window.out");
@@ -183,22 +130,14 @@ TEST(window_under_xvfb, ItsGifIsTheHeadlessOnesAndF12SavesWhereItIsTold) {
 // A person's game: the window shows the report in text mode when the game
 // ends and keeps it until a key (not a modifier alone; Alt+Enter switches to
 // full screen there too), then torma ends with the game's status.
-TEST(window_under_xvfb, KeepsTheReportAfterAPersonsGameUntilAKey) {
-  const auto xvfb = find_program("Xvfb");
-  const auto import = find_program("import");
-  const auto xdotool = find_program("xdotool");
-  if (!xvfb || !import || !xdotool) GTEST_SKIP() << "needs Xvfb, ImageMagick's import and xdotool";
-
-  const persons_stage stage(*xvfb, *xdotool, *import);
-  ASSERT_FALSE(stage.display.name().empty()) << "Xvfb did not start";
-  const display_tools& tools = stage.tools;
+TEST_F(window_under_xvfb, KeepsTheReportAfterAPersonsGameUntilAKey) {
+  const display_tools& tools = window_tools();
   const auto send = [&](const std::vector<std::string>& args) { tools.xdotool(args); };
   // Nearest neighbour, so that the text's pixels are its two colours.
-  const pid_t game = stage.start_torma({"--scale", "2", "--filter", "nearest"});
+  const pid_t game = start_torma({"--scale", "2", "--filter", "nearest"});
   ASSERT_GT(game, 0);
-  const auto said = [&] { return stage.said(); };
   // A key pressed before the window is mapped goes nowhere.
-  ASSERT_TRUE(stage.window_mapped()) << said();
+  ASSERT_TRUE(window_mapped()) << said();
   const auto reported = [&] { return said().find("Съедено раков") != std::string::npos; };
   // Space ends the title, Esc the game. Both are held until the report
   // comes, so that a pass sees them however slowly the game goes, and no
@@ -252,25 +191,18 @@ TEST(window_under_xvfb, KeepsTheReportAfterAPersonsGameUntilAKey) {
 // --turbo for a person: however long the title waits for the key, the game
 // then has its whole clock, run unpaced (its first hundred passes here: a
 // sanitizer build plays some thirty a second).
-TEST(window_under_xvfb, TurboGivesAPersonTheWholeGameAfterTheTitle) {
-  const auto xvfb = find_program("Xvfb");
-  const auto xdotool = find_program("xdotool");
-  if (!xvfb || !xdotool) GTEST_SKIP() << "needs Xvfb and xdotool";
-
-  const persons_stage stage(*xvfb, *xdotool, "import");
-  ASSERT_FALSE(stage.display.name().empty()) << "Xvfb did not start";
-  const fs::path trace = stage.work.path() / "trace.jsonl";
-  const pid_t game =
-      stage.start_torma({"--turbo", "--max-passes", "100", "--trace", trace.string()});
+TEST_F(window_under_xvfb, TurboGivesAPersonTheWholeGameAfterTheTitle) {
+  const fs::path trace = work.path() / "trace.jsonl";
+  const pid_t game = start_torma({"--turbo", "--max-passes", "100", "--trace", trace.string()});
   ASSERT_GT(game, 0);
-  ASSERT_TRUE(stage.window_mapped()) << stage.said();
+  ASSERT_TRUE(window_mapped()) << said();
   // Unpaced, these seconds on the title would be hours of the PC's time.
   std::this_thread::sleep_for(std::chrono::seconds(2));
-  stage.tools.xdotool({"keydown", "space"});
+  window_tools().xdotool({"keydown", "space"});
   const auto status = end_within(game, patience);
-  stage.tools.xdotool({"keyup", "space"});
+  window_tools().xdotool({"keyup", "space"});
   ASSERT_TRUE(status) << "the run did not end by itself";
-  EXPECT_EQ(*status, 0) << stage.said();
+  EXPECT_EQ(*status, 0) << said();
   const std::string passes = test_support::read_file(trace);
   EXPECT_EQ(std::count(passes.begin(), passes.end(), '\n'), 100) << "passes of play";
   EXPECT_EQ(passes.find("\"game_over\":1"), std::string::npos) << "the game was over at once";
@@ -279,9 +211,7 @@ TEST(window_under_xvfb, TurboGivesAPersonTheWholeGameAfterTheTitle) {
 // Each stop signal, once and twice, ends a window's game after the pass
 // under way: torma says which it was, exits with the status a shell
 // expects, and keeps what the run wrote.
-TEST(window_under_xvfb, ASignalStopsTheGameWithItsOwnStatus) {
-  const auto xvfb = find_program("Xvfb");
-  if (!xvfb) GTEST_SKIP() << "needs Xvfb";
+TEST_F(window_under_xvfb, ASignalStopsTheGameWithItsOwnStatus) {
   struct signal_case {
     int signal;
     int status;
@@ -292,10 +222,6 @@ TEST(window_under_xvfb, ASignalStopsTheGameWithItsOwnStatus) {
       {SIGTERM, 143, "torma: terminated; the game stopped"},
       {SIGHUP, 129, "torma: hung up; the game stopped"},
       {SIGPIPE, 141, "torma: the output's reader went away; the game stopped"}};
-  test_support::temp_directory data, work;
-  test_support::write_fixture_data(data);
-  virtual_display display(*xvfb);
-  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   // The title waits long enough for the signal to come during the run.
   const std::string script_text = "0 wait 600\n0 space down\n";
   const fs::path script = work.write("keys.txt", {script_text.begin(), script_text.end()});
@@ -305,10 +231,10 @@ TEST(window_under_xvfb, ASignalStopsTheGameWithItsOwnStatus) {
       SCOPED_TRACE(std::string(c.message) + " x" + std::to_string(times));
       fs::create_directories(outputs);
       const fs::path out = work.path() / "window.out";
-      const pid_t game = start(
+      const pid_t game = start_in_window(
           {TORMA_BINARY, "--script", script.string(), "--data", data.path().string(), "--trace",
            (outputs / "trace.jsonl").string(), "--gif", (outputs / "run.gif").string()},
-          {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, out);
+          out);
       ASSERT_GT(game, 0);
       const auto said = [&out] { return fs::exists(out) ? test_support::read_file(out) : ""; };
       // The start-up lines come once the window's frontend is listening.
@@ -331,22 +257,16 @@ TEST(window_under_xvfb, ASignalStopsTheGameWithItsOwnStatus) {
 // The display going away mid-game (its server ended): torma says so, the
 // run's outputs are kept, and it exits as for a hang-up, not with Xlib's
 // own lines.
-TEST(window_under_xvfb, TheDisplayGoingAwayStopsTheGameAndKeepsItsOutputs) {
-  const auto xvfb = find_program("Xvfb");
-  if (!xvfb) GTEST_SKIP() << "needs Xvfb";
-  test_support::temp_directory data, work;
-  test_support::write_fixture_data(data);
-  auto display = std::make_unique<virtual_display>(*xvfb);
-  ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
+TEST_F(window_under_xvfb, TheDisplayGoingAwayStopsTheGameAndKeepsItsOutputs) {
   const std::string script_text = "0 wait 600\n0 space down\n";
   const fs::path script = work.write("keys.txt", {script_text.begin(), script_text.end()});
   const fs::path outputs = work.path() / "outputs";
   fs::create_directories(outputs);
   const fs::path out = work.path() / "window.out";
-  const pid_t game =
-      start({TORMA_BINARY, "--script", script.string(), "--data", data.path().string(), "--trace",
-             (outputs / "trace.jsonl").string(), "--gif", (outputs / "run.gif").string()},
-            {"DISPLAY=" + display->name(), "SDL_AUDIODRIVER=dummy"}, out);
+  const pid_t game = start_in_window(
+      {TORMA_BINARY, "--script", script.string(), "--data", data.path().string(), "--trace",
+       (outputs / "trace.jsonl").string(), "--gif", (outputs / "run.gif").string()},
+      out);
   ASSERT_GT(game, 0);
   const auto said = [&out] { return fs::exists(out) ? test_support::read_file(out) : ""; };
   eventually(patience, [&] { return said().find("Loading") != std::string::npos; });
@@ -370,13 +290,7 @@ TEST(window_under_xvfb, TheDisplayGoingAwayStopsTheGameAndKeepsItsOutputs) {
 
 // A person's keys recorded: kept when a signal ends the game, and a
 // recording that cannot be written stops the game saying why.
-TEST(window_under_xvfb, ARecordingIsKeptOrItsFailureTold) {
-  const auto xvfb = find_program("Xvfb");
-  if (!xvfb) GTEST_SKIP() << "needs Xvfb";
-  test_support::temp_directory data, work;
-  test_support::write_fixture_data(data);
-  virtual_display display(*xvfb);
-  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+TEST_F(window_under_xvfb, ARecordingIsKeptOrItsFailureTold) {
   test_support::small_disk disk(16 * 1024);
   struct record_case {
     const char* what;
@@ -402,9 +316,9 @@ TEST(window_under_xvfb, ARecordingIsKeptOrItsFailureTold) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path out = work.path() / "window.out";
-    const pid_t game = start({TORMA_BINARY, "--record", c.file.string(), "--data",
-                              data.path().string(), "--start-time", "01:02:03"},
-                             {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, out);
+    const pid_t game = start_in_window({TORMA_BINARY, "--record", c.file.string(), "--data",
+                                        data.path().string(), "--start-time", "01:02:03"},
+                                       out);
     ASSERT_GT(game, 0);
     const auto said = [&out] { return fs::exists(out) ? test_support::read_file(out) : ""; };
     if (c.status == 143) {
@@ -428,22 +342,15 @@ TEST(window_under_xvfb, ARecordingIsKeptOrItsFailureTold) {
 }
 
 // A scale too big for the screen gives the largest that fits, in one line.
-TEST(window_under_xvfb, AScaleBeyondTheScreenGivesTheLargestThatFits) {
-  const auto xvfb = find_program("Xvfb");
-  const auto xdotool = find_program("xdotool");
-  if (!xvfb || !xdotool) GTEST_SKIP() << "needs Xvfb and xdotool";
-  test_support::temp_directory data, work;
-  test_support::write_fixture_data(data);
-  virtual_display display(*xvfb);
-  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+TEST_F(window_under_xvfb, AScaleBeyondTheScreenGivesTheLargestThatFits) {
   const std::string script_text = "0 wait 1\n0 space down\n";
   const fs::path script = work.write("keys.txt", {script_text.begin(), script_text.end()});
   const fs::path out = work.path() / "window.out";
-  const pid_t game = start({TORMA_BINARY, "--script", script.string(), "--data",
-                            data.path().string(), "--scale", "5", "--max-passes", "20"},
-                           {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, out);
+  const pid_t game = start_in_window({TORMA_BINARY, "--script", script.string(), "--data",
+                                      data.path().string(), "--scale", "5", "--max-passes", "20"},
+                                     out);
   ASSERT_GT(game, 0);
-  const display_tools tools(*xdotool, "", display.name(), work.path());
+  const display_tools& tools = window_tools();
   std::string geometry;
   eventually(patience, [&] {
     geometry = tools.xdotool({"search", "--class", "torma", "getwindowgeometry"});
@@ -459,7 +366,7 @@ TEST(window_under_xvfb, AScaleBeyondTheScreenGivesTheLargestThatFits) {
 
 // A scale beyond the screen's height alone is cut down too; one exactly as
 // tall as the screen stays, where no window manager adds a frame.
-TEST(window_under_xvfb, AScaleBeyondTheScreensHeightGivesTheLargestThatFits) {
+TEST(window_on_a_wide_screen, AScaleBeyondTheScreensHeightGivesTheLargestThatFits) {
   const auto xvfb = find_program("Xvfb");
   const auto xdotool = find_program("xdotool");
   if (!xvfb || !xdotool) GTEST_SKIP() << "needs Xvfb and xdotool";
@@ -504,24 +411,17 @@ TEST(window_under_xvfb, AScaleBeyondTheScreensHeightGivesTheLargestThatFits) {
 
 // A configuration file's scale and keys: the window opens at its scale, and
 // A, bound to the left arrow there, reaches the game as the arrow does.
-TEST(window_under_xvfb, AConfigFilesScaleAndKeysTakeEffect) {
-  const auto xvfb = find_program("Xvfb");
-  const auto xdotool = find_program("xdotool");
-  if (!xvfb || !xdotool) GTEST_SKIP() << "needs Xvfb and xdotool";
-  test_support::temp_directory data, work;
-  test_support::write_fixture_data(data);
+TEST_F(window_under_xvfb, AConfigFilesScaleAndKeysTakeEffect) {
   const std::string settings = "scale = 1\nkey-left = a, keypad-4\nkey-space = pad-b\n";
   const fs::path config = work.write("torma.conf", {settings.begin(), settings.end()});
-  virtual_display display(*xvfb);
-  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-  const display_tools tools(*xdotool, "", display.name(), work.path());
+  const display_tools& tools = window_tools();
   tools.xdotool({"mousemove", std::to_string(screen_width / 2), std::to_string(screen_height / 2)});
   const fs::path recording = work.path() / "keys.txt";
   const fs::path out = work.path() / "window.out";
   const pid_t game =
-      start({TORMA_BINARY, "--config", config.string(), "--data", data.path().string(), "--record",
-             recording.string(), "--max-passes", "40"},
-            {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}, out);
+      start_in_window({TORMA_BINARY, "--config", config.string(), "--data", data.path().string(),
+                       "--record", recording.string(), "--max-passes", "40"},
+                      out);
   ASSERT_GT(game, 0);
   // Keys reach only a mapped window.
   std::string window;

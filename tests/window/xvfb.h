@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,61 +18,33 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "child_process.h"
 
 namespace test_support::xvfb {
 
 namespace fs = std::filesystem;
 
-inline std::optional<fs::path> find_program(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::istringstream dirs(path ? path : "/usr/bin:/bin");
-  for (std::string dir; std::getline(dirs, dir, ':');) {
-    const fs::path candidate = fs::path(dir) / name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return std::nullopt;
-}
+using test_support::end_within;
+using test_support::find_program;
+using test_support::still_running;
 
 // A child process with extra environment variables; standard output and
 // error go to `output` if given.
 inline pid_t start(const std::vector<std::string>& args,
                    const std::vector<std::string>& extra_env = {},
                    const std::optional<fs::path>& output = std::nullopt) {
-  std::vector<std::string> env_text(extra_env);
-  // No configuration file of the person who runs the tests, and none of
-  // their kept runs; a test gives its own with --config, and its own
-  // XDG_STATE_HOME in `extra_env` (the first of a name counts).
-  env_text.emplace_back("XDG_CONFIG_HOME=/nonexistent/torma-tests");
-  env_text.emplace_back("XDG_STATE_HOME=/nonexistent/torma-tests");
-  for (char** e = environ; *e; ++e) env_text.emplace_back(*e);
-  std::vector<char*> argv, envp;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  for (const auto& e : env_text) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (output) {
-    posix_spawn_file_actions_addopen(&actions, 1, output->c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  }
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
+  child_launch how;
+  how.command = args;
+  how.environment = extra_env;
+  // None of the kept runs of the person who runs the tests; a test gives its
+  // own XDG_STATE_HOME in `extra_env` (the first of a name counts).
+  how.environment.emplace_back("XDG_STATE_HOME=/nonexistent/torma-tests");
+  if (output) how.output = *output;
+  return start_child(how);
 }
 
 inline int finish(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-inline bool still_running(pid_t pid) {
-  int status = 0;
-  return waitpid(pid, &status, WNOHANG) == 0;
+  return exit_status(pid);
 }
 
 // A binary PPM (P6) with 8-bit levels, as `import` writes it.
@@ -133,21 +104,6 @@ class virtual_display {
   pid_t pid_ = -1;
   std::string name_;
 };
-
-// The child's exit status once it has ended, waiting up to `seconds`; none
-// (and the child killed) if it is still running then.
-inline std::optional<int> end_within(pid_t pid, int seconds) {
-  for (int tenth = 0; tenth < seconds * 10; ++tenth) {
-    int raw = 0;
-    if (waitpid(pid, &raw, WNOHANG) == pid) {
-      return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    }
-    usleep(100'000);
-  }
-  kill(pid, SIGKILL);
-  finish(pid);
-  return std::nullopt;
-}
 
 // How long, in seconds, a test waits for what must come (a window, a line,
 // a file) before it gives up: long enough for a loaded machine.

@@ -26,7 +26,8 @@ struct offset_case {
 };
 
 TEST_F(catches_test, WormsAreEatenWithinTenOnEachAxis) {
-  const offset_case cases[] = {{10, -10, true}, {0, 0, true}, {11, 0, false}, {-10, 11, false}};
+  const offset_case cases[] = {{10, -10, true}, {-10, 10, true}, {0, 0, true},    {11, 0, false},
+                               {-11, 0, false}, {0, 11, false},  {0, -11, false}, {-10, 11, false}};
   for (const auto& c : cases) {
     place_far_away();
     state().worms_eaten = 0;
@@ -39,8 +40,8 @@ TEST_F(catches_test, WormsAreEatenWithinTenOnEachAxis) {
 }
 
 TEST_F(catches_test, RaksAreEatenWithinADiscOfRadiusTwenty) {
-  const offset_case cases[] = {
-      {12, 16, true}, {20, 0, true}, {0, -20, true}, {20, 1, false}, {15, 14, false}};
+  const offset_case cases[] = {{12, 16, true}, {20, 0, true},   {0, -20, true},  {-20, 0, true},
+                               {20, 1, false}, {15, 14, false}, {-21, 0, false}, {0, 21, false}};
   for (const auto& c : cases) {
     place_far_away();
     state().raks_eaten = 0;

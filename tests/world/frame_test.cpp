@@ -76,7 +76,7 @@ TEST_F(frame_test, NearTheTopAShadowShowsWithoutItsSprite) {
   state().korg_x[0] = 100;
   state().korg_y[0] = 25;  // shadows need sy > 20, korg sprites sy > 25
   run([] { game::draw_frame(); });
-  EXPECT_EQ(pixel(0, 105, 30), game::shadow_colour);
+  EXPECT_EQ(pixel(0, 105, 30), 76);
   EXPECT_NE(pixel(0, 105, 22), 51);
   state().korg_y[0] = 26;
   run([] { game::draw_frame(); });
@@ -104,7 +104,7 @@ TEST_F(frame_test, EveryShadowShowsOnlyBelowTheTopMargin) {
       // The shadow covers the object's 20 by 20 cell; a few specks may fall on it.
       int shadow = 0;
       for (int y = sy; y < sy + 20; ++y) {
-        for (int x = 100; x < 120; ++x) shadow += pixel(page, x, y) == game::shadow_colour;
+        for (int x = 100; x < 120; ++x) shadow += pixel(page, x, y) == 76;
       }
       if (sy > 20) {
         EXPECT_GT(shadow, 380);
@@ -116,6 +116,77 @@ TEST_F(frame_test, EveryShadowShowsOnlyBelowTheTopMargin) {
   }
 }
 
+// Each kind's sprite: not drawn at its top margin, drawn one line below it,
+// its lift (with the jitter of worms, raks and nets) above its shadow.
+TEST_F(frame_test, EachKindsSpriteShowsBelowItsMarginLiftedAboveItsShadow) {
+  struct kind_case {
+    const char* kind;
+    int16_t* xs;
+    int16_t* ys;
+    uint8_t colour;  // the fixture's for the kind's sprite
+    int16_t margin;  // the last screen y at which the sprite is not drawn
+    int16_t lowest_lift, highest_lift;
+  };
+  game::game_record& s = state();
+  const kind_case kinds[] = {
+      {"korg", s.korg_x, s.korg_y, 51, 25, 5, 5}, {"v1", s.v1_x, s.v1_y, 54, 25, 5, 5},
+      {"v2", s.v2_x, s.v2_y, 55, 25, 5, 5},       {"worm", s.worm_x, s.worm_y, 52, 35, 10, 14},
+      {"rak", s.rak_x, s.rak_y, 53, 35, 10, 14},  {"tel", s.tel_x, s.tel_y, 56, 40, 15, 19},
+      {"lif", s.lif_x, s.lif_y, 50, 40, 20, 20},
+  };
+  for (const auto& k : kinds) {
+    for (const int16_t sy : {k.margin, static_cast<int16_t>(k.margin + 1), int16_t{150}}) {
+      SCOPED_TRACE(::testing::Message() << k.kind << " at screen y " << sy);
+      k.xs[0] = 100;
+      k.ys[0] = sy;
+      const uint16_t page = static_cast<uint16_t>(display().hidden_page * 80 * 240);
+      run([] { game::draw_frame(); });
+      int top = 240;  // the sprite's top row: the first with its colour
+      for (int x = 100; x < 120; ++x) {
+        for (int y = 0; y < top; ++y) {
+          if (pixel(page, x, y) == k.colour) top = y;
+        }
+      }
+      if (sy == k.margin) {
+        EXPECT_EQ(top, 240) << "no sprite at the margin";
+      } else {
+        EXPECT_GE(top, sy - k.highest_lift);
+        EXPECT_LE(top, sy - k.lowest_lift);
+      }
+      k.xs[0] = k.ys[0] = -3000;
+    }
+  }
+}
+
+TEST_F(frame_test, ThePlayerIsDrawnFifteenLinesAboveItsShadow) {
+  state().player_x = state().player_y = 150;
+  for (int i = 0; i < 1600; ++i) state().torm_rotated[i] = 60;
+  run([] { game::draw_frame(); });
+  EXPECT_NE(pixel(0, 160, 134), 60);
+  EXPECT_EQ(pixel(0, 160, 135), 60);
+  EXPECT_EQ(pixel(0, 160, 174), 60);
+  EXPECT_EQ(pixel(0, 160, 175), 76);  // the shadow's last 15 rows show below it
+  EXPECT_EQ(pixel(0, 160, 189), 76);
+  EXPECT_NE(pixel(0, 160, 190), 76);
+}
+
+// The water is colour 75, the specks colour 2, a hundred of them: nothing
+// else shows on an empty pond.
+TEST_F(frame_test, TheWaterIsSeventyFiveWithSpecksOfColourTwo) {
+  run([] { game::draw_frame(); });
+  int water = 0, specks = 0, other = 0;
+  for (int y = 0; y < 240; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const uint8_t colour = pixel(0, x, y);
+      (colour == 75 ? water : colour == 2 ? specks : other) += 1;
+    }
+  }
+  EXPECT_EQ(other, 0);
+  EXPECT_GE(specks, 100) << "every speck covers two pixels or three";
+  EXPECT_LE(specks, 300);
+  EXPECT_EQ(water + specks, 320 * 240);
+}
+
 TEST_F(frame_test, EatenPreyHasNoShadowNoSpriteAndNoJitter) {
   state().worm_x[0] = state().worm_y[0] = 100;
   state().rak_x[0] = state().rak_y[0] = 150;
@@ -123,7 +194,7 @@ TEST_F(frame_test, EatenPreyHasNoShadowNoSpriteAndNoJitter) {
   state().worm_alive[0] = 0;
   state().rak_alive[0] = 0;
   EXPECT_EQ(values_taken(), 400u);
-  EXPECT_EQ(pixel(80 * 240, 105, 105), game::water_colour);
+  EXPECT_EQ(pixel(80 * 240, 105, 105), 75);
 }
 
 TEST_F(frame_test, LayersStackNetsAndLifOverThePlayerOverTheRest) {
@@ -137,10 +208,10 @@ TEST_F(frame_test, LayersStackNetsAndLifOverThePlayerOverTheRest) {
   state().lif_x[0] = 140;
   state().lif_y[0] = 120;  // sprite top at 100
   run([] { game::draw_frame(); });
-  EXPECT_EQ(pixel(0, 100, 76), 60);                   // the player (75 to 114) over the korg
-  EXPECT_EQ(pixel(0, 105, 127), 56);                  // the net over the player
-  EXPECT_EQ(pixel(0, 145, 105), 50);                  // the lif over the player
-  EXPECT_EQ(pixel(0, 95, 125), game::shadow_colour);  // the player's shadow below
+  EXPECT_EQ(pixel(0, 100, 76), 60);   // the player (75 to 114) over the korg
+  EXPECT_EQ(pixel(0, 105, 127), 56);  // the net over the player
+  EXPECT_EQ(pixel(0, 145, 105), 50);  // the lif over the player
+  EXPECT_EQ(pixel(0, 95, 125), 76);   // the player's shadow below
 }
 
 TEST_F(frame_test, LifIsDrawnOverNets) {
@@ -158,11 +229,11 @@ TEST_F(frame_test, PagesAlternateAndTheShownOneIsTheLastComposed) {
   EXPECT_EQ(display().shown_page, 0);
   EXPECT_EQ(display().hidden_page, 1);
   EXPECT_EQ(vga().start_address(), 80 * 240);  // page 1 shown while page 0 was drawn
-  EXPECT_EQ(pixel(0, 0, 0), game::water_colour);
+  EXPECT_EQ(pixel(0, 0, 0), 75);
   EXPECT_EQ(pixel(80 * 240, 0, 0), 0);
   run([] { game::draw_frame(); });
   EXPECT_EQ(vga().start_address(), 0);
-  EXPECT_EQ(pixel(80 * 240, 0, 0), game::water_colour);
+  EXPECT_EQ(pixel(80 * 240, 0, 0), 75);
 }
 
 }  // namespace

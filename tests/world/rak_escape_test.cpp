@@ -20,7 +20,16 @@ TEST_F(rak_escape_test, RaksNearThePlayerRunAndTheWallsThrowThemBack) {
       {0, 0, -20, 10, 1, -26, 13},
       {0, 0, 1, 1, 1, 8, 8},
       {0, 0, 50, 50, 1, 55, 55},
-      {0, 0, 51, 0, 1, 51, 0},      // outside the square
+      {0, 0, 51, 0, 1, 51, 0},  // outside the square
+      // The square's edges, each the last offset that is close and the first that is not.
+      {0, 0, 50, 0, 1, 57, 0},
+      {0, 0, -50, 0, 1, -57, 0},
+      {0, 0, -51, 0, 1, -51, 0},
+      {0, 0, 0, 50, 1, 0, 57},
+      {0, 0, 0, 51, 1, 0, 51},
+      {0, 0, 0, -50, 1, 0, -57},
+      {0, 0, 0, -51, 1, 0, -51},
+      {0, 0, 50, 51, 1, 50, 51},
       {0, 0, 0, 0, 1, 0, 0},        // on the player: d = 0
       {0, 0, 30, 0, 0, 30, 0},      // eaten
       {990, 0, 995, 0, 1, 969, 0},  // over the wall, thrown past the player

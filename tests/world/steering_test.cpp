@@ -52,11 +52,25 @@ TEST_F(steering_test, EachKeyHasItsOneAction) {
   }
 }
 
+// One step a pass from rest, held at 20 either way: the pass that would
+// reach 21 is the first the limit stops.
 TEST_F(steering_test, SpeedClimbsAndFallsToItsLimits) {
-  steer_with(0x48, 25);
-  EXPECT_EQ(state().speed, 20);
-  steer_with(0x50, 45);
-  EXPECT_EQ(state().speed, -20);
+  struct limit_case {
+    uint8_t key;
+    int passes;
+    int16_t speed;
+  };
+  const limit_case cases[] = {{0x48, 1, 1},    {0x48, 19, 19}, {0x48, 20, 20},  {0x48, 21, 20},
+                              {0x48, 45, 20},  {0x50, 1, -1},  {0x50, 19, -19}, {0x50, 20, -20},
+                              {0x50, 21, -20}, {0x50, 45, -20}};
+  for (const auto& c : cases) {
+    state().speed = 0;
+    steer_with(c.key, c.passes);
+    EXPECT_EQ(state().speed, c.speed) << int{c.key} << " held for " << c.passes << " passes";
+  }
+  state().speed = 20;
+  steer_with(0x50, 40);
+  EXPECT_EQ(state().speed, -20) << "from one limit to the other";
 }
 
 TEST_F(steering_test, ThirteenTurnsWrapTheHeadingToZero) {

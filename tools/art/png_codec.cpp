@@ -5,14 +5,11 @@
 #include <cstring>
 
 #include "art/error.h"
+#include "host/output/indexed_png.h"
 #include "host/output/quoted_name.h"
 #include "host/words/words.h"
 
 namespace art {
-
-using host::format;
-using host::tr;
-using host::tr_n;
 
 using host::format;
 using host::tr;
@@ -106,31 +103,6 @@ bool read_png(png_structp png, png_infop info, indexed_png* out, int* colour_typ
   }
   png_read_image(png, rows->data());
   png_read_end(png, nullptr);
-  return true;
-}
-
-bool write_png(png_structp png, png_infop info, const picture* picture, png_colorp plte,
-               bool transparent_zero, std::vector<png_bytep>* rows) {
-  if (setjmp(png_jmpbuf(png))) {
-    return false;
-  }
-  png_set_IHDR(png, info, static_cast<png_uint_32>(picture->width),
-               static_cast<png_uint_32>(picture->height), 8, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, plte, palette_entries);
-  png_byte alpha = 0;
-  if (transparent_zero) {
-    png_set_tRNS(png, info, &alpha, 1, nullptr);
-  }
-  png_set_compression_level(png, 9);
-  png_write_info(png, info);
-  rows->resize(static_cast<size_t>(picture->height));
-  for (int y = 0; y < picture->height; ++y) {
-    (*rows)[static_cast<size_t>(y)] =
-        const_cast<png_bytep>(picture->pixels.data() + static_cast<size_t>(y) * picture->width);
-  }
-  png_write_image(png, rows->data());
-  png_write_end(png, nullptr);
   return true;
 }
 
@@ -244,13 +216,26 @@ std::vector<uint8_t> encode_indexed_png(const picture& picture,
       picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
     throw art_error(tr("cannot write an empty or malformed picture as PNG"));
   }
-  std::array<png_color, palette_entries> colours{};
+  host::indexed_png_image image;
+  image.width = picture.width;
+  image.height = picture.height;
+  image.indices = picture.pixels.data();
   for (int k = 0; k < palette_entries; ++k) {
-    colours[k] = png_color{plte[k].r, plte[k].g, plte[k].b};
+    image.palette[static_cast<size_t>(k)] = {plte[k].r, plte[k].g, plte[k].b};
   }
-  return encode_png([&](png_structp png, png_infop info, std::vector<png_bytep>* rows) {
-    return write_png(png, info, &picture, colours.data(), transparent_zero, rows);
-  });
+  image.transparent_zero = transparent_zero;
+  image.compression_level = 9;
+  std::vector<uint8_t> output;
+  const auto to_bytes = [](void* bytes, const uint8_t* data, size_t count) {
+    auto* out = static_cast<std::vector<uint8_t>*>(bytes);
+    out->insert(out->end(), data, data + count);
+    return true;
+  };
+  if (const auto failure = host::encode_indexed_png(image, to_bytes, &output)) {
+    if (failure->out_of_memory) throw art_error(tr("out of memory"));
+    throw art_error(format(tr("PNG writing failed: %s"), failure->message.c_str()));
+  }
+  return output;
 }
 
 std::vector<uint8_t> encode_rgba_png(int width, int height, const std::vector<uint8_t>& rgba) {

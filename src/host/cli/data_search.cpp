@@ -6,6 +6,7 @@
 
 #include "host/cli/build_config.h"
 #include "host/output/quoted_name.h"
+#include "host/words/build_root.h"
 #include "host/words/words.h"
 
 namespace host {
@@ -143,20 +144,18 @@ data_search_result find_data_directory(const data_search_inputs& inputs) {
   return result;
 }
 
-data_search_inputs this_process_data_search() {
+data_search_inputs this_process_data_search(std::string_view root_from_program) {
   data_search_inputs inputs;
   inputs.torma_data = environment("TORMA_DATA");
   inputs.xdg_data_home = environment("XDG_DATA_HOME");
   inputs.xdg_data_dirs = environment("XDG_DATA_DIRS");
   inputs.home = environment("HOME");
-  std::error_code error;
-  inputs.executable = fs::read_symlink("/proc/self/exe", error);
-  if (error) {
-    inputs.executable.clear();
-  }
+  inputs.executable = this_program();
   inputs.install_data = install_data_directory;
-  inputs.build_directory = build_directory;
-  inputs.build_data = default_data_directory;
+  inputs.build_directory = build_root_of(inputs.executable, root_from_program);
+  if (!inputs.build_directory.empty()) {
+    inputs.build_data = inputs.build_directory / build_data_directory;
+  }
   return inputs;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -53,8 +54,9 @@ struct data_search_result {
 data_search_result find_data_directory(const data_search_inputs& inputs);
 
 // The inputs of this process: its environment, /proc/self/exe and the
-// facts of its build.
-data_search_inputs this_process_data_search();
+// facts of its build; `root_from_program` leads from the program's folder in
+// the build to the build's root (host/words/build_root.h).
+data_search_inputs this_process_data_search(std::string_view root_from_program);
 
 // The search order in words, for --help.
 extern const char* const data_search_help;

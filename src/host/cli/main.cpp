@@ -20,8 +20,13 @@
 #include "host/words/start_words.h"
 #include "host/words/words.h"
 
+// Where the build writes this program, from its root (CMake says).
+#ifndef TORMA_BUILD_ROOT_FROM_PROGRAM
+#error "the build names the way from torma's folder to the build's root"
+#endif
+
 int main(int argc, char** argv) {
-  host::start_words();
+  host::start_words(TORMA_BUILD_ROOT_FROM_PROGRAM);
   const host::parsed_command_line command =
       host::parse_command_line(argc, argv, host::this_process_config_file());
   if (!command.run) {
@@ -83,7 +88,7 @@ int main(int argc, char** argv) {
   }
   if (options.data_directory.empty()) {
     const host::data_search_result found =
-        host::find_data_directory(host::this_process_data_search());
+        host::find_data_directory(host::this_process_data_search(TORMA_BUILD_ROOT_FROM_PROGRAM));
     if (!found.directory) {
       std::fputs(found.error.c_str(), stderr);
       return host::exit_status::data_file;

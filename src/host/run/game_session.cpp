@@ -11,6 +11,7 @@
 #include "host/output/output_group.h"
 #include "host/output/png_file.h"
 #include "host/output/quoted_name.h"
+#include "host/run/capture_names.h"
 #include "host/run/state_digest.h"
 #include "host/run/stop_signals.h"
 #include "host/script/key_names.h"
@@ -231,7 +232,7 @@ void game_session::video_mode_setting(uint8_t mode) {
   if (options_.capture_start_screen && !start_screen_captured_ &&
       !machine_->video().graphics_mode()) {
     start_screen_captured_ = true;
-    capture_file("start.png", machine_->video().scan_out());
+    capture_file(start_capture_name, machine_->video().scan_out());
   }
   if (listener_) {
     listener_->video_mode_setting(mode);
@@ -329,7 +330,7 @@ void game_session::finish() {
   finish_gif();
   console_.finish();
   if (options_.capture_end_screen) {
-    capture_file("end.png", machine_->video().scan_out());
+    capture_file(end_capture_name, machine_->video().scan_out());
   }
   check_console();
   if (trace_) {
@@ -360,9 +361,7 @@ bool game_session::commit_outputs() {
 }
 
 void game_session::capture(uint32_t pass, const pc::model::indexed_picture& picture) {
-  char name[32];
-  std::snprintf(name, sizeof name, "pass-%05u.png", static_cast<unsigned>(pass));
-  capture_file(name, picture);
+  capture_file(pass_capture_name(pass).c_str(), picture);
 }
 
 void game_session::capture_file(const char* file_name, const pc::model::indexed_picture& picture) {

@@ -4,6 +4,7 @@
 
 #include "host/cli/data_search.h"
 #include "host/output/distinct_files.h"
+#include "host/run/capture_names.h"
 
 namespace host {
 
@@ -15,12 +16,12 @@ std::optional<std::string> outputs_overlap(const options& options,
   if (options.record_file) outputs.push_back({"--record", *options.record_file});
   if (options.capture_directory) {
     const std::filesystem::path& folder = *options.capture_directory;
-    if (options.capture_start_screen) outputs.push_back({"--capture start", folder / "start.png"});
-    if (options.capture_end_screen) outputs.push_back({"--capture end", folder / "end.png"});
+    if (options.capture_start_screen) {
+      outputs.push_back({"--capture start", folder / start_capture_name});
+    }
+    if (options.capture_end_screen) outputs.push_back({"--capture end", folder / end_capture_name});
     for (const uint32_t pass : options.capture_passes) {
-      char name[32];
-      std::snprintf(name, sizeof name, "pass-%05u.png", static_cast<unsigned>(pass));
-      outputs.push_back({"--capture " + std::to_string(pass), folder / name});
+      outputs.push_back({"--capture " + std::to_string(pass), folder / pass_capture_name(pass)});
     }
   }
   std::vector<named_file> inputs;

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <system_error>
 
+#include "host/words/build_root.h"
 #include "host/words/words_build_config.h"
 
 namespace host {
@@ -61,22 +62,23 @@ std::optional<fs::path> find_locale_directory(const locale_search_inputs& inputs
   return std::nullopt;
 }
 
-locale_search_inputs this_process_locale_search() {
+locale_search_inputs this_process_locale_search(std::string_view root_from_program) {
   locale_search_inputs inputs;
-  std::error_code error;
-  inputs.executable = fs::read_symlink("/proc/self/exe", error);
-  if (error) inputs.executable.clear();
+  inputs.executable = this_program();
   inputs.install_locale = install_locale_directory;
-  inputs.build_directory = words_build_directory;
-  inputs.build_locale = build_locale_directory;
+  inputs.build_directory = build_root_of(inputs.executable, root_from_program);
+  if (!inputs.build_directory.empty()) {
+    inputs.build_locale = inputs.build_directory / build_locale_directory;
+  }
   inputs.system_locale = system_locale_directory;
   return inputs;
 }
 
-void start_words() {
+void start_words(std::string_view root_from_program) {
   std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
-  if (const std::optional<fs::path> folder = find_locale_directory(this_process_locale_search())) {
+  if (const std::optional<fs::path> folder =
+          find_locale_directory(this_process_locale_search(root_from_program))) {
     bindtextdomain("torma", folder->c_str());
   }
   // Always UTF-8, as the window, the terminal's game text and the page are.

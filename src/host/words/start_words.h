@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -24,12 +25,14 @@ std::vector<std::filesystem::path> locale_search_order(const locale_search_input
 // The first of them that holds a translation of torma, if any does.
 std::optional<std::filesystem::path> find_locale_directory(const locale_search_inputs& inputs);
 
-// The inputs of this process: /proc/self/exe and the facts of its build.
-locale_search_inputs this_process_locale_search();
+// The inputs of this process: /proc/self/exe and the facts of its build;
+// `root_from_program` leads from the program's folder in the build to the
+// build's root (build_root.h).
+locale_search_inputs this_process_locale_search(std::string_view root_from_program);
 
 // Takes the language from LANGUAGE, LC_ALL, LC_MESSAGES and LANG, and binds
 // torma's translations. Only the categories of messages and characters
 // follow the locale: numbers, times and the rest stay as C writes them.
-void start_words();
+void start_words(std::string_view root_from_program);
 
 }  // namespace host

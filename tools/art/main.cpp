@@ -22,8 +22,13 @@ int write_all(const std::string& text, std::FILE* stream) {
 
 }  // namespace
 
+// Where the build writes this program, from its root (CMake says).
+#ifndef TORMA_BUILD_ROOT_FROM_PROGRAM
+#error "the build names the way from torma-art's folder to the build's root"
+#endif
+
 int main(int argc, char** argv) {
-  host::start_words();
+  host::start_words(TORMA_BUILD_ROOT_FROM_PROGRAM);
   // What it says is gathered and written at the end, so that a write that
   // fails is told with its reason.
   std::ostringstream out, err;
