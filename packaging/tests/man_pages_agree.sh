@@ -10,7 +10,8 @@ translated="$2"
 # The sections' names in the translation.
 declare -A russian=(
   [NAME]="ИМЯ" [SYNOPSIS]="СИНТАКСИС" [DESCRIPTION]="ОПИСАНИЕ" [COMMANDS]="КОМАНДЫ"
-  [OPTIONS]="ПАРАМЕТРЫ" [KEYS]="КЛАВИШИ" [SCRIPTS]="СЦЕНАРИИ" [FILES]="ФАЙЛЫ"
+  [OPTIONS]="ПАРАМЕТРЫ" [KEYS]="КЛАВИШИ" [SCRIPTS]="СЦЕНАРИИ" [RECORDINGS]="ЗАПИСИ"
+  ["KEPT RUNS"]="СОХРАНЁННЫЕ ИГРЫ" [FILES]="ФАЙЛЫ"
   [ENVIRONMENT]="ОКРУЖЕНИЕ" ["EXIT STATUS"]="КОД ЗАВЕРШЕНИЯ" [EXAMPLES]="ПРИМЕРЫ"
   ["SEE ALSO"]="СМОТРИТЕ ТАКЖЕ"
 )
