@@ -222,6 +222,42 @@ TEST_F(recorded_runs, ARecordingThatCannotBeReadSaysWhy) {
   }
 }
 
+// Verifies a recording in the middle of another game, as the page does
+// while its own game waits.
+class verifier_midway : public session_listener {
+ public:
+  verifier_midway(std::string recording, std::filesystem::path data)
+      : recording_(std::move(recording)), data_(std::move(data)) {}
+  void before_pass(uint32_t pass) override {
+    if (pass == 20) verdict = verify_recording(recording_, "keys.txt", data_);
+  }
+  run_verdict verdict;
+
+ private:
+  std::string recording_;
+  std::filesystem::path data_;
+};
+
+TEST_F(recorded_runs, AVerificationInTheMiddleOfAGameLeavesThatGameAsItWas) {
+  const played_run run = play(base_, with(steering, {7'000 * ms, usb::escape, true}), 60'000 * ms);
+  test_support::temp_directory work;
+  const auto traced = [&](session_listener* listener) {
+    options replay;
+    replay.headless = true;
+    replay.data_directory = data_.path();
+    replay.script_file = work.write("keys.txt", {run.recording.begin(), run.recording.end()});
+    replay.trace_file = work.path() / "replay.jsonl";
+    const test_support::captured_output console, errors;
+    EXPECT_EQ(run_game(replay, {console.file(), errors.file()}, listener, false), 0);
+    return std::make_pair(read_file(*replay.trace_file), console.text());
+  };
+  verifier_midway midway(run.recording, data_.path());
+  const auto disturbed = traced(&midway);
+  EXPECT_EQ(midway.verdict.what, run_verdict::outcome::verified) << verdict_words(midway.verdict);
+  EXPECT_EQ(disturbed, traced(nullptr));
+  EXPECT_EQ(disturbed.first, run.trace);
+}
+
 // torma --verify as a person runs it: its lines, one a file in their order,
 // and its status.
 struct verify_output {

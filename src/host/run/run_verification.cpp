@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "display/display_state.h"
+#include "display/random.h"
 #include "game/main.h"
 #include "game/program_image.h"
 #include "host/cli/exit_status.h"
@@ -13,6 +15,7 @@
 #include "host/run/game_session.h"
 #include "host/script/script_reader.h"
 #include "host/words/words.h"
+#include "world/game_state.h"
 
 namespace host {
 
@@ -78,6 +81,35 @@ class checkpoint_comparison : public session_listener {
   std::optional<uint32_t> departs_at_;
 };
 
+// A verification while another game runs on this thread (the page's game,
+// waiting between its passes for the browser) puts that game's state back
+// as it was: the game's records are the program's, one for both.
+class game_kept_aside {
+ public:
+  game_kept_aside() : running_(pc::model::machine::current() != nullptr) {
+    if (running_) {
+      world_ = game::game_state;
+      display_ = game::display_state;
+      random_ = game::random_state;
+    }
+  }
+  ~game_kept_aside() {
+    if (running_) {
+      game::game_state = world_;
+      game::display_state = display_;
+      game::random_state = random_;
+    }
+  }
+  game_kept_aside(const game_kept_aside&) = delete;
+  game_kept_aside& operator=(const game_kept_aside&) = delete;
+
+ private:
+  bool running_;
+  game::game_record world_{};
+  game::display_record display_{};
+  uint32_t random_ = 0;
+};
+
 run_verdict unreadable(std::string why) {
   run_verdict verdict;
   verdict.what = run_verdict::outcome::unreadable;
@@ -113,6 +145,7 @@ run_verdict verify_recording(std::string_view text, const std::string& source,
                              source.c_str(), facts.format, recording_format_version));
   }
 
+  const game_kept_aside kept_aside;
   session_options settings;
   settings.script = std::move(script.events);
   settings.max_passes = script.settings.max_passes;

@@ -32,7 +32,9 @@ struct run_verdict {
 // Replays `text` (a recording, or any key script; `source` names it in
 // messages) on a fresh machine with the game's data files in
 // `data_directory`. Runs the game on the calling thread (the game's state
-// is the process's: one verification at a time in a process).
+// is the process's: one verification at a time in a process); called while
+// a game runs on that thread (from one of its listeners, or the page's while
+// its game waits), that game's state is put back as it was.
 run_verdict verify_recording(std::string_view text, const std::string& source,
                              const std::filesystem::path& data_directory);
 

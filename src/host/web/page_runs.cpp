@@ -13,6 +13,10 @@
 #include "host/run/keep_policy.h"
 #include "host/run/run_verification.h"
 
+// Call them as Module._torma_verify_run(pointer, size) and read the answer
+// up to its NUL: ccall, in this Asyncify build, takes a call made while the
+// game waits for the browser for one that waits itself. A verification while
+// the page's game waits leaves that game as it was.
 extern "C" {
 
 // Replays the recording `text` (`size` bytes) unseen and gives its verdict
