@@ -1,6 +1,7 @@
 # Proves that the game's per-pixel loops, as built, make no call: in each
 # drawing procedure's machine code no call lies between a backward jump and
-# its target (a loop), and no jump leaves the procedure (a tail call). Each
+# its target (a loop), and no jump leaves the procedure (a tail call); and
+# that the page fill's rows go four planes a step. Each
 # program after the first must hold the same instructions for them as the
 # first, so that what the benchmarks time is what torma runs.
 # Usage: cmake -DNM=nm -DOBJDUMP=objdump -DPROGRAMS="torma;torma_benchmarks"
@@ -62,6 +63,72 @@ function(check_loops program symbol instructions)
   endforeach()
 endfunction()
 
+# Fails unless an innermost loop of `symbol` stores four bytes and nothing
+# else: a row of the fill four pixels a step, one store for each plane, with
+# the sequencer's registers kept out of the loop. The pixel path, which
+# stores them and the plane's byte for every pixel, is refused.
+function(check_four_planes_a_step program symbol instructions)
+  set(loops "")
+  foreach(instruction IN LISTS instructions)
+    if(instruction MATCHES "^([0-9a-f]+) j[a-z]+ +([0-9a-f]+) <")
+      math(EXPR at "0x${CMAKE_MATCH_1}")
+      math(EXPR target "0x${CMAKE_MATCH_2}")
+      if(target LESS_EQUAL at)
+        list(APPEND loops "${target}-${at}")
+      endif()
+    endif()
+  endforeach()
+  set(found "")
+  foreach(loop IN LISTS loops)
+    string(REPLACE "-" ";" bounds "${loop}")
+    list(GET bounds 0 first)
+    list(GET bounds 1 last)
+    set(innermost TRUE)
+    foreach(other IN LISTS loops)
+      string(REPLACE "-" ";" other_bounds "${other}")
+      list(GET other_bounds 0 other_first)
+      list(GET other_bounds 1 other_last)
+      if(NOT other STREQUAL loop AND other_first GREATER_EQUAL first
+         AND other_last LESS_EQUAL last)
+        set(innermost FALSE)
+      endif()
+    endforeach()
+    if(NOT innermost)
+      continue()
+    endif()
+    set(byte_stores 0)
+    set(other_stores 0)
+    foreach(instruction IN LISTS instructions)
+      string(REGEX MATCH "^[0-9a-f]+" at "${instruction}")
+      math(EXPR at "0x${at}")
+      if(at LESS first OR at GREATER last)
+        continue()
+      endif()
+      # A store: a move whose destination, the operand after the source, is
+      # not a register.
+      if(instruction MATCHES "^[0-9a-f]+ (v?mov[a-z]*) +([^,(]*(\\([^)]*\\))?),(.+)$")
+        set(mnemonic "${CMAKE_MATCH_1}")
+        set(source "${CMAKE_MATCH_2}")
+        set(destination "${CMAKE_MATCH_4}")
+        if(NOT destination MATCHES "^%[a-z0-9]+$")
+          if(source MATCHES "^%([abcd]l|[sd]il|[sb]pl|r[0-9]+b)$" OR mnemonic STREQUAL "movb")
+            math(EXPR byte_stores "${byte_stores} + 1")
+          else()
+            math(EXPR other_stores "${other_stores} + 1")
+          endif()
+        endif()
+      endif()
+    endforeach()
+    if(byte_stores EQUAL 4 AND other_stores EQUAL 0)
+      set(found "${loop}")
+    endif()
+  endforeach()
+  if(found STREQUAL "")
+    message(FATAL_ERROR "${program}: ${symbol} does not go four planes a step"
+                        " (no innermost loop of four byte stores and no other)")
+  endif()
+endfunction()
+
 # The mnemonics alone: addresses and offsets differ from program to program.
 function(mnemonics instructions out_var)
   set(names "")
@@ -93,6 +160,9 @@ foreach(program IN LISTS PROGRAMS)
       string(REGEX REPLACE "^[0-9a-f]+ [tT] " "" symbol "${line}")
       disassemble(${program} ${symbol} instructions)
       check_loops(${program} ${symbol} "${instructions}")
+      if(procedure STREQUAL "fill_page")
+        check_four_planes_a_step(${program} ${symbol} "${instructions}")
+      endif()
       mnemonics("${instructions}" names)
       string(JOIN "," joined ${names})
       list(APPEND all "${symbol}:${joined}")
@@ -109,4 +179,5 @@ foreach(program IN LISTS PROGRAMS)
     set(first_program "${program}")
   endif()
 endforeach()
-message(STATUS "pixel loops: no call in ${procedures}, the same code in ${PROGRAMS}")
+message(STATUS "pixel loops: no call in ${procedures}, the fill four planes a step,"
+               " the same code in ${PROGRAMS}")

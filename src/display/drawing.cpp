@@ -23,29 +23,48 @@ page_layout current_layout() {
   return {static_cast<uint16_t>(display_state.row_bytes), display_state.draw_offset};
 }
 
-// One pixel: its plane selected, then its byte written.
-TORMA_ALWAYS_INLINE void write_pixel(page_layout layout, int16_t x, int16_t y, int16_t colour) {
-  const uint16_t ux = static_cast<uint16_t>(x);
+// One pixel, by its plane and its byte in the plane's row (x is column * 4 +
+// plane): its plane selected, then its byte written. Offsets wrap around the
+// window.
+TORMA_ALWAYS_INLINE void write_plane_pixel(page_layout layout, unsigned plane, uint8_t column,
+                                           int16_t y, int16_t colour) {
   pc::out_byte(sequencer_index_port, map_mask_register);
-  pc::out_byte(sequencer_data_port, static_cast<uint8_t>(1u << (ux & 3)));
-  // The column byte is an 8-bit quotient; offsets wrap around the window.
-  const uint8_t column = static_cast<uint8_t>(ux / 4);
+  pc::out_byte(sequencer_data_port, static_cast<uint8_t>(1u << plane));
   const uint16_t offset = static_cast<uint16_t>(
       column + static_cast<uint16_t>(y) * layout.row_bytes + layout.draw_offset);
   pc::write_video(offset, static_cast<uint8_t>(colour));
 }
 
+// One pixel by its place. The column byte is an 8-bit quotient.
+TORMA_ALWAYS_INLINE void write_pixel(page_layout layout, int16_t x, int16_t y, int16_t colour) {
+  const uint16_t ux = static_cast<uint16_t>(x);
+  write_plane_pixel(layout, ux & 3u, static_cast<uint8_t>(ux / 4), y, colour);
+}
+
 // The shared sprite procedure: every non-zero byte is one pixel write, in its
-// own colour or in the shadow colour.
+// own colour or in the shadow colour, row by row, left to right. A row goes
+// four bytes a step: the k-th byte of every step lies in the same plane, the
+// one of x + k, and in the column of x + k moved on by the steps before.
 template <int16_t size, bool shadow>
 TORMA_ALWAYS_INLINE void draw_bitmap(int16_t x, int16_t y, const uint8_t* sprite) {
+  static_assert(size % 4 == 0, "a sprite's rows go four bytes a step");
   const page_layout layout = current_layout();
   for (int16_t i = 0; i < size; ++i) {
-    for (int16_t j = 0; j < size; ++j) {
-      const uint8_t b = sprite[i * size + j];
-      if (b != 0) {
-        write_pixel(layout, add16(x, j), add16(y, i), shadow ? shadow_colour : b);
-      }
+    const int16_t row_y = add16(y, i);
+    const uint8_t* row = sprite + i * size;
+    for (int16_t step = 0; step < size / 4; ++step) {
+      const auto write_byte = [&](int16_t k) {
+        const uint8_t b = row[step * 4 + k];
+        if (b != 0) {
+          const uint16_t start = static_cast<uint16_t>(add16(x, k));
+          write_plane_pixel(layout, start & 3u, static_cast<uint8_t>(start / 4 + step), row_y,
+                            shadow ? shadow_colour : b);
+        }
+      };
+      write_byte(0);
+      write_byte(1);
+      write_byte(2);
+      write_byte(3);
     }
   }
 }
@@ -56,13 +75,24 @@ void put_pixel(int16_t x, int16_t y, int16_t colour) {
   write_pixel(current_layout(), x, y, colour);
 }
 
+// A row goes four pixels a step, one for each plane: each of the four writes
+// then selects the same plane all through the row, so that what it needs of
+// that plane is read once a row and not once a pixel. The pixels are written
+// in the same order as one at a time.
 TORMA_PIXEL_LOOP void fill_page(int16_t colour) {
   const page_layout layout = current_layout();
   const int16_t width = display_state.screen_width;
   const int16_t height = display_state.screen_height;
+  const int16_t whole_steps = width > 0 ? static_cast<int16_t>(width / 4) : 0;
   for (int16_t y = 0; y < height; ++y) {
-    TORMA_ROW_FOUR_PLANES_A_STEP
-    for (int16_t x = 0; x < width; ++x) {
+    for (int16_t step = 0; step < whole_steps; ++step) {
+      const uint8_t column = static_cast<uint8_t>(step);
+      write_plane_pixel(layout, 0, column, y, colour);
+      write_plane_pixel(layout, 1, column, y, colour);
+      write_plane_pixel(layout, 2, column, y, colour);
+      write_plane_pixel(layout, 3, column, y, colour);
+    }
+    for (int16_t x = static_cast<int16_t>(whole_steps * 4); x < width; ++x) {
       write_pixel(layout, x, y, colour);
     }
   }

@@ -17,13 +17,3 @@
 #define TORMA_ALWAYS_INLINE inline
 #define TORMA_PIXEL_LOOP
 #endif
-
-// The page fill's rows go four pixels a step: each of the four writes then
-// selects one plane, the same through the row, so that Clang reads what that
-// plane's write needs once a row and not once a pixel (in WebAssembly it had
-// been half the time of the fill). GCC's own loop does well without.
-#if defined(__clang__)
-#define TORMA_ROW_FOUR_PLANES_A_STEP _Pragma("clang loop unroll_count(4)")
-#else
-#define TORMA_ROW_FOUR_PLANES_A_STEP
-#endif

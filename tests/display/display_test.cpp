@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <set>
+#include <vector>
 
 #include "display/drawing.h"
 #include "display/random.h"
@@ -143,6 +145,98 @@ TEST_F(display_test, FillPageCoversExactlyThePage) {
     EXPECT_EQ(plane_byte(p, page), 75);
     EXPECT_EQ(plane_byte(p, page + 80 * 240 - 1), 75);
     EXPECT_EQ(plane_byte(p, page + 80 * 240), 0);
+  }
+}
+
+// Rows go four pixels a step; a width that is no multiple of four ends each
+// row where it says all the same.
+TEST_F(display_test, AFillOfAnyWidthEndsItsRowsAtThatWidth) {
+  for (const int16_t width : std::initializer_list<int16_t>{1, 3, 4, 5, 7, 8}) {
+    enter_play_mode(0);
+    display().screen_width = width;
+    display().screen_height = 2;
+    run([] { game::fill_page(75); });
+    EXPECT_EQ(vga().sequencer(0x02), 1 << ((width - 1) & 3)) << width;
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 12; ++x) {
+        EXPECT_EQ(pixel(0, x, y), x < width && y < 2 ? 75 : 0) << width << ": " << x << "," << y;
+      }
+    }
+  }
+}
+
+// Sprites of every kind of byte: transparent ones scattered among colours.
+game::sprite20 pattern20{};
+game::sprite40 pattern40{};
+void fill_pattern(uint8_t* pattern, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    pattern[i] = static_cast<uint8_t>(i % 7 == 0 || i % 5 == 1 ? 0 : 1 + i % 200);
+  }
+}
+int16_t sprite_x = 0;
+int16_t sprite_y = 0;
+
+// The same sprite one put_pixel at a time.
+void put_pattern(const uint8_t* pattern, int16_t size, bool shadow) {
+  for (int16_t i = 0; i < size; ++i) {
+    for (int16_t j = 0; j < size; ++j) {
+      const uint8_t b = pattern[i * size + j];
+      if (b != 0) {
+        game::put_pixel(static_cast<int16_t>(sprite_x + j), static_cast<int16_t>(sprite_y + i),
+                        shadow ? game::shadow_colour : b);
+      }
+    }
+  }
+}
+
+// The sprite procedures go four bytes a step; what they write, and what it
+// costs, is what a pixel at a time writes, from every plane's start and where
+// the columns and rows wrap around the window.
+TEST_F(display_test, SpritesWriteWhatAPixelAtATimeWrites) {
+  fill_pattern(pattern20, sizeof pattern20);
+  fill_pattern(pattern40, sizeof pattern40);
+  struct procedure_case {
+    const char* name;
+    void (*whole)();
+    void (*by_pixels)();
+  };
+  const procedure_case procedures[] = {
+      {"sprite20", [] { game::draw_sprite20(sprite_x, sprite_y, pattern20); },
+       [] { put_pattern(pattern20, 20, false); }},
+      {"shadow20", [] { game::draw_shadow20(sprite_x, sprite_y, pattern20); },
+       [] { put_pattern(pattern20, 20, true); }},
+      {"sprite40", [] { game::draw_sprite40(sprite_x, sprite_y, pattern40); },
+       [] { put_pattern(pattern40, 40, false); }},
+      {"shadow40", [] { game::draw_shadow40(sprite_x, sprite_y, pattern40); },
+       [] { put_pattern(pattern40, 40, true); }},
+  };
+  struct drawn {
+    std::vector<uint8_t> planes;
+    uint64_t picoseconds = 0;
+  };
+  const auto draw = [this](void (*procedure)()) {
+    enter_play_mode(0);
+    const uint64_t before = machine().clock().now_picoseconds();
+    run(procedure);
+    drawn d;
+    d.picoseconds = machine().clock().now_picoseconds() - before;
+    for (int p = 0; p < 4; ++p) {
+      d.planes.insert(d.planes.end(), vga().plane(p).begin(), vga().plane(p).end());
+    }
+    return d;
+  };
+  for (const procedure_case& procedure : procedures) {
+    for (const int16_t x :
+         std::initializer_list<int16_t>{0, 1, 2, 3, 6, 301, -1, -2, -3, -4, -32767, 32765}) {
+      for (const int16_t y : std::initializer_list<int16_t>{0, -1, 230}) {
+        sprite_x = x;
+        sprite_y = y;
+        const drawn whole = draw(procedure.whole);
+        const drawn by_pixels = draw(procedure.by_pixels);
+        EXPECT_TRUE(whole.planes == by_pixels.planes) << procedure.name << " at " << x << "," << y;
+        EXPECT_EQ(whole.picoseconds, by_pixels.picoseconds) << procedure.name;
+      }
+    }
   }
 }
 

@@ -376,6 +376,86 @@ TEST_F(machine_test, AMachineRunInsideAnotherKeepsItsOwnTime) {
             2 * inner.clock().cost_picoseconds(operation::port_write));
 }
 
+// What the adapter's pixel registers read during a run (they are held apart
+// from the object while it runs).
+struct adapter_reading {
+  uint8_t map_mask = 0;
+  uint8_t index_port = 0;
+  uint8_t data_port = 0;
+};
+adapter_reading after_mode_set;
+adapter_reading outer_reading;
+adapter_reading inner_reading;
+
+adapter_reading read_adapter() {
+  adapter_reading r;
+  r.map_mask = machine::current()->video().sequencer(0x02);
+  r.index_port = pc::in_byte(0x3C4);
+  r.data_port = pc::in_byte(0x3C5);
+  return r;
+}
+
+TEST_F(machine_test, TheAdaptersPixelRegistersAreItsOwnDuringAndAfterARunAndInsideAnother) {
+  machine_config config;
+  machine outer(config);
+  machine inner(config);
+  inner_machine = &inner;
+  after_mode_set = outer_reading = inner_reading = {};
+  outer.run([] {
+    pc::out_byte(0x3C4, 0x02);
+    pc::out_byte(0x3C5, 0x01);
+    pc::bios_set_video_mode(0x13);  // chain 4, all planes, index 0
+    after_mode_set = read_adapter();
+    pc::write_video(5, 0x11);  // plane 1, byte 4
+    pc::out_byte(0x3C4, 0x04);
+    pc::out_byte(0x3C5, 0x06);  // chain 4 off: Map Mask picks the planes
+    pc::out_byte(0x3C4, 0x02);
+    pc::out_byte(0x3C5, 0x04);  // plane 2
+    pc::write_video(10, 0x55);
+    // An adapter of no machine, written meanwhile, keeps to its own.
+    auto other = std::make_unique<vga>();
+    other->set_bios_mode(0x13);
+    other->out_byte(0x3C4, 0x04);
+    other->out_byte(0x3C5, 0x06);
+    other->out_byte(0x3C4, 0x02);
+    other->out_byte(0x3C5, 0x01);
+    other->write_window(10, 0x44);
+    record.port_byte = other->plane(0)[10];
+    inner_machine->run([] {
+      pc::bios_set_video_mode(0x13);
+      pc::out_word(0x3C4, 0x0604);
+      pc::out_word(0x3C4, 0x0802);  // plane 3
+      pc::write_video(10, 0x66);
+      inner_reading = read_adapter();
+      return 0;
+    });
+    pc::write_video(11, 0x77);
+    outer_reading = read_adapter();
+    return 0;
+  });
+  EXPECT_EQ(record.port_byte, 0x44);
+  EXPECT_EQ(after_mode_set.map_mask, 0x0F);
+  EXPECT_EQ(after_mode_set.index_port, 0x00);
+  EXPECT_EQ(outer_reading.map_mask, 0x04);
+  EXPECT_EQ(outer_reading.index_port, 0x02);
+  EXPECT_EQ(outer_reading.data_port, 0x04);
+  EXPECT_EQ(inner_reading.map_mask, 0x08);
+  EXPECT_EQ(inner_reading.data_port, 0x08);
+  // After the runs, the objects hold them.
+  EXPECT_EQ(outer.video().sequencer(0x02), 0x04);
+  EXPECT_EQ(outer.video().in_byte(0x3C4), 0x02);
+  EXPECT_EQ(inner.video().sequencer(0x02), 0x08);
+  EXPECT_EQ(outer.video().plane(1)[4], 0x11);
+  EXPECT_EQ(outer.video().plane(2)[10], 0x55);
+  EXPECT_EQ(outer.video().plane(2)[11], 0x77);
+  EXPECT_EQ(outer.video().plane(3)[10], 0x00);
+  EXPECT_EQ(inner.video().plane(3)[10], 0x66);
+  EXPECT_EQ(inner.video().plane(2)[10], 0x00);
+  // And a write outside a run goes where the registers left it.
+  outer.video().write_window(12, 0x99);
+  EXPECT_EQ(outer.video().plane(2)[12], 0x99);
+}
+
 TEST_F(machine_test, TheObserverHearsEachSliceAtTheNextCall) {
   machine& machine = make(0, 1'000'000);
   machine.run([] {

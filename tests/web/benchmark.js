@@ -1,9 +1,10 @@
 // Unpaced passes a second, the web version in headless Chromium beside the
 // native build, on the same script (a whole game, to the clock's end):
 //   node benchmark.js --torma build/torma --web build-web/web [--runs 5]
-// Runs the two in turn, --runs pairs, and prints each one's rate and the
-// browser's share of native pair by pair (minimum, median, maximum: a pair
-// sees the machine as it was then), and the sizes of the page's files.
+// Runs the two in turn, --runs pairs, and prints each pair as it is run, then
+// each one's rate and the browser's share of native pair by pair (minimum,
+// median, maximum: a pair sees the machine as it was then), and the sizes of
+// the page's files.
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -71,7 +72,10 @@ function size(file) {
     for (let round = 0; round < runs; ++round) {
       const n = native();
       const w = await web(browser, origin);
-      pairs.push({ native: rate(n), web: rate(w), share: rate(w) / rate(n), passes: n.passes });
+      const pair = { native: rate(n), web: rate(w), share: rate(w) / rate(n), passes: n.passes };
+      pairs.push(pair);
+      console.log(`pair ${round + 1}: native ${pair.native.toFixed(1)} passes/s, chromium ` +
+        `${pair.web.toFixed(1)} passes/s, chromium / native ${pair.share.toFixed(3)}`);
     }
     const spread = (values, digits) => {
       const sorted = [...values].sort((a, b) => a - b);

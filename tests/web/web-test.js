@@ -4,6 +4,7 @@
 // passed and failed counts.
 "use strict";
 const assert = require("assert/strict");
+const crypto = require("crypto");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
@@ -525,14 +526,21 @@ test("a run's trace and captures are offered as files", async () => {
   assert.equal(trace, await page.evaluate(() => torma.trace()));
   const zipFile = path.join(work, "captures.zip");
   fs.writeFileSync(zipFile, Buffer.from(zipBytes));
-  // Python's zipfile checks every entry's CRC.
+  // Python's zipfile, a reader of its own, checks every entry's CRC; each
+  // entry is stored, and is the very PNG the page wrote.
   const listing = spawnSync("python3", ["-c",
-    "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\nassert z.testzip() is None\n" +
-    "for i in z.infolist(): print(i.filename, z.read(i)[:8].hex())", zipFile], { encoding: "utf8" });
+    "import hashlib, sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\nassert z.testzip() is None\n" +
+    "for i in z.infolist(): print(i.filename, i.compress_type, hashlib.sha256(z.read(i)).hexdigest())",
+    zipFile], { encoding: "utf8" });
   assert.equal(listing.status, 0, listing.stderr);
-  const png = "89504e470d0a1a0a";
-  assert.equal(listing.stdout, ["end.png", "pass-00000.png", "pass-00022.png", "start.png"]
-    .map((name) => `${name} ${png}\n`).join(""));
+  const written = await page.evaluate(() => torma.captures);
+  const stored = 0;
+  assert.equal(listing.stdout, ["end.png", "pass-00000.png", "pass-00022.png", "start.png"].map((name) => {
+    const url = Object.entries(written).find(([file]) => path.basename(file) === name)[1];
+    const png = Buffer.from(url.slice(url.indexOf(",") + 1), "base64");
+    assert.equal(png.subarray(0, 8).toString("hex"), "89504e470d0a1a0a", name);
+    return `${name} ${stored} ${crypto.createHash("sha256").update(png).digest("hex")}\n`;
+  }).join(""));
   await page.closeAll();
 });
 
@@ -632,8 +640,14 @@ test("once opened, the page plays with the network gone, and can be installed", 
     await page.waitForFunction(async () => {
       await navigator.serviceWorker.ready;
       const names = (await caches.keys()).filter((name) => name.startsWith("workbox-precache"));
-      return names.length === 1 && (await (await caches.open(names[0])).keys()).length >= 13;
+      return names.length === 1 && (await (await caches.open(names[0])).keys()).length >= 14;
     }, { timeout: 30000 });
+    // The zip writer is kept with the page's own files.
+    assert.ok(await page.evaluate(async () => {
+      const names = (await caches.keys()).filter((name) => name.startsWith("workbox-precache"));
+      const urls = (await (await caches.open(names[0])).keys()).map((request) => request.url);
+      return urls.some((url) => new URL(url).pathname === "/fflate.js");
+    }));
     const client = await page.createCDPSession();
     const { installabilityErrors } = await client.send("Page.getInstallabilityErrors");
     assert.deepEqual(installabilityErrors, []);
@@ -826,7 +840,7 @@ test("a shared session replays on the page and natively to the same trace, with 
   assert.equal(native(["--script", "shared.txt", "--trace", trace]).status, 0);
   const nativeTrace = fs.readFileSync(trace, "utf8");
 
-  // On the page: held, a pass at a time, back a second, faster, to the end.
+  // On the page: held, a pass at a time, back ten passes, faster, to the end.
   const replay = await open(withQuery(address, "trace=1").slice(origin.length + 2));
   await replay.waitForFunction(() => torma.passes() >= 12, { timeout: 30000 });
   await replay.click("#hold");
@@ -836,12 +850,20 @@ test("a shared session replays on the page and natively to the same trace, with 
   await replay.waitForFunction((p) => torma.passes() === p + 1 && torma.replay().held, {}, heldAt);
   await replay.keyboard.press("ArrowRight");  // the window's key for a step
   await replay.waitForFunction((p) => torma.passes() === p + 2 && torma.replay().held, {}, heldAt);
-  await replay.click("#back");  // a second is some ten passes at the standard speed
-  await replay.waitForFunction((p) => torma.passes() > 0 && torma.passes() < p - 5 && torma.replay().held,
+  await replay.click("#back");  // as the window goes back: ten passes, still held
+  await replay.waitForFunction((p) => torma.passes() === p + 2 - 10 && torma.replay().held,
                                { timeout: 30000 }, heldAt);
   await replay.click("#faster");
   await replay.keyboard.press("Equal");
   assert.equal(await replay.evaluate(() => torma.replay().rate), 4);
+  // The window's range: down to an eighth, up to sixteen times, doubling.
+  const rates = [];
+  for (const key of [...Array(6).fill("Minus"), ...Array(8).fill("NumpadAdd")]) {
+    await replay.keyboard.press(key);
+    rates.push(await replay.evaluate(() => torma.replay().rate));
+  }
+  assert.deepEqual(rates, [2, 1, 0.5, 0.25, 0.125, 0.125, 0.25, 0.5, 1, 2, 4, 8, 16, 16]);
+  assert.equal(await replay.$eval("#rate", (e) => e.textContent), "16×");
   await replay.click("#hold");  // go on
   assert.equal(await replay.finished(), 0);
   assert.equal(await replay.evaluate(() => torma.trace()), nativeTrace, "the replay's trace differs");

@@ -107,8 +107,8 @@ int run_game(const options& command_line, const run_streams& streams, session_li
     const double passes = session->passes();
     std::fprintf(
         streams.console, "%s\n",
-        format(tr_n("timedemo: %u pass, %.3f s real, %.1f passes a second, %.3f s virtual",
-                    "timedemo: %u passes, %.3f s real, %.1f passes a second, %.3f s "
+        format(tr_n("timedemo: %u pass, %.6f s real, %.1f passes a second, %.3f s virtual",
+                    "timedemo: %u passes, %.6f s real, %.1f passes a second, %.3f s "
                     "virtual",
                     session->passes()),
                session->passes(), real_seconds, real_seconds > 0 ? passes / real_seconds : 0.0,

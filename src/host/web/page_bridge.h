@@ -39,7 +39,7 @@ inline constexpr int key_pressed = 1 << 16;
 inline constexpr int stop_requested = 1 << 17;
 inline constexpr int focus_lost = 1 << 18;
 // A replay: hold (low bit 1) or go on (0); one more pass, then hold; a
-// speed of wall time, in hundredths in the low 16 bits.
+// rate of wall time, in thousandths in the low 16 bits.
 inline constexpr int replay_hold = 1 << 19;
 inline constexpr int replay_step = 1 << 25;
 inline constexpr int replay_rate = 1 << 26;

@@ -67,7 +67,7 @@ web_frontend::web_frontend(const web_play& play)
 
 void web_frontend::attached(game_session& session, pc::model::machine& machine) {
   live_keys::attached(session, machine);
-  if (play_.skip_to == 0) leave_skip();
+  if (play_.skip_to_pass == 0 && !play_.start_held) leave_skip();
 }
 
 bool web_frontend::paced() const {
@@ -93,7 +93,7 @@ void web_frontend::before_pass(uint32_t pass) {
     held_ = true;
     page::replay_held(true);
   }
-  if (!skip_left_ && !skipping()) leave_skip();
+  if (!skip_left_ && pass >= play_.skip_to_pass) leave_skip();
   hold_while_held();
 }
 
@@ -148,7 +148,6 @@ void web_frontend::set_rate(double rate) {
 
 void web_frontend::clock_slice() {
   repeat_keys();
-  if (!skip_left_ && !skipping()) leave_skip();
   const bool paced_now = paced();
   // Unpaced, slices come in quick succession: the clock is read now and then.
   if (!paced_now && ++unread_slices_ < slices_between_clock_reads) {
@@ -210,7 +209,7 @@ void web_frontend::take_page_events() {
     } else if (event & page::pad_button) {
       take_pad_keys(pads_.button(pad, pad_button_of(event & 0xFF), (event & 0x100) != 0));
     } else if (event & page::replay_rate) {
-      set_rate((event & 0xFFFF) / 100.0);
+      set_rate((event & 0xFFFF) / 1000.0);
     } else if (event & page::replay_step) {
       step_ = true;
       held_ = false;

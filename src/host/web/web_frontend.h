@@ -4,7 +4,8 @@
 // clock. The game's loop runs as it is; inside clock slices the frontend
 // gives the browser its turn, often enough for the page to stay lively even
 // when the run is unpaced. A replay can be held, stepped a pass at a time,
-// sped up or slowed down, and started at a later moment.
+// sped up or slowed down, and started at a later pass, by the rules the
+// window keeps (host/input/replay_watching.h).
 #pragma once
 
 #include <cstdint>
@@ -23,10 +24,11 @@ struct web_play {
   bool paced = true;
   // Unpaced, except while the title waits for a person's key.
   bool paced_title = false;
-  // Runs unpaced and unseen up to this virtual time (nanoseconds), then
-  // goes on as asked: a replay taken up again at a moment of its own.
-  uint64_t skip_to = 0;
-  // Held from the start (or from `skip_to`) until the page lets it go.
+  // Runs unpaced and unseen up to the start of this pass, then goes on as
+  // asked: a replay taken up again at a pass of its own (going back).
+  uint32_t skip_to_pass = 0;
+  // Held from the start of the title (or of `skip_to_pass`) until the page
+  // lets it go; the start-up before it runs unseen.
   bool start_held = false;
 };
 
@@ -48,7 +50,7 @@ class web_frontend : public input::live_keys {
 
  private:
   bool paced() const;
-  bool skipping() const { return virtual_now() < play_.skip_to; }
+  bool skipping() const { return !skip_left_; }
   void leave_skip();
   void give_browser_its_turn(double milliseconds);
   void take_page_events();

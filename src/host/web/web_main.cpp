@@ -83,8 +83,8 @@ extern "C" {
 
 // Runs the game once. `texts` are the settings as on the command line, in
 // the order of text_index; files are in the page's virtual file system.
-// `skip_to_seconds`: a replay starts there, unseen up to it.
-EMSCRIPTEN_KEEPALIVE int torma_run(const page_text* texts, int flags, double skip_to_seconds) {
+// `skip_to_pass`: a replay starts there, unseen up to it.
+EMSCRIPTEN_KEEPALIVE int torma_run(const page_text* texts, int flags, uint32_t skip_to_pass) {
   static std::FILE* console = page_stream(false);
   static std::FILE* errors = page_stream(true);
   host::options options;
@@ -115,7 +115,7 @@ EMSCRIPTEN_KEEPALIVE int torma_run(const page_text* texts, int flags, double ski
   // starts the game, which then runs as fast as it can.
   play.paced = !options.turbo;
   play.paced_title = options.turbo && play.keys_from_person;
-  play.skip_to = skip_to_seconds > 0 ? static_cast<uint64_t>(skip_to_seconds * 1e9) : 0;
+  play.skip_to_pass = skip_to_pass;
   play.start_held = (flags & held_flag) != 0;
   host::web::web_frontend frontend(play);
   std::optional<host::input::recording_writer> recording;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "host/cli/exit_status.h"
+#include "host/input/replay_watching.h"
 #include "host/output/png_file.h"
 #include "host/output/quoted_name.h"
 #include "host/window/display_loss.h"
@@ -53,12 +54,6 @@ bool is_modifier(int scancode) {
          scancode == SDL_SCANCODE_UNKNOWN;
 }
 
-// The rates a script is watched at, in thousandths of its own pace.
-constexpr uint64_t watch_rates[] = {125, 250, 500, 1000, 2000, 4000, 8000, 16000};
-constexpr std::size_t own_rate = 3;
-// Back goes this many passes: about a second of the game.
-constexpr uint32_t passes_back = 10;
-
 bool is_hotkey(const SDL_KeyboardEvent& event) {
   const SDL_Scancode key = event.keysym.scancode;
   const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
@@ -101,7 +96,7 @@ window_frontend::window_frontend(const options& options, std::FILE* errors, stop
                                          options.filter)),
       redraw_timer_(nanoseconds_per_second / 60),
       event_timer_(event_period),
-      rate_(own_rate) {
+      rate_(input::own_watch_rate) {
   // Ctrl+C is ours to handle, at a safe moment, not SDL's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // X11 takes a new window title in the characters of the C library's
@@ -254,8 +249,8 @@ void window_frontend::show_state() {
   } else if (paused()) {
     // TRANSLATORS: the window's title bar while the game is paused.
     note = tr("paused");
-  } else if (rate_ != own_rate) {
-    const auto rate = static_cast<unsigned>(watch_rates[rate_]);
+  } else if (rate_ != input::own_watch_rate) {
+    const auto rate = static_cast<unsigned>(rate_);
     // TRANSLATORS: the window's title bar while a script plays faster or slower.
     note = rate >= 1000 ? format(tr("%u times as fast"), rate / 1000)
                         : format(tr("1/%u of the speed"), 1000 / rate);
@@ -278,7 +273,7 @@ void window_frontend::hold_while_paused() {
 }
 
 uint64_t window_frontend::paced_time() const {
-  return virtual_now() * 1000 / watch_rates[rate_];
+  return virtual_now() * input::own_watch_rate / rate_;
 }
 
 void window_frontend::finished() {
@@ -324,7 +319,7 @@ void window_frontend::keep_lively(uint64_t wall) {
   }
   if (event_timer_.due(wall)) {
     handle_events();
-    if (devices_->speaker && rate_ != own_rate) {
+    if (devices_->speaker && rate_ != input::own_watch_rate) {
       devices_->speaker->restart_at(virtual_now());  // unheard at another pace
     } else if (devices_->speaker) {
       // The sound up to where wall time has come, not beyond: the machine
@@ -443,36 +438,36 @@ void window_frontend::handle_key(const host_key& key) {
 
 bool window_frontend::handle_watching_key(int scancode) {
   const uint32_t pass = session_ ? session_->passes() : 0;
-  switch (scancode) {
-    case SDL_SCANCODE_RIGHT:
-    case SDL_SCANCODE_PERIOD:
+  // SDL's scan codes are the keys' USB HID usages.
+  switch (input::watch_action_for_usage(static_cast<uint16_t>(scancode))) {
+    case input::watch_action::step:
       if (paused()) {
         step_to_ = pass + 1;
         user_paused_ = false;
       }
       return true;
-    case SDL_SCANCODE_LEFT:
-    case SDL_SCANCODE_COMMA:
-      rewind_to(pass > passes_back ? pass - passes_back : 0);
+    case input::watch_action::back:
+      rewind_to(input::pass_back_from(pass));
       return true;
-    case SDL_SCANCODE_HOME:
+    case input::watch_action::from_start:
       rewind_to(0);
       return true;
-    case SDL_SCANCODE_EQUALS:
-    case SDL_SCANCODE_KP_PLUS:
-    case SDL_SCANCODE_MINUS:
-    case SDL_SCANCODE_KP_MINUS: {
-      const bool faster = scancode == SDL_SCANCODE_EQUALS || scancode == SDL_SCANCODE_KP_PLUS;
-      const std::size_t next =
-          faster ? std::min(rate_ + 1, std::size(watch_rates) - 1) : (rate_ > 0 ? rate_ - 1 : 0);
-      rate_ = next;
-      pacer_ = input::pacer{};
-      show_state();
+    case input::watch_action::faster:
+      change_rate(input::faster_watch_rate(rate_));
       return true;
-    }
-    default:
+    case input::watch_action::slower:
+      change_rate(input::slower_watch_rate(rate_));
+      return true;
+    case input::watch_action::none:
       return false;
   }
+  return false;
+}
+
+void window_frontend::change_rate(uint32_t rate) {
+  rate_ = rate;
+  pacer_ = input::pacer{};
+  show_state();
 }
 
 void window_frontend::end(ending why) {

@@ -81,6 +81,7 @@ class window_frontend : public input::live_keys {
   // A key of the window's own while watching a script (step, back, faster,
   // slower); false for any other key.
   bool handle_watching_key(int scancode);
+  void change_rate(uint32_t rate);
   void rewind_to(uint32_t pass);
   bool paused() const;
   // The window says whether it is paused, and at which pass while watching.
@@ -125,8 +126,8 @@ class window_frontend : public input::live_keys {
   bool minimised_ = false;
   // Watching a script: pause again when this pass begins (a step).
   std::optional<uint32_t> step_to_;
-  // Watching: which of the rates (watch_rates) the script plays at.
-  std::size_t rate_ = 0;
+  // Watching: the rate the script plays at, in thousandths of its own pace.
+  uint32_t rate_ = 0;
   std::optional<uint32_t> rewind_;     // asked for, taken by the launcher
   std::optional<uint32_t> replay_to_;  // the run under way goes there unseen
 };

@@ -69,6 +69,7 @@ void vga::set_bios_mode(uint8_t mode) {
   dac_reading_ = false;
   bios_mode_ = graphics_256 ? 0x13 : 0x03;
   update_window();
+  give_pixel_registers();
 }
 
 }  // namespace pc::model

@@ -57,13 +57,22 @@ int machine::run(int (*program)()) {
       m.running_ = false;
       m.stop_requested_ = false;
       m.clock_.stop_running();
-      if (previous != nullptr) previous->clock_.start_running();
+      m.vga_.stop_running();
+      if (previous != nullptr) {
+        previous->clock_.start_running();
+        previous->vga_.start_running();
+      }
       set_current(previous);
     }
   } scope{*this, current()};
-  // The thread's running clock is this machine's until the run ends.
-  if (machine* previous = current()) previous->clock_.stop_running();
+  // The thread's running clock and adapter are this machine's until the run
+  // ends.
+  if (machine* previous = current()) {
+    previous->clock_.stop_running();
+    previous->vga_.stop_running();
+  }
   clock_.start_running();
+  vga_.start_running();
   set_current(this);
   running_ = true;
 

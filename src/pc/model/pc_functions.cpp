@@ -104,14 +104,14 @@ inline void port_write(bool sequencer_only, Work work) {
 
 void out_byte(uint16_t port, uint8_t value) {
   port_write(port == sequencer_index_port || port == sequencer_data_port,
-             [=](machine& m) { m.video().out_byte(port, value); });
+             [=](machine& m) { m.video().running_out_byte(port, value); });
 }
 
 void out_word(uint16_t port, uint16_t value) {
   // Index and data: a word at the data port reaches the next port too.
   port_write(port == sequencer_index_port, [=](machine& m) {
-    m.video().out_byte(port, static_cast<uint8_t>(value));
-    m.video().out_byte(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
+    m.video().running_out_byte(port, static_cast<uint8_t>(value));
+    m.video().running_out_byte(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
   });
 }
 
@@ -125,7 +125,7 @@ uint8_t in_byte(uint16_t port) {
 
 void write_video(uint16_t offset, uint8_t value) {
   pc_call<call_kind::unheard>(operation::video_write,
-                              [=](machine& m) { m.video().write_window(offset, value); });
+                              [=](machine& m) { m.video().running_write_window(offset, value); });
 }
 
 void bios_set_video_mode(uint8_t mode) {

@@ -16,13 +16,103 @@ constexpr uint8_t crtc_protect_bit = 0x80;
 constexpr uint8_t line_compare_bit_8 = 0x10;    // in the overflow register
 constexpr unsigned text_window_bytes = 0x8000;  // segment 0xB800 to 0xBFFF
 
+// The pixel registers of the adapter running on this thread (see
+// vga::start_running).
+constinit thread_local uint32_t running_sequencer_index = 0;
+constinit thread_local uint32_t running_map_mask = 0;
+constinit thread_local std::array<video_byte*, 16> running_plane_of_mask{};
+
 }  // namespace
 
 vga::vga() {
   set_bios_mode(0x03);
 }
 
+void vga::start_running() {
+  if (running_) return;
+  running_ = true;
+  give_pixel_registers();
+}
+
+void vga::stop_running() {
+  if (!running_) return;
+  take_pixel_registers();
+  running_ = false;
+}
+
+void vga::give_pixel_registers() {
+  if (!running_) return;
+  running_sequencer_index = sequencer_index_;
+  running_map_mask = sequencer_[seq_map_mask];
+  running_plane_of_mask = plane_of_mask_;
+}
+
+void vga::take_pixel_registers() {
+  if (!running_) return;
+  sequencer_index_ = running_sequencer_index;
+  sequencer_[seq_map_mask] = running_map_mask;
+  plane_of_mask_ = running_plane_of_mask;
+}
+
+uint32_t vga::sequencer_index() const {
+  return running_ ? running_sequencer_index : sequencer_index_;
+}
+
+uint32_t vga::sequencer_register(std::size_t index) const {
+  return running_ && index == seq_map_mask ? running_map_mask : sequencer_[index];
+}
+
+void vga::running_out_byte(uint16_t port, uint8_t value) {
+  // Map Mask writes, the commonest port writes, are kept inline; the rest
+  // are not.
+  if (port == sequencer_index_port) {
+    running_sequencer_index = value;
+  } else if (port == sequencer_data_port && running_sequencer_index == seq_map_mask) {
+    running_map_mask = value;
+  } else {
+    out_other_byte(port, value);
+  }
+}
+
+void vga::running_write_window(uint16_t offset, uint8_t value) {
+  // The per-pixel case: the Map Mask enables one plane of a planar window.
+  const unsigned map_mask = running_map_mask & 0x0Fu;
+  if (video_byte* plane = running_plane_of_mask[map_mask]) [[likely]] {
+    plane[offset] = video_byte{value};
+    return;
+  }
+  write_other_window(map_mask, offset, value);
+}
+
+// Outside a run, on the object's own registers: the thread's may be those of
+// another adapter that runs.
+void vga::out_byte(uint16_t port, uint8_t value) {
+  if (running_) {
+    running_out_byte(port, value);
+  } else if (port == sequencer_index_port) {
+    sequencer_index_ = value;
+  } else if (port == sequencer_data_port && sequencer_index_ == seq_map_mask) {
+    sequencer_[seq_map_mask] = value;
+  } else {
+    out_other_byte(port, value);
+  }
+}
+
+void vga::write_window(uint16_t offset, uint8_t value) {
+  if (running_) {
+    running_write_window(offset, value);
+    return;
+  }
+  const unsigned map_mask = sequencer_[seq_map_mask] & 0x0Fu;
+  if (video_byte* plane = plane_of_mask_[map_mask]) {
+    plane[offset] = video_byte{value};
+    return;
+  }
+  write_other_window(map_mask, offset, value);
+}
+
 void vga::out_other_byte(uint16_t port, uint8_t value) {
+  take_pixel_registers();
   switch (port) {
     case sequencer_data_port:
       if (sequencer_index_ < sequencer_.size()) {
@@ -82,15 +172,16 @@ void vga::out_other_byte(uint16_t port, uint8_t value) {
     default:
       break;  // the attribute controller and the rest are not modelled
   }
+  give_pixel_registers();
 }
 
 uint8_t vga::in_byte(uint16_t port) const {
   switch (port) {
     case sequencer_index_port:
-      return static_cast<uint8_t>(sequencer_index_);
+      return static_cast<uint8_t>(sequencer_index());
     case sequencer_data_port:
-      return sequencer_index_ < sequencer_.size()
-                 ? static_cast<uint8_t>(sequencer_[sequencer_index_])
+      return sequencer_index() < sequencer_.size()
+                 ? static_cast<uint8_t>(sequencer_register(sequencer_index()))
                  : 0xFF;
     case graphics_index_port:
       return graphics_index_;

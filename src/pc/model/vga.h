@@ -57,35 +57,24 @@ class vga {
 
   // Port writes and reads in the adapter's range (0x3C0 to 0x3DF); other
   // ports are ignored. A 16-bit write is two byte writes, low byte first.
-  void out_byte(uint16_t port, uint8_t value) {
-    // Map Mask writes, the commonest port writes, are kept inline; the rest
-    // are not.
-    if (port == 0x3C4) {
-      sequencer_index_ = value;
-    } else if (port == 0x3C5 && sequencer_index_ == 0x02) {
-      sequencer_[0x02] = value;
-    } else {
-      out_other_byte(port, value);
-    }
-  }
+  void out_byte(uint16_t port, uint8_t value);
   uint8_t in_byte(uint16_t port) const;
   // A CPU write into the 64 KiB window at segment 0xA000.
-  void write_window(uint16_t offset, uint8_t value) {
-    // The per-pixel case: the Map Mask enables one plane of a planar window.
-    const unsigned map_mask = sequencer_[0x02] & 0x0Fu;
-    if (video_byte* plane = plane_of_mask_[map_mask]) [[likely]] {
-      plane[offset] = video_byte{value};
-      return;
-    }
-    // The rest inline too, so that a pixel loop makes no call. With chain 4
-    // the offset's low two bits pick the plane, and the rest the byte in it.
-    if (!window_mapped_) return;
-    const unsigned planes = chain_4_ ? map_mask & (1u << (offset & 3u)) : map_mask;
-    const unsigned at = chain_4_ ? offset & 0xFFFCu : offset;
-    for (unsigned p = 0; p < plane_count; ++p) {
-      if (planes >> p & 1u) planes_[p][at] = video_byte{value};
-    }
-  }
+  void write_window(uint16_t offset, uint8_t value);
+
+  // While its machine runs on this thread (from `start_running` to
+  // `stop_running`), what a pixel's writes change and read, the sequencer's
+  // index, Map Mask and the plane each single-plane Map Mask writes, is held
+  // in variables of the thread (vga.cpp) whose address is never taken: no
+  // store of a pixel can change them, so the compiler keeps them in
+  // registers through a pixel loop (GCC's link-time optimiser takes a store
+  // of video memory as one that may change anything in the adapter). The
+  // PC calls, made only then, write through these two.
+  void start_running();
+  void stop_running();
+  void running_out_byte(uint16_t port, uint8_t value);
+  void running_write_window(uint16_t offset, uint8_t value);
+
   // The BIOS video mode set (interrupt 10h, function 00h). Mode 0x03 fills
   // the text screen with blanks and loads the font into plane 2.
   void set_bios_mode(uint8_t mode);
@@ -97,7 +86,7 @@ class vga {
   void write_text_memory(uint16_t offset, uint8_t value);
 
   uint8_t sequencer(uint8_t index) const {
-    return static_cast<uint8_t>(sequencer_[index % sequencer_.size()]);
+    return static_cast<uint8_t>(sequencer_register(index % sequencer_.size()));
   }
   uint8_t crtc(uint8_t index) const { return crtc_[index % crtc_.size()]; }
   uint8_t graphics(uint8_t index) const { return graphics_[index % graphics_.size()]; }
@@ -161,12 +150,32 @@ class vga {
   // just one, as the window stands (none unless it is mapped and not chain
   // 4), so that a Map Mask write is one store and a window write one more.
   std::array<video_byte*, 16> plane_of_mask_{};
+  bool running_ = false;
 
   // Out of line, so that out_byte stays small; not cold, since the frame's
   // CRT controller writes are certain, and code before a cold call is taken
   // as cold too (the compiler moved the page fill after a flip out of the
   // hot code).
   [[gnu::noinline]] void out_other_byte(uint16_t port, uint8_t value);
+  // The sequencer's registers as they stand, running or not.
+  uint32_t sequencer_index() const;
+  uint32_t sequencer_register(std::size_t index) const;
+  // Moves the pixel registers between the thread's variables and the object
+  // while running, around the out-of-line code that works on the object's.
+  void take_pixel_registers();
+  void give_pixel_registers();
+  // A window write that no single plane takes (chain 4, several planes, an
+  // unmapped window): inline too, so that a pixel loop makes no call.
+  void write_other_window(unsigned map_mask, uint16_t offset, uint8_t value) {
+    if (!window_mapped_) return;
+    // With chain 4 the offset's low two bits pick the plane, and the rest
+    // the byte in it.
+    const unsigned planes = chain_4_ ? map_mask & (1u << (offset & 3u)) : map_mask;
+    const unsigned at = chain_4_ ? offset & 0xFFFCu : offset;
+    for (unsigned p = 0; p < plane_count; ++p) {
+      if (planes >> p & 1u) planes_[p][at] = video_byte{value};
+    }
+  }
   // The picture of the displayed rows from a start in memory address units.
   indexed_picture scan_out_from(unsigned start) const;
   void update_window();

@@ -138,7 +138,7 @@
     step: tr_noop("Step"),
     slower: tr_noop("Slower"),
     faster: tr_noop("Faster"),
-    back: tr_noop("Back 1 s"),
+    back: tr_noop("Back 10 passes"),
     restart: tr_noop("Restart"),
     rate: tr_noop("%s×"),
     // TRANSLATORS: the on-screen arrows' names, for screen readers.
@@ -302,7 +302,7 @@
     // replay has keys of its own.
     if (running && pageHasKeys() && !shortcut) {
       const control = pauseKeys.has(event.code) ? toggleHold :
-        replay ? replayKeys[event.code] : null;
+        replay ? replayControl(event.code) : null;
       if (control) {
         event.preventDefault();
         if (!event.repeat) control();
@@ -704,63 +704,11 @@
     if (keys !== null) download(new Blob([keys], { type: "text/plain" }), "torma-recording.txt");
   });
 
-  // A zip of stored (uncompressed) files, for the captures of a run.
-  const crcTable = (() => {
-    const table = new Uint32Array(256);
-    for (let n = 0; n < 256; ++n) {
-      let c = n;
-      for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-      table[n] = c >>> 0;
-    }
-    return table;
-  })();
-  function crc32(bytes) {
-    let c = 0xffffffff;
-    for (const byte of bytes) c = crcTable[(c ^ byte) & 0xff] ^ (c >>> 8);
-    return (c ^ 0xffffffff) >>> 0;
-  }
+  // The captures of a run as a zip (fflate's), each picture stored as it
+  // is: PNG is compressed already.
   function zip(files) {
-    const parts = [];
-    const directory = [];
-    let offset = 0;
-    const encoder = new TextEncoder();
-    const header = (size) => {
-      const bytes = new Uint8Array(size);
-      return { bytes, view: new DataView(bytes.buffer) };
-    };
-    for (const [name, data] of files) {
-      const nameBytes = encoder.encode(name);
-      const crc = crc32(data);
-      const local = header(30);
-      local.view.setUint32(0, 0x04034b50, true);
-      local.view.setUint16(4, 20, true);
-      local.view.setUint16(6, 0x0800, true);  // names in UTF-8
-      local.view.setUint32(14, crc, true);
-      local.view.setUint32(18, data.length, true);
-      local.view.setUint32(22, data.length, true);
-      local.view.setUint16(26, nameBytes.length, true);
-      const central = header(46);
-      central.view.setUint32(0, 0x02014b50, true);
-      central.view.setUint16(4, 20, true);
-      central.view.setUint16(6, 20, true);
-      central.view.setUint16(8, 0x0800, true);
-      central.view.setUint32(16, crc, true);
-      central.view.setUint32(20, data.length, true);
-      central.view.setUint32(24, data.length, true);
-      central.view.setUint16(28, nameBytes.length, true);
-      central.view.setUint32(42, offset, true);
-      parts.push(local.bytes, nameBytes, data);
-      directory.push(central.bytes, nameBytes);
-      offset += 30 + nameBytes.length + data.length;
-    }
-    const directorySize = directory.reduce((sum, part) => sum + part.length, 0);
-    const end = header(22);
-    end.view.setUint32(0, 0x06054b50, true);
-    end.view.setUint16(8, files.length, true);
-    end.view.setUint16(10, files.length, true);
-    end.view.setUint32(12, directorySize, true);
-    end.view.setUint32(16, offset, true);
-    return new Blob([...parts, ...directory, end.bytes], { type: "application/zip" });
+    const entries = Object.fromEntries(files.map(([name, data]) => [name, [data, { level: 0 }]]));
+    return new Blob([window.fflate.zipSync(entries)], { type: "application/zip" });
   }
 
   // After a run: links to the trace and the captures it made.
@@ -1057,7 +1005,7 @@
       if (keptRuns) await keptRuns.checkLink(script);
       scriptFile = "shared-run.txt";
       FS.writeFile(scriptFile, script);
-      replay = { held: false, rate: 1 };
+      replay = { held: false, rate: Module._torma_watch_own_rate() };
     } else if (scriptUrl) {
       // In a folder of its own, by its own name, so that messages name it so.
       const name = decodeURIComponent(scriptUrl.split("/").pop().split(/[?#]/)[0] || "");
@@ -1155,10 +1103,11 @@
     finish(exit);
   }
 
-  // The replay's controls: hold and go on, a pass at a time, slower and
-  // faster, back a second (played again from the start, unseen up to
-  // there) and from the start.
-  const rates = [0.25, 0.5, 1, 2, 4, 8];
+  // The replay's controls, by the window's rules as the module keeps them
+  // (torma_watch_*): hold and go on, a pass at a time, slower and faster
+  // (rates in thousandths of the run's own pace), back ten passes (played
+  // again from the start, unseen up to there) and from the start, either
+  // keeping the hold as it was.
   // The run is held (paused) or goes on; the picture shows two bars while held.
   let runHeld = false;
   let statusBeforeHold = null;
@@ -1204,7 +1153,7 @@
       panel.hidden = true;
       passes = 0;
       replayHeld(startHeld);
-      events.push(replayRate | Math.round(replay.rate * 100));
+      events.push(replayRate | replay.rate);
     };
     replay.skipTo = skipTo;
     replay.startHeld = startHeld;
@@ -1221,25 +1170,25 @@
   const step = () => running && replay && replay.held && events.push(replayStep);
   $("hold").addEventListener("click", () => replay && toggleHold());
   $("step").addEventListener("click", step);
-  const changeRate = (by) => () => {
+  const changeRate = (rule) => () => {
     if (!replay) return;
-    const at = Math.max(0, Math.min(rates.length - 1, rates.indexOf(replay.rate) + by));
-    replay.rate = rates[at];
-    say($("rate"), words.rate, replay.rate);
-    events.push(replayRate | Math.round(replay.rate * 100));
+    replay.rate = rule(replay.rate);
+    say($("rate"), words.rate, replay.rate / 1000);
+    events.push(replayRate | replay.rate);
   };
-  const back = () => restartReplay(Math.max(0, virtualSeconds - 1), replay.held);
-  const fromStart = () => restartReplay(0, false);
-  $("slower").addEventListener("click", changeRate(-1));
-  $("faster").addEventListener("click", changeRate(1));
+  const faster = changeRate((rate) => Module._torma_watch_faster(rate));
+  const slower = changeRate((rate) => Module._torma_watch_slower(rate));
+  const back = () => replay && restartReplay(Module._torma_watch_pass_back(passes), replay.held);
+  const fromStart = () => replay && restartReplay(0, replay.held);
+  $("slower").addEventListener("click", slower);
+  $("faster").addEventListener("click", faster);
   $("back").addEventListener("click", back);
   $("restart").addEventListener("click", fromStart);
-  // The window's keys for watching a script.
-  const replayKeys = {
-    ArrowRight: step, Period: step, ArrowLeft: back, Comma: back, Home: fromStart,
-    Equal: changeRate(1), NumpadAdd: changeRate(1), Minus: changeRate(-1),
-    NumpadSubtract: changeRate(-1),
-  };
+  // The window's keys for watching a script, by their USB usages, in the
+  // order of the module's watch_action.
+  const watchControls = [null, step, back, fromStart, faster, slower];
+  const replayControl = (code) =>
+    code in usages ? watchControls[Module._torma_watch_action(usages[code])] : null;
   say($("rate"), words.rate, 1);
 
   window.Module = {
@@ -1307,7 +1256,7 @@
     keptRuns: () => (keptRuns ? keptRuns.runs() : []),
     linkCheck: () => (keptRuns ? keptRuns.lastCheck() : null),
     kept: () => keeping,
-    replay: () => replay && { held: replay.held, rate: replay.rate },
+    replay: () => replay && { held: replay.held, rate: replay.rate / 1000 },
     captures,
     tones,
     words,
