@@ -14,4 +14,14 @@ play_state current_play_state() {
   return {game_state, display_state, random_state};
 }
 
+program_image_copy copy_program_image() {
+  return {game_state, display_state, random_state};
+}
+
+void restore_program_image(const program_image_copy& copy) {
+  game_state = copy.world;
+  display_state = copy.display;
+  random_state = copy.random_state;
+}
+
 }  // namespace game

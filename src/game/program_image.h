@@ -22,4 +22,14 @@ struct play_state {
 // The game's state now.
 play_state current_play_state();
 
+// Every global of the game, copied: set aside while another run uses them,
+// then put back.
+struct program_image_copy {
+  game_record world;
+  display_record display;
+  uint32_t random_state;
+};
+program_image_copy copy_program_image();
+void restore_program_image(const program_image_copy& copy);
+
 }  // namespace game

@@ -5,8 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "display/display_state.h"
-#include "display/random.h"
 #include "game/main.h"
 #include "game/program_image.h"
 #include "host/cli/exit_status.h"
@@ -15,7 +13,6 @@
 #include "host/run/game_session.h"
 #include "host/script/script_reader.h"
 #include "host/words/words.h"
-#include "world/game_state.h"
 
 namespace host {
 
@@ -87,27 +84,17 @@ class checkpoint_comparison : public session_listener {
 class game_kept_aside {
  public:
   game_kept_aside() : running_(pc::model::machine::current() != nullptr) {
-    if (running_) {
-      world_ = game::game_state;
-      display_ = game::display_state;
-      random_ = game::random_state;
-    }
+    if (running_) kept_ = game::copy_program_image();
   }
   ~game_kept_aside() {
-    if (running_) {
-      game::game_state = world_;
-      game::display_state = display_;
-      game::random_state = random_;
-    }
+    if (running_) game::restore_program_image(kept_);
   }
   game_kept_aside(const game_kept_aside&) = delete;
   game_kept_aside& operator=(const game_kept_aside&) = delete;
 
  private:
   bool running_;
-  game::game_record world_{};
-  game::display_record display_{};
-  uint32_t random_ = 0;
+  game::program_image_copy kept_{};
 };
 
 run_verdict unreadable(std::string why) {
