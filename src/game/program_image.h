@@ -19,17 +19,18 @@ struct play_state {
   uint32_t random_state;
 };
 
-// The game's state now.
-play_state current_play_state();
-
-// Every global of the game, copied: set aside while another run uses them,
-// then put back.
+// Every global of the game, kept aside to be put back: a run nested in
+// another's (the page verifying a recording while its own game waits)
+// leaves the other's game as it was.
 struct program_image_copy {
   game_record world;
   display_record display;
   uint32_t random_state;
 };
-program_image_copy copy_program_image();
+void copy_program_image(program_image_copy& copy);
 void restore_program_image(const program_image_copy& copy);
+
+// The game's state now.
+play_state current_play_state();
 
 }  // namespace game

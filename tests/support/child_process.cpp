@@ -23,9 +23,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// No configuration file of the person who runs the tests; a test gives its
-// own with --config.
+// No configuration file of the person who runs the tests, and none of their
+// kept runs; a test gives its own with --config, and its own XDG_STATE_HOME
+// in `environment` (the first of a name counts).
 constexpr const char* no_configuration = "XDG_CONFIG_HOME=/nonexistent/torma-tests";
+constexpr const char* no_kept_runs = "XDG_STATE_HOME=/nonexistent/torma-tests";
 
 // The standard output when none is named: the tests' own null device where
 // one can be made; else the machine's, as a descriptor only, which no
@@ -41,6 +43,7 @@ pid_t start_child(const child_launch& how) {
   if (how.command.empty()) return -1;
   std::vector<std::string> environment(how.environment);
   environment.emplace_back(no_configuration);
+  environment.emplace_back(no_kept_runs);
   for (char** variable = environ; *variable != nullptr; ++variable) {
     environment.emplace_back(*variable);
   }

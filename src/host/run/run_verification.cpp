@@ -84,17 +84,17 @@ class checkpoint_comparison : public session_listener {
 class game_kept_aside {
  public:
   game_kept_aside() : running_(pc::model::machine::current() != nullptr) {
-    if (running_) kept_ = game::copy_program_image();
+    if (running_) game::copy_program_image(copy_);
   }
   ~game_kept_aside() {
-    if (running_) game::restore_program_image(kept_);
+    if (running_) game::restore_program_image(copy_);
   }
   game_kept_aside(const game_kept_aside&) = delete;
   game_kept_aside& operator=(const game_kept_aside&) = delete;
 
  private:
   bool running_;
-  game::program_image_copy kept_{};
+  game::program_image_copy copy_{};
 };
 
 run_verdict unreadable(std::string why) {
