@@ -876,6 +876,232 @@ test("a shared session replays on the page and natively to the same trace, with 
   await replay.closeAll();
 });
 
+// A game played on the page, from the title to Esc, steering up for
+// `passes` passes; resolves once the page has kept it.
+async function playGame(page, passes) {
+  await page.keyboard.down("Space");
+  await waitForPass(page, 2);
+  await page.keyboard.up("Space");
+  await page.keyboard.down("ArrowUp");
+  await waitForPass(page, 2 + passes);
+  await page.keyboard.up("ArrowUp");
+  await page.keyboard.down("Escape");
+  assert.equal(await page.finished(), 0);
+  await page.keyboard.up("Escape");
+  await page.evaluate(() => torma.kept());
+}
+// The page loaded again in the same browser context (the same storage).
+async function reopen(page) {
+  await page.reload();
+  await page.waitForFunction(() => window.torma && torma.running());
+}
+// The rows of the page's list of runs, as shown.
+function listedRuns(page) {
+  return page.$$eval("#runs-list tbody tr", (rows) =>
+    rows.map((row) => [...row.cells].slice(1, 5).map((cell) => cell.textContent)));
+}
+// The address that replays this script.
+function linkFor(script) {
+  return `${origin}/#run=1.${zlib.deflateRawSync(Buffer.from(script)).toString("base64url")}`;
+}
+
+test("the page keeps each game played and lists it, to watch, share, download and delete", async () => {
+  const page = await open("");
+  await playGame(page, 6);
+  await reopen(page);
+  await playGame(page, 12);
+  const kept = await page.evaluate(() => torma.keptRuns());
+  assert.equal(kept.length, 2);
+  // Newest first, each with its result as the native replay of its recording gives it.
+  for (const [i, run] of kept.entries()) {
+    assert.match(run.recording, /^# recording-format 2$/m);
+    assert.match(run.recording, /^# result esc /m);
+    assert.equal(run.verdict, "verified");
+    const name = fixture(`kept-${i}.txt`, run.recording);
+    const trace = path.join(work, `kept-${i}.jsonl`);
+    assert.equal(native(["--script", name, "--trace", trace]).status, 0);
+    const last = JSON.parse(fs.readFileSync(trace, "utf8").trim().split("\n").pop());
+    assert.equal(run.result.passes, last.pass, `run ${i}`);
+  }
+  assert.ok(kept[0].when >= kept[1].when && kept[0].result.passes > kept[1].result.passes);
+  const rows = await listedRuns(page);
+  assert.deepEqual(rows, kept.map((run) => ["Esc", String(run.result.worms), String(run.result.raks),
+                                            run.result.seconds]));
+  // On a phone the list fits the screen's width.
+  await page.setViewport({ width: 360, height: 740 });
+  assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth),
+            "the list is wider than a phone");
+  await page.setViewport({ width: 800, height: 700 });
+  // Its buttons are named and told apart by their run's time.
+  await page.evaluate(fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8"));
+  const violations = await page.evaluate(async () => (await axe.run("#runs")).violations
+    .filter((v) => v.impact === "serious" || v.impact === "critical").map((v) => v.id));
+  assert.deepEqual(violations, []);
+  assert.deepEqual(await page.$$eval("#runs-list tbody tr:nth-child(1) button", (buttons) =>
+    buttons.map((b) => document.getElementById(b.getAttribute("aria-describedby")) === b.closest("tr").cells[0])),
+                   [true, true, true, true]);
+  // Share: the older run's address.
+  await page.click("#runs-list tbody tr:nth-child(2) button[data-action=shareRun]");
+  await page.waitForFunction(() => torma.sharedAddress() !== null);
+  assert.equal(sharedScript(await page.evaluate(() => torma.sharedAddress())), kept[1].recording);
+  // Download: the recording as a file.
+  await page.evaluate(() => {
+    window.downloads = [];
+    HTMLAnchorElement.prototype.click = function () {
+      window.downloads.push(fetch(this.href).then((r) => r.text()).then((text) => [this.download, text]));
+    };
+  });
+  await page.click("#runs-list tbody tr:nth-child(1) button[data-action=download]");
+  const [[fileName, text]] = await page.evaluate(() => Promise.all(window.downloads));
+  assert.match(fileName, /^torma-run-\d{4}-\d\d-\d\d-\d\d-\d\d-\d\d\.txt$/);
+  assert.equal(text, kept[0].recording);
+  // Delete: gone from the list, and from the browser's storage.
+  await page.click("#runs-list tbody tr:nth-child(1) button[data-action=remove]");
+  await page.waitForFunction(() => torma.keptRuns().length === 1);
+  await reopen(page);
+  await page.waitForFunction(() => torma.keptRuns().length === 1);
+  assert.equal((await page.evaluate(() => torma.keptRuns()))[0].id, kept[1].id);
+  // Watch: the run replays in this tab, checked first.
+  await page.click("#runs-list tbody tr:nth-child(1) button[data-action=watch]");
+  await page.waitForFunction(() => window.torma && torma.replay() !== null, { timeout: 30000 });
+  assert.equal(await page.finished(), 0);
+  assert.equal(await page.evaluate(() => torma.passes()), kept[1].result.passes);
+  assert.match(await page.$eval("#link-check", (e) => e.textContent), /^Shared run, verified: Esc, .* passes\.$/);
+  assert.deepEqual(page.errors, []);
+  await page.closeAll();
+});
+
+
+test("the page's keep policy keeps the best run through many later games; a full storage keeps the list", async () => {
+  const page = await open("");
+  await playGame(page, 4);
+  // Forty older runs in the browser's storage: the oldest the best.
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open("torma", 1);
+    request.onsuccess = () => {
+      const transaction = request.result.transaction("runs", "readwrite");
+      const store = transaction.objectStore("runs");
+      // Shorter than the games played here: better than those, but for the ending.
+      const result = (ending, worms) => ({ ending, worms, raks: 0, net: false, passes: 1, seconds: "0.10" });
+      store.add({ when: Date.UTC(2020, 0, 1), recording: "best", result: result("all-eaten", 5) });
+      for (let i = 1; i < 40; ++i) {
+        store.add({ when: Date.UTC(2020, 0, 1) + i * 60000, recording: `old ${i}`, result: result("esc", 0) });
+      }
+      transaction.oncomplete = resolve;
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }));
+  await reopen(page);
+  await playGame(page, 4);
+  const kept = await page.evaluate(() => torma.keptRuns());
+  // The 20 newest (the two played here among them) and the 10 best.
+  assert.equal(kept.length, 30);
+  assert.ok(kept.some((run) => run.recording === "best"), "the best run was dropped");
+  assert.equal(kept.filter((run) => /^# recording-format 2$/m.test(run.recording)).length, 2);
+  assert.equal((await listedRuns(page)).length, 30);
+  // A browser out of room: the game is not kept, the list stays whole, and the page says why.
+  await reopen(page);
+  await page.evaluate(() => {
+    IDBObjectStore.prototype.add = () => {
+      throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+    };
+  });
+  await playGame(page, 4);
+  assert.deepEqual((await page.evaluate(() => torma.keptRuns())).map((run) => run.id),
+                   kept.map((run) => run.id));
+  assert.equal(await page.$eval("#runs-note", (e) => e.textContent),
+               "This game was not kept: the browser's storage for this page is full; the kept runs are as they were");
+  assert.deepEqual(page.errors, []);
+  await page.closeAll();
+});
+
+// A result as `torma --verify` says it.
+function verifiedResult(line) {
+  const said = /: verified: (.*)$/.exec(line.trim());
+  assert.ok(said, `torma --verify says ${line}`);
+  return said[1];
+}
+
+test("a link opened in a tab that shows the page keeps the game there, then plays, its verified result first", async () => {
+  const page = await open("trace=1");
+  await playGame(page, 10);
+  const [run] = await page.evaluate(() => torma.keptRuns());
+  const name = fixture("linked.txt", run.recording);
+  const verified = native(["--verify", name]);
+  assert.equal(verified.status, 0, verified.stdout + verified.stderr);
+  const trace = path.join(work, "linked.jsonl");
+  assert.equal(native(["--script", name, "--trace", trace]).status, 0);
+  // A game under way when the link comes, in the same tab: only the fragment changes.
+  await reopen(page);
+  await page.keyboard.down("Space");
+  await waitForPass(page, 3);
+  await page.keyboard.up("Space");
+  // The link as torma --share makes it.
+  const shared = native(["--share", name, "--page", `${origin}/`]);
+  assert.equal(shared.status, 0, shared.stderr);
+  assert.equal(sharedScript(shared.stdout.trim()), run.recording);
+  await page.evaluate((hash) => (location.hash = hash), new URL(shared.stdout.trim()).hash);
+  await page.waitForFunction(() => window.torma && torma.replay() !== null, { timeout: 30000 });
+  const check = await page.evaluate(() => torma.linkCheck());
+  assert.equal(check.state, "verified");
+  assert.equal(check.passesWhenShown, 0, "the result came after the replay began");
+  assert.equal(await page.$eval("#link-check", (e) => e.textContent),
+               `Shared run, verified: ${verifiedResult(verified.stdout)}.`);
+  assert.equal(await page.finished(), 0);
+  assert.equal(await page.evaluate(() => torma.trace()), fs.readFileSync(trace, "utf8"));
+  // The game that was under way is kept, stopped where the link came.
+  const kept = await page.evaluate(() => torma.keptRuns());
+  assert.equal(kept.length, 2);
+  assert.equal(kept[0].result.ending, "closed");
+  assert.deepEqual(page.errors, []);
+  await page.closeAll();
+});
+
+test("a link whose checkpoint disagrees says so, at torma --verify's pass, and still offers to watch", async () => {
+  const page = await open("");
+  await playGame(page, 10);
+  const [run] = await page.evaluate(() => torma.keptRuns());
+  await page.closeAll();
+  // The last checkpoint's digest changed by one bit.
+  const recording = run.recording.replace(/^(# checkpoint \d+ [0-9a-f]{7})([0-9a-f])$/m,
+    (all, head, digit) => head + (parseInt(digit, 16) ^ 1).toString(16));
+  assert.notEqual(recording, run.recording);
+  const pass = /^# checkpoint (\d+) /m.exec(recording)[1];
+  const verified = native(["--verify", fixture("departs.txt", recording)]);
+  assert.equal(verified.status, 1);
+  assert.match(verified.stdout, new RegExp(`checkpoint of pass ${pass}\\b`));
+  const linked = await open(new URL(linkFor(recording)).hash);
+  await linked.waitForFunction(() => !document.querySelector("#panel").hidden, { timeout: 30000 });
+  const said = await linked.$eval("#link-check", (e) => [e.className, e.textContent]);
+  assert.equal(said[0], "departs");
+  assert.match(said[1], new RegExp(`departs from its recording at the checkpoint of pass ${pass}:`));
+  assert.match(await linked.$eval("#panel", (e) => e.textContent), /Watch anyway/);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.deepEqual(await linked.evaluate(() => [torma.running(), torma.passes()]), [false, 0],
+                   "it played unasked");
+  await linked.click("#panel-actions button");
+  assert.equal(await linked.finished(), 0);
+  assert.equal(await linked.evaluate(() => torma.passes()), run.result.passes);
+  assert.deepEqual(linked.errors, []);
+  await linked.closeAll();
+});
+
+
+test("a link that waits longer at the title than the page replays unseen plays unchecked, and says so", async () => {
+  // Ten minutes are checked; a second more is not.
+  for (const [wait, state] of [[600, "unverified"], [601, "unchecked"]]) {
+    const page = await open(new URL(linkFor(`0 wait ${wait}\n0 space down\n1 esc down\n`)).hash);
+    await page.waitForFunction(() => torma.running(), { timeout: 30000 });
+    assert.equal((await page.evaluate(() => torma.linkCheck())).state, state, `${wait} s`);
+    if (state === "unchecked") {
+      assert.equal(await page.$eval("#link-check", (e) => e.textContent), "This shared run waits 601 s " +
+        "at the title, longer than the page replays unseen (600 s): it plays unchecked.");
+    }
+    assert.equal(await page.$eval("#panel", (e) => e.hidden), true);
+    await page.closeAll();
+  }
+});
+
 test("a shared link the page cannot play says so", async () => {
   const links = [
     ["#run=0.AAAA", /another version of the page/],

@@ -36,6 +36,9 @@ inline pid_t start(const std::vector<std::string>& args,
   child_launch how;
   how.command = args;
   how.environment = extra_env;
+  // None of the kept runs of the person who runs the tests; a test gives its
+  // own XDG_STATE_HOME in `extra_env` (the first of a name counts).
+  how.environment.emplace_back("XDG_STATE_HOME=/nonexistent/torma-tests");
   if (output) how.output = *output;
   return start_child(how);
 }

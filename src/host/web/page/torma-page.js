@@ -171,6 +171,9 @@
     updateReady: tr_noop("A new version of the page is ready."),
     reload: tr_noop("Reload"),
   };
+  // The kept runs' words (torma-runs.js), in the same table.
+  const runs = window.tormaRuns;
+  if (runs) Object.assign(words, runs.words);
 
   // What a line of the page last said, so that a change of language says it
   // again in the new one.
@@ -198,7 +201,9 @@
       element.title = tr(words[element.dataset.wordsTitle]);
     }
     for (const [element, [english, values]] of said) element.textContent = tr(english, ...values);
+    if (keptRuns) keptRuns.show();
   }
+  let keptRuns = null;  // the list of kept runs, once attached
   const languageChoice = $("language");
   for (const code of ["en", ...Object.keys(translations)]) {
     languageChoice.add(new Option(languageNames[code] || code, code));
@@ -810,8 +815,9 @@
     }
   }
   let sharedAddress = null;
-  $("share").addEventListener("click", async () => {
-    const keys = recording();
+  $("share").addEventListener("click", () => share(recording()));
+  // Shows the address that replays a recording, and copies it.
+  async function share(keys) {
     if (keys === null) return;
     sharedAddress = await shareLink(keys);
     const shown = $("shared");
@@ -823,6 +829,33 @@
     try {
       await navigator.clipboard.writeText(sharedAddress);
     } catch (error) {}
+  }
+
+  // A shared link opened in this tab (only the fragment changes, so the
+  // browser loads nothing): the game played here is kept first, then the
+  // page starts afresh with the link.
+  let keeping = Promise.resolve();
+  async function openLink(keys) {
+    const address = await shareLink(keys);
+    if (location.href === address) {
+      playLinkHere();
+    } else {
+      location.href = address;  // hashchange plays it
+    }
+  }
+  let leaving = false;
+  async function playLinkHere() {
+    if (leaving) return;
+    leaving = true;
+    if (running) {
+      events.push(stopRequested);
+      await done;
+    }
+    await keeping;
+    location.reload();
+  }
+  addEventListener("hashchange", () => {
+    if (location.hash.startsWith(linkPrefix)) playLinkHere();
   });
 
   const speed = settings.get("speed") || "1";
@@ -854,6 +887,9 @@
   // Ends the page's run with a message over the picture, kept below too.
   let finish;
   let done = new Promise((resolve) => (finish = resolve));
+  function hidePanel() {
+    panel.hidden = true;
+  }
   function fail(message, exit, actions) {
     addMessage(message);
     say(status, words.stopped, exit);
@@ -966,6 +1002,7 @@
         fail(error.message, 2, [withoutSettings]);
         return;
       }
+      if (keptRuns) await keptRuns.checkLink(script);
       scriptFile = "shared-run.txt";
       FS.writeFile(scriptFile, script);
       replay = { held: false, rate: Module._torma_watch_own_rate() };
@@ -1053,6 +1090,10 @@
   function afterRun(exit) {
     $("again").hidden = false;
     $("share").disabled = recording() === null;
+    // A game a person played is kept, once a pass of play has run.
+    if (keptRuns && liveKeys && passes > 0 && recording() !== null) {
+      keeping = keptRuns.keep(recording()).catch(() => {});
+    }
     offerFiles();
     if (exit !== 0 && messages.textContent.trim() !== "") {
       // A bad setting in the address gives the same again; other failures may not.
@@ -1166,6 +1207,10 @@
                                    [playAgain]));
     },
   };
+  if (runs) {
+    keptRuns = runs.attach({ $, tr, tr_n, say, language: () => language, passes: () => passes,
+                             showPanel, hidePanel, share, openLink, download });
+  }
 
   // The offline copy and the installed app: a service worker keeps the
   // page's files (not from file://, where none can run).
@@ -1208,6 +1253,9 @@
     trace: () => Module.FS.readFile(traceFile, { encoding: "utf8" }),
     recording,
     sharedAddress: () => sharedAddress,
+    keptRuns: () => (keptRuns ? keptRuns.runs() : []),
+    linkCheck: () => (keptRuns ? keptRuns.lastCheck() : null),
+    kept: () => keeping,
     replay: () => replay && { held: replay.held, rate: replay.rate / 1000 },
     captures,
     tones,
