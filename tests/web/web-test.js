@@ -303,6 +303,12 @@ test("full screen keeps the picture at 4:3 with black borders and even pixels", 
     assert.ok(Math.abs(box.height - height) < 1 && box.width < width, `${how}: not fitted: ${JSON.stringify(box)}`);
     assert.ok(Math.abs(box.x - (width - box.width) / 2) < 1, `${how}: not centred`);
     // 800 rows of the screen: the title's 200 rows 4 times over, then smoothed.
+    // The picture is enlarged before the browser's next paint, which may come
+    // after the full screen's box.
+    await page.waitForFunction(() => {
+      const canvas = document.querySelector("#canvas");
+      return canvas.width === 320 * 3 && canvas.height === 200 * 4;
+    }, { timeout: 5000 }).catch(() => {});
     assert.deepEqual(await page.$eval("#canvas", (c) => [c.width, c.height]), [320 * 3, 200 * 4], how);
     assert.equal(box.rendering, "auto");
     assert.equal(await page.$eval("#game", (e) => getComputedStyle(e).backgroundColor), "rgb(0, 0, 0)");
