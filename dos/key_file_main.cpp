@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <exception>
 
-#include "host/cli/exit_status.h"
 #include "host/script/key_file_writer.h"
 #include "host/script/script_reader.h"
 #include "host/script/setting_values.h"
+#include "host/settings/exit_status.h"
 
 int main(int argc, char** argv) {
   if (argc < 3 || argc > 4) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/cli/command_line.h"
-#include "host/cli/exit_status.h"
+#include "host/settings/exit_status.h"
 #include "temp_directory.h"
 
 namespace {

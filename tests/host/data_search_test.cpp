@@ -1,4 +1,4 @@
-#include "host/cli/data_search.h"
+#include "host/settings/data_search.h"
 
 #include <gtest/gtest.h>
 
@@ -184,8 +184,7 @@ TEST_F(data_search, NothingFoundNamesEveryPlaceSearchedOnOneLine) {
   // Each place with why it cannot serve.
   for (const char* key : {"xdg_home", "dirs_1", "dirs_2"}) {
     const std::string label_end = key == std::string("xdg_home") ? ")" : "";
-    EXPECT_NE(error.find(at(key).string() + label_end + ": no such folder"),
-              std::string::npos)
+    EXPECT_NE(error.find(at(key).string() + label_end + ": no such folder"), std::string::npos)
         << key << ": " << error;
   }
   EXPECT_NE(error.find(at("build").string() + ": no palette in it"), std::string::npos) << error;

@@ -11,8 +11,8 @@
 #include "art/png_codec.h"
 #include "captured_output.h"
 #include "decoded_gif.h"
-#include "host/cli/exit_status.h"
 #include "host/run/game_run.h"
+#include "host/settings/exit_status.h"
 #include "read_file.h"
 #include "temp_directory.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "host/cli/command_line.h"
-#include "host/cli/exit_status.h"
 #include "host/script/script_reader.h"
+#include "host/settings/exit_status.h"
 #include "temp_directory.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include "failing_calls.h"
 #include "host/output/distinct_files.h"
-#include "host/output/quoted_name.h"
+#include "host/words/quoted_name.h"
 #include "read_file.h"
 #include "small_disk.h"
 #include "temp_directory.h"

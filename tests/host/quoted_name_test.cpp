@@ -1,7 +1,7 @@
 // The one rule for outside text in messages: quoted, control bytes as
 // \xNN, cut after 60 shown characters with a mark, never inside a UTF-8
 // sequence.
-#include "host/output/quoted_name.h"
+#include "host/words/quoted_name.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <csignal>
 #include <filesystem>
 
-#include "host/cli/exit_status.h"
 #include "host/output/output_file.h"
+#include "host/settings/exit_status.h"
 #include "temp_directory.h"
 
 namespace {

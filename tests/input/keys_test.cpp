@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "host/input/key_feed.h"
-#include "host/input/scan_codes.h"
-#include "host/input/typematic.h"
+#include "host/keys/scan_codes.h"
+#include "host/keys/typematic.h"
 #include "host/script/script.h"
 #include "host/script/script_writer.h"
 #include "usb_usages.h"

@@ -9,7 +9,7 @@
 
 #include "captured_output.h"
 #include "host/cli/command_line.h"
-#include "host/input/key_bindings.h"
+#include "host/keys/key_bindings.h"
 #include "host/run/game_run.h"
 #include "host/script/script_reader.h"
 #include "host/script/script_writer.h"

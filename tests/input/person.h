@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/input/key_bindings.h"
 #include "host/input/live_keys.h"
+#include "host/keys/key_bindings.h"
 
 namespace host::input {
 

@@ -6,7 +6,7 @@
 
 #include "art/error.h"
 #include "art/files.h"
-#include "host/output/quoted_name.h"
+#include "host/words/quoted_name.h"
 #include "host/words/words.h"
 
 namespace art {

@@ -13,8 +13,8 @@
 #include "art/files.h"
 #include "art/icon.h"
 #include "host/output/distinct_files.h"
-#include "host/output/quoted_name.h"
 #include "host/words/help_words.h"
+#include "host/words/quoted_name.h"
 #include "host/words/words.h"
 
 namespace art {

@@ -4,7 +4,7 @@
 
 #include "art/data_file_list.h"
 #include "art/error.h"
-#include "host/output/quoted_name.h"
+#include "host/words/quoted_name.h"
 #include "host/words/words.h"
 
 namespace art {

@@ -1,6 +1,6 @@
 #include "art/error.h"
 
-#include "host/output/quoted_name.h"
+#include "host/words/quoted_name.h"
 
 namespace art {
 

@@ -10,7 +10,7 @@
 #include "art/error.h"
 #include "host/output/output_file.h"
 #include "host/output/output_group.h"
-#include "host/output/quoted_name.h"
+#include "host/words/quoted_name.h"
 #include "host/words/words.h"
 
 namespace art {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <random>
 
-#include "host/cli/exit_status.h"
 #include "host/run/game_run.h"
 #include "host/script/script_writer.h"
+#include "host/settings/exit_status.h"
 #include "pilots.h"
 
 namespace soak {

@@ -1,5 +1,5 @@
 // Reads the command line with CLI11; the values go through the setting
-// parsers and the rules of host/cli/options.h, which the web page shares.
+// parsers and the rules of host/settings/options.h, which the web page shares.
 #include "host/cli/command_line.h"
 
 #include <CLI/CLI.hpp>
@@ -11,14 +11,14 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "host/cli/build_config.h"
 #include "host/cli/config_file.h"
-#include "host/cli/data_search.h"
-#include "host/cli/exit_status.h"
-#include "host/output/quoted_name.h"
 #include "host/script/quoted_text.h"
 #include "host/script/setting_values.h"
+#include "host/settings/build_config.h"
+#include "host/settings/data_search.h"
+#include "host/settings/exit_status.h"
 #include "host/words/help_words.h"
+#include "host/words/quoted_name.h"
 #include "host/words/words.h"
 
 namespace host {

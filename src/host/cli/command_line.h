@@ -1,11 +1,11 @@
-// torma's command line, read with CLI11 into options (host/cli/options.h).
+// torma's command line, read with CLI11 into options (host/settings/options.h).
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
-#include "host/cli/options.h"
+#include "host/settings/options.h"
 
 namespace host {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "host/output/output_file.h"
-#include "host/output/quoted_name.h"
 #include "host/script/quoted_text.h"
+#include "host/words/quoted_name.h"
 #include "host/words/words.h"
 
 namespace host {

@@ -8,15 +8,15 @@
 
 #include "host/cli/command_line.h"
 #include "host/cli/config_file.h"
-#include "host/cli/data_search.h"
-#include "host/cli/exit_status.h"
 #include "host/cli/run_commands.h"
-#include "host/output/quoted_name.h"
 #include "host/run/game_run.h"
 #include "host/run/kept_runs.h"
 #include "host/run/run_files.h"
 #include "host/run/stop_signals.h"
+#include "host/settings/data_search.h"
+#include "host/settings/exit_status.h"
 #include "host/window/play_in_window.h"
+#include "host/words/quoted_name.h"
 #include "host/words/start_words.h"
 #include "host/words/words.h"
 

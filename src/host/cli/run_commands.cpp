@@ -11,12 +11,12 @@
 #include <functional>
 #include <thread>
 
-#include "host/cli/exit_status.h"
 #include "host/cli/share_link.h"
-#include "host/output/quoted_name.h"
 #include "host/run/kept_runs.h"
 #include "host/run/run_verification.h"
 #include "host/script/script_reader.h"
+#include "host/settings/exit_status.h"
+#include "host/words/quoted_name.h"
 #include "host/words/words.h"
 
 namespace host {

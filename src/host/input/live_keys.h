@@ -15,8 +15,8 @@
 
 #include "host/input/key_feed.h"
 #include "host/input/recording.h"
-#include "host/input/scan_codes.h"
-#include "host/input/typematic.h"
+#include "host/keys/scan_codes.h"
+#include "host/keys/typematic.h"
 #include "host/run/game_session.h"
 
 namespace host::input {

@@ -1,7 +1,7 @@
 #include "host/input/recording.h"
 
-#include "host/cli/build_config.h"
 #include "host/script/script_writer.h"
+#include "host/settings/build_config.h"
 
 namespace host::input {
 

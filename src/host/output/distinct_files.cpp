@@ -6,7 +6,7 @@
 #include <utility>
 #include <variant>
 
-#include "host/output/quoted_name.h"
+#include "host/words/quoted_name.h"
 #include "host/words/words.h"
 
 namespace host {

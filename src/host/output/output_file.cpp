@@ -13,8 +13,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "host/output/quoted_name.h"
 #include "host/output/temporary_files.h"
+#include "host/words/quoted_name.h"
 #include "host/words/words.h"
 
 namespace host {

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "host/cli/options.h"
 #include "host/run/game_session.h"
 #include "host/run/stop_signals.h"
 #include "host/script/script.h"
+#include "host/settings/options.h"
 
 namespace host {
 

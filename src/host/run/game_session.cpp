@@ -7,15 +7,15 @@
 #include <stdexcept>
 
 #include "game/program_image.h"
-#include "host/cli/exit_status.h"
 #include "host/output/output_group.h"
 #include "host/output/png_file.h"
-#include "host/output/quoted_name.h"
 #include "host/run/capture_names.h"
 #include "host/run/state_digest.h"
 #include "host/run/stop_signals.h"
 #include "host/script/key_names.h"
 #include "host/script/title_wait.h"
+#include "host/settings/exit_status.h"
+#include "host/words/quoted_name.h"
 #include "host/words/words.h"
 
 namespace host {

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "host/cli/data_search.h"
 #include "host/output/distinct_files.h"
 #include "host/run/capture_names.h"
+#include "host/settings/data_search.h"
 
 namespace host {
 

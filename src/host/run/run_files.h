@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/cli/options.h"
+#include "host/settings/options.h"
 
 namespace host {
 

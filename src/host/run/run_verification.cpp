@@ -7,11 +7,11 @@
 
 #include "game/main.h"
 #include "game/program_image.h"
-#include "host/cli/exit_status.h"
 #include "host/output/console_writer.h"
-#include "host/output/quoted_name.h"
 #include "host/run/game_session.h"
 #include "host/script/script_reader.h"
+#include "host/settings/exit_status.h"
+#include "host/words/quoted_name.h"
 #include "host/words/words.h"
 
 namespace host {

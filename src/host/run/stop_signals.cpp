@@ -2,8 +2,8 @@
 
 #include <csignal>
 
-#include "host/cli/exit_status.h"
 #include "host/output/temporary_files.h"
+#include "host/settings/exit_status.h"
 #include "host/words/words.h"
 
 namespace host {

@@ -1,4 +1,4 @@
-// Outside text shown in a message: the one rule, in output/quoted_name.h.
+// Outside text shown in a message: the one rule, in words/quoted_name.h.
 #pragma once
 
-#include "host/output/quoted_name.h"
+#include "host/words/quoted_name.h"

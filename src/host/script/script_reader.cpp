@@ -8,11 +8,11 @@
 #include <optional>
 #include <vector>
 
-#include "host/output/quoted_name.h"
 #include "host/script/key_names.h"
 #include "host/script/number_text.h"
 #include "host/script/quoted_text.h"
 #include "host/script/setting_values.h"
+#include "host/words/quoted_name.h"
 #include "host/words/words.h"
 
 namespace host {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "host/output/png_file.h"
-#include "host/output/quoted_name.h"
 #include "host/web/page_bridge.h"
 #include "host/web/rgba_picture.h"
+#include "host/words/quoted_name.h"
 #include "host/words/words.h"
 
 namespace host {

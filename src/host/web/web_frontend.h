@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/input/gamepad_keys.h"
 #include "host/input/live_keys.h"
 #include "host/input/pacing.h"
+#include "host/keys/gamepad_keys.h"
 
 namespace host::web {
 

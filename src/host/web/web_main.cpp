@@ -6,14 +6,14 @@
 #include <optional>
 #include <string>
 
-#include "host/cli/exit_status.h"
-#include "host/cli/options.h"
 #include "host/input/recording.h"
-#include "host/output/quoted_name.h"
 #include "host/run/game_run.h"
 #include "host/script/setting_values.h"
+#include "host/settings/exit_status.h"
+#include "host/settings/options.h"
 #include "host/web/page_bridge.h"
 #include "host/web/web_frontend.h"
+#include "host/words/quoted_name.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ EMSCRIPTEN_KEEPALIVE int torma_run(const page_text* texts, int flags, uint32_t s
 }
 
 // Outside text as the page's own messages show it, by the rule torma's use
-// (host/output/quoted_name.h): NUL-ended, kept until the next call.
+// (host/words/quoted_name.h): NUL-ended, kept until the next call.
 EMSCRIPTEN_KEEPALIVE const char* torma_quoted(const page_text* text) {
   static std::string shown;
   shown = host::quoted(text_of(*text).value_or(""));

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/input/gamepad_keys.h"
+#include "host/keys/gamepad_keys.h"
 
 namespace host::window {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/cli/options.h"
+#include "host/settings/options.h"
 #include "pc/model/vga.h"
 
 namespace host::window {

@@ -3,13 +3,13 @@
 #include <ctime>
 #include <optional>
 
-#include "host/cli/exit_status.h"
 #include "host/input/recording.h"
-#include "host/output/quoted_name.h"
 #include "host/run/game_run.h"
 #include "host/run/kept_runs.h"
 #include "host/script/script_reader.h"
+#include "host/settings/exit_status.h"
 #include "host/window/window_frontend.h"
+#include "host/words/quoted_name.h"
 #include "host/words/words.h"
 
 namespace host::window {

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "host/cli/options.h"
+#include "host/settings/options.h"
 
 namespace host::window {
 

@@ -8,15 +8,15 @@
 #include <cstdlib>
 #include <thread>
 
-#include "host/cli/exit_status.h"
 #include "host/input/replay_watching.h"
 #include "host/output/png_file.h"
-#include "host/output/quoted_name.h"
+#include "host/settings/exit_status.h"
 #include "host/window/display_loss.h"
 #include "host/window/gamepads.h"
 #include "host/window/picture_window.h"
 #include "host/window/quiet_standard_error.h"
 #include "host/window/speaker_output.h"
+#include "host/words/quoted_name.h"
 #include "host/words/words.h"
 
 namespace host::window {

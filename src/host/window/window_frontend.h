@@ -14,10 +14,10 @@
 #include <string>
 #include <unordered_set>
 
-#include "host/cli/options.h"
 #include "host/input/live_keys.h"
 #include "host/input/pacing.h"
 #include "host/run/stop_signals.h"
+#include "host/settings/options.h"
 #include "pc/model/vga.h"
 
 namespace host::window {

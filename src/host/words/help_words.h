@@ -9,7 +9,7 @@
 #include <regex>
 #include <string>
 
-#include "host/output/quoted_name.h"
+#include "host/words/quoted_name.h"
 #include "host/words/words.h"
 
 namespace host {

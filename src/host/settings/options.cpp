@@ -1,8 +1,8 @@
-#include "host/cli/options.h"
+#include "host/settings/options.h"
 
 #include <system_error>
 
-#include "host/output/quoted_name.h"
+#include "host/words/quoted_name.h"
 #include "host/words/words.h"
 
 namespace host {

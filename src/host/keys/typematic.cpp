@@ -1,4 +1,4 @@
-#include "host/input/typematic.h"
+#include "host/keys/typematic.h"
 
 namespace host::input {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/input/gamepad_keys.h"
-#include "host/input/scan_codes.h"
+#include "host/keys/gamepad_keys.h"
+#include "host/keys/scan_codes.h"
 
 namespace host::input {
 

@@ -1,4 +1,4 @@
-#include "host/input/gamepad_keys.h"
+#include "host/keys/gamepad_keys.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "host/input/key_bindings.h"
+#include "host/keys/key_bindings.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "host/output/quoted_name.h"
+#include "host/words/quoted_name.h"
 
 #include <cstdio>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/input/key_bindings.h"
+#include "host/keys/key_bindings.h"
 #include "host/output/console_writer.h"
 #include "host/script/script.h"
 #include "host/script/setting_values.h"

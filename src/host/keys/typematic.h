@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/input/scan_codes.h"
+#include "host/keys/scan_codes.h"
 
 namespace host::input {
 

@@ -1,12 +1,12 @@
-#include "host/cli/data_search.h"
+#include "host/settings/data_search.h"
 
 #include <array>
 #include <cstdlib>
 #include <string_view>
 
-#include "host/cli/build_config.h"
-#include "host/output/quoted_name.h"
+#include "host/settings/build_config.h"
 #include "host/words/build_root.h"
+#include "host/words/quoted_name.h"
 #include "host/words/words.h"
 
 namespace host {

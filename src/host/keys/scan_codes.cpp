@@ -1,4 +1,4 @@
-#include "host/input/scan_codes.h"
+#include "host/keys/scan_codes.h"
 
 #include <algorithm>
 #include <array>
