@@ -1,7 +1,5 @@
 #include "launch.h"
 
-#include <algorithm>
-
 #include "child_process.h"
 
 namespace launch_support {
@@ -19,15 +17,6 @@ pid_t start(const launch& how, const std::filesystem::path& errors, int output_p
 
 int status_of(pid_t child) {
   return test_support::exit_status(child);
-}
-
-std::vector<std::string> names_in(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 }  // namespace launch_support

@@ -23,7 +23,5 @@ struct launch {
 pid_t start(const launch& how, const std::filesystem::path& errors, int output_pipe = -1);
 // Waits for it: its exit status, or 128 + the signal that ended it.
 int status_of(pid_t child);
-// The names in a folder, hidden ones too, sorted.
-std::vector<std::string> names_in(const std::filesystem::path& folder);
 
 }  // namespace launch_support

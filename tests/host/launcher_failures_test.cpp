@@ -29,7 +29,7 @@ using test_support::read_file;
 using test_support::temp_directory;
 
 using launch_support::launch;
-using launch_support::names_in;
+using test_support::names_in;
 using launch_support::start;
 using launch_support::status_of;
 

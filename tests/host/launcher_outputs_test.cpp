@@ -24,7 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using launch_support::names_in;
+using test_support::names_in;
 using launch_support::start;
 using launch_support::status_of;
 using test_support::read_file;

@@ -27,17 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using host::output_file;
+using test_support::names_in;
 using test_support::read_file;
 using test_support::temp_directory;
-
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 void write_text(const fs::path& file, const std::string& text) {
   output_file out(file, "test");

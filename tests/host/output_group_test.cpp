@@ -21,17 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using host::output_file;
+using test_support::names_in;
 using test_support::read_file;
 using test_support::temp_directory;
-
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 const std::vector<std::string> names = {"trace.jsonl", "run.gif", "pass-00005.png"};
 

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -16,6 +18,16 @@ small_disk::small_disk(std::size_t bytes) {
 
 small_disk::~small_disk() {
   if (mounted_) ::umount2(folder_.path().c_str(), MNT_DETACH);
+}
+
+void fill_the_disk(const std::filesystem::path& folder) {
+  std::FILE* filler = std::fopen((folder / "filler").c_str(), "wb");
+  if (filler == nullptr) return;
+  const std::vector<char> block(1024, 0);
+  while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+         std::fflush(filler) == 0) {
+  }
+  std::fclose(filler);
 }
 
 bool make_device_node(const std::filesystem::path& file, unsigned major, unsigned minor) {

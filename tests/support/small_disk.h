@@ -26,6 +26,9 @@ class small_disk {
   bool mounted_ = false;
 };
 
+// Writes into `folder` until its disk has no room left.
+void fill_the_disk(const std::filesystem::path& folder);
+
 // Makes a character device node at `file` (major, minor: 1, 3 is a null
 // device, 1, 7 a full one); false where nodes cannot be made.
 bool make_device_node(const std::filesystem::path& file, unsigned major, unsigned minor);

@@ -166,13 +166,7 @@ TEST(kept_runs_under_xvfb, ARunThatCannotBeWrittenLeavesTheKeptRunsAndSaysWhy) {
     std::fclose(file);
   }
   // The disk full.
-  std::FILE* filler = std::fopen((disk.path() / "filler").c_str(), "wb");
-  ASSERT_NE(filler, nullptr);
-  const std::vector<char> block(1024, 0);
-  while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
-         std::fflush(filler) == 0) {
-  }
-  std::fclose(filler);
+  test_support::fill_the_disk(disk.path());
 
   const stage s(*xvfb, *xdotool, disk.path());
   ASSERT_FALSE(s.display.name().empty()) << "Xvfb did not start";

@@ -19,6 +19,21 @@ std::string read_if_there(const fs::path& file) {
 
 using window_pause = window_stage;
 
+// The pond (colour 75 of the fixture palette, the water, as the DAC widens
+// it) fills most of the 640x480 picture at 192,144.
+bool pond_fills_the_picture(const display_tools& tools) {
+  const auto screen = tools.grab();
+  if (!screen) return false;
+  int water = 0, inside = 0;
+  for (int y = 144; y < 144 + 480; y += 8) {
+    for (int x = 192; x < 192 + 640; x += 8) {
+      ++inside;
+      water += screen->at(x, y) == std::array<uint8_t, 3>{44, 73, 211};
+    }
+  }
+  return water * 2 > inside;
+}
+
 TEST_F(window_pause, FreezesTheGameUnderItsMarkAndTheRecordingReplaysTheSame) {
   const display_tools* tools = &window_tools();
   const fs::path recording = work.path() / "keys.txt";
@@ -30,18 +45,7 @@ TEST_F(window_pause, FreezesTheGameUnderItsMarkAndTheRecordingReplaysTheSame) {
   // Space ends the title once the window listens: then the pond (colour
   // 75 of the fixture palette, the water, as the DAC widens it) fills the
   // 640x480 picture at 192,144.
-  const auto pond_shown = [&] {
-    const auto screen = tools->grab();
-    if (!screen) return false;
-    int water = 0, inside = 0;
-    for (int y = 144; y < 144 + 480; y += 8) {
-      for (int x = 192; x < 192 + 640; x += 8) {
-        ++inside;
-        water += screen->at(x, y) == std::array<uint8_t, 3>{44, 73, 211};
-      }
-    }
-    return water * 2 > inside;
-  };
+  const auto pond_shown = [&] { return pond_fills_the_picture(*tools); };
   ASSERT_TRUE(eventually(patience, [&] {
     tools->xdotool({"key", "space"});
     return eventually(1, pond_shown);
@@ -94,18 +98,7 @@ TEST_F(window_pause, PressesWhilePausedReachNothing) {
        "--trace", (work.path() / "live.jsonl").string(), "--max-passes", "40"},
       work.path() / "window.out");
   ASSERT_GT(game, 0);
-  const auto pond_shown = [&] {
-    const auto screen = tools->grab();
-    if (!screen) return false;
-    int water = 0, inside = 0;
-    for (int y = 144; y < 144 + 480; y += 8) {
-      for (int x = 192; x < 192 + 640; x += 8) {
-        ++inside;
-        water += screen->at(x, y) == std::array<uint8_t, 3>{44, 73, 211};
-      }
-    }
-    return water * 2 > inside;
-  };
+  const auto pond_shown = [&] { return pond_fills_the_picture(*tools); };
   const auto pause_and_press = [&](const std::vector<std::string>& keys) {
     tools->xdotool({"key", "Pause"});
     ASSERT_TRUE(eventually(patience, [&] { return tools->torma_title() == "ТОРМА — paused"; }))

@@ -302,13 +302,7 @@ TEST_F(window_under_xvfb, ARecordingIsKeptOrItsFailureTold) {
                                      "torma: terminated; the game stopped"}};
   if (disk.mounted()) {
     // The disk full before the recording begins.
-    std::FILE* filler = std::fopen((disk.path() / "filler").c_str(), "wb");
-    ASSERT_NE(filler, nullptr);
-    const std::vector<char> block(1024, 0);
-    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
-           std::fflush(filler) == 0) {
-    }
-    std::fclose(filler);
+    test_support::fill_the_disk(disk.path());
     cases.push_back({"on a full disk", disk.path() / "keys.txt", 2,
                      "torma: cannot write recording \"" + (disk.path() / "keys.txt").string() +
                          "\": No space left on device"});
