@@ -10,7 +10,7 @@ const os = require("os");
 const path = require("path");
 const { spawnSync } = require("child_process");
 const zlib = require("zlib");
-const { serve } = require("./static-server.js");
+const { serve } = require("../../tools/play-web/static-server.js");
 const { launchChromium, option } = require("./chromium.js");
 
 const torma = path.resolve(option("--torma", "build/torma"));

@@ -1,4 +1,5 @@
-// A small static file server on 127.0.0.1, for the page and its tests.
+// A small static file server on 127.0.0.1: scripts/play-web serves the page
+// with it, and the web tests and benchmark take it too.
 //   node static-server.js DIR [PORT]   serves DIR until stopped (Ctrl+C)
 // Only GET and HEAD, only files under the served folders; a request it
 // cannot take gets its status (400, 404, 405, 414) or a closed connection,
