@@ -136,6 +136,48 @@ TEST_F(recorded_runs, EachEndingIsRecordedReplaysToItsPassAndVerifies) {
   }
 }
 
+// Writes down what a run gives, as a recording does: its checkpoints and
+// its end.
+class what_a_run_gives : public session_listener {
+ public:
+  explicit what_a_run_gives(recording_writer& out) : out_(out) {}
+  void checkpoint_taken(const checkpoint& point) override { out_.write_checkpoint(point); }
+  void run_ended(const run_result& result, const checkpoint& last) override {
+    out_.write_end(result, last);
+  }
+
+ private:
+  recording_writer& out_;
+};
+
+// The keys of a whole game that eats the five worms and the twenty raks,
+// with what their run gives: the recording of that game.
+TEST_F(recorded_runs, AGameThatEatsEverythingEndsAllEatenAndVerifies) {
+  const std::string keys = read_file(TORMA_EATS_EVERYTHING);
+  test_support::temp_directory work;
+  options replay;  // as the recording's replay runs it: at the script's own start
+  replay.headless = true;
+  replay.data_directory = data_.path();
+  replay.script_file = work.write("keys.txt", {keys.begin(), keys.end()});
+  {
+    recording_writer gives(work.path() / "gives.txt");
+    what_a_run_gives listener(gives);
+    const test_support::captured_output console, errors;
+    ASSERT_EQ(run_game(replay, {console.file(), errors.file()}, &listener, false), 0)
+        << errors.text();
+    gives.commit();
+  }
+  const std::string recording = keys + read_file(work.path() / "gives.txt");
+  EXPECT_NE(recording.find("# result all-eaten worms 5 raks 20 net 0 "), std::string::npos)
+      << recording;
+  const run_verdict verdict = verify_recording(recording, "keys.txt", data_.path());
+  ASSERT_EQ(verdict.what, run_verdict::outcome::verified) << verdict_words(verdict);
+  EXPECT_EQ(verdict.result->ending, run_ending::all_eaten);
+  EXPECT_EQ(verdict.result->worms, 5);
+  EXPECT_EQ(verdict.result->raks, 20);
+  EXPECT_FALSE(verdict.result->net);
+}
+
 TEST_F(recorded_runs, TheTimeUpIsTheFullGameAndAWholeGameHasCheckpointsEveryFiftyPasses) {
   const played_run run = play(base_, steering, 400'000 * ms);
   const recording_facts facts = read_recording_facts(run.recording, "keys.txt");
