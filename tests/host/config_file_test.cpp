@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "host/cli/command_line.h"
 #include "host/settings/exit_status.h"
 #include "read_file.h"
@@ -272,10 +273,13 @@ TEST(config_file, AFileBeyondOneMebibyteIsRefusedUnread) {
                                      "not reading it\n");
     }
   }
-  const auto endless = parse({"--config", "/dev/zero"}, "none.conf");
-  EXPECT_EQ(endless.message,
-            "--config: \"/dev/zero\" is larger than 1 MiB, far beyond any configuration file; "
-            "not reading it\n");
+  // A file without end: a zero device of the test's own, where one can be made.
+  if (const auto zeros = test_support::own_device_node(1, 5)) {
+    const auto endless = parse({"--config", zeros->string()}, "none.conf");
+    EXPECT_EQ(endless.message, "--config: \"" + zeros->string() +
+                                   "\" is larger than 1 MiB, far beyond any configuration file; "
+                                   "not reading it\n");
+  }
 }
 
 // Every setting, with values a person might give (quotes, #, backslashes,

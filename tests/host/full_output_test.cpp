@@ -55,7 +55,7 @@ TEST(full_output, AFullStandardErrorIsAFailureOfTormaArt) {
   const std::vector<std::string> arguments = {"to-png", work.file("palette").string(), "-o",
                                               work.file("swatches.png").string()};
   EXPECT_EQ(status_of(start({arguments, full, -1, TORMA_ART_BINARY}, full)), 2);
-  EXPECT_EQ(status_of(start({{"bogus"}, "/dev/null", -1, TORMA_ART_BINARY}, full)), 2);
+  EXPECT_EQ(status_of(start({{"bogus"}, {}, -1, TORMA_ART_BINARY}, full)), 2);
 }
 
 }  // namespace

@@ -29,11 +29,12 @@ namespace {
 constexpr const char* no_configuration = "XDG_CONFIG_HOME=/nonexistent/torma-tests";
 constexpr const char* no_kept_runs = "XDG_STATE_HOME=/nonexistent/torma-tests";
 
-// The standard output when none is named: the tests' own null device where
-// one can be made; else the machine's, as a descriptor only, which no
-// program given it can replace.
-const fs::path& null_output() {
-  static const fs::path file = own_device_node(1, 3).value_or("/dev/null");
+// The standard input, and the standard output when none is named: the
+// tests' own null device where one can be made; else a file in a folder of
+// the tests' own, which gives nothing to read. Never the machine's node.
+const fs::path& null_file() {
+  static const auto folder = std::make_unique<temp_directory>();
+  static const fs::path file = own_device_node(1, 3).value_or(folder->file("nothing"));
   return file;
 }
 
@@ -55,12 +56,13 @@ pid_t start_child(const child_launch& how) {
   for (const std::string& variable : environment)
     envp.push_back(const_cast<char*>(variable.c_str()));
   envp.push_back(nullptr);
-  const std::string output = how.output.empty() ? null_output().string() : how.output.string();
+  const std::string nothing = null_file().string();
+  const std::string output = how.output.empty() ? nothing : how.output.string();
   const std::string errors = how.errors.string();
 
   const pid_t child = fork();
   if (child != 0) return child;
-  const int in = open("/dev/null", O_RDONLY);
+  const int in = open(nothing.c_str(), O_RDONLY | O_CREAT, 0644);
   if (in < 0) _exit(99);
   dup2(in, 0);
   if (!how.shared_streams) {
