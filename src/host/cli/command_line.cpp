@@ -50,6 +50,13 @@ class config_refusal : public CLI::ParseError {
       : CLI::ParseError("config_refusal", what, CLI::ExitCodes::ConfigError) {}
 };
 
+// A command line refused in a message of torma's own, whole.
+class command_line_refusal : public CLI::ParseError {
+ public:
+  explicit command_line_refusal(const std::string& what)
+      : CLI::ParseError("command_line_refusal", what, CLI::ExitCodes::ValidationError) {}
+};
+
 // The options that are no setting of the file: they say which file to
 // read, or end the run before it starts.
 bool never_a_setting(const CLI::Option& option) {
@@ -58,11 +65,16 @@ bool never_a_setting(const CLI::Option& option) {
          name == "config" || name == "no-config" || name == "write-config";
 }
 
-// True or false for a switch, in the words CLI11 takes on the command line.
+// True or false for a switch, the command line's and the file's alike: the
+// words CLI11 reads as either, in any case, and no number but 1 and 0.
 std::optional<std::string> switch_value(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (text == "true" || text == "yes" || text == "on" || text == "1") return "true";
-  if (text == "false" || text == "no" || text == "off" || text == "0") return "false";
+  for (const char* yes : {"true", "yes", "on", "enable", "1", "t", "y", "+"}) {
+    if (text == yes) return "true";
+  }
+  for (const char* no : {"false", "no", "off", "disable", "0", "f", "n", "-"}) {
+    if (text == no) return "false";
+  }
   return std::nullopt;
 }
 
@@ -72,12 +84,22 @@ std::optional<std::string> switch_value(std::string text) {
 // kept for the messages about a value.
 class config_reader : public CLI::Config {
  public:
-  config_reader(const CLI::App& app, std::filesystem::path file)
-      : app_(app), file_(std::move(file)), shown_name_(escaped_control_bytes(file_.string())) {}
+  explicit config_reader(const CLI::App& app) : app_(app) {}
+
+  // The file CLI11 is about to open, for the messages; --config's check
+  // names it.
+  void will_read(const std::filesystem::path& file) {
+    file_ = file;
+    shown_name_ = escaped_control_bytes(file_.string());
+  }
+  const std::filesystem::path& file() const { return file_; }
+  // The file whose stream CLI11 handed here, if any.
+  const std::optional<std::filesystem::path>& file_read() const { return file_read_; }
 
   std::string to_config(const CLI::App*, bool, bool, std::string) const override { return {}; }
 
   std::vector<CLI::ConfigItem> from_config(std::istream& input) const override {
+    file_read_ = file_;
     std::string text;
     try {
       text = read_config_bytes(input);
@@ -157,6 +179,7 @@ class config_reader : public CLI::Config {
   const CLI::App& app_;
   std::filesystem::path file_;
   std::string shown_name_;  // in FILE:LINE, as compilers write it
+  mutable std::optional<std::filesystem::path> file_read_;
   mutable std::map<std::string, std::size_t> line_of_;
 };
 
@@ -188,22 +211,6 @@ parsed_value<std::filesystem::path> parse_data_folder(std::string_view text) {
   return {std::nullopt,
           format(tr("cannot use %s: %s"), quoted_name(folder).c_str(),
                  std::filesystem::exists(status) ? tr("not a folder") : tr("no such folder"))};
-}
-
-// Where argv gives an option (as --name VALUE or --name=VALUE): the value,
-// or "" for a flag; none if it is not there.
-std::optional<std::string> given(int argc, const char* const* argv, std::string_view name) {
-  std::optional<std::string> found;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view word = argv[i];
-    if (word == "--") break;
-    if (word == name) {
-      found = i + 1 < argc ? argv[i + 1] : "";
-    } else if (word.starts_with(name) && word.size() > name.size() && word[name.size()] == '=') {
-      found = std::string(word.substr(name.size() + 1));
-    }
-  }
-  return found;
 }
 
 // The help after the options: the window's keys, the settings, the data
@@ -411,6 +418,7 @@ std::string failure_words(const CLI::App& app, const CLI::Error& error, const co
     return of_command_line(refusing->option() + ": " + refusing->what());
   }
   if (dynamic_cast<const config_refusal*>(&error)) return of_file(error.what());
+  if (dynamic_cast<const command_line_refusal*>(&error)) return of_command_line(error.what());
   if (dynamic_cast<const CLI::ExtrasError*>(&error)) {
     // The first word CLI11 could not place; after "--" every word is no
     // option but an operand, which torma takes none of.
@@ -431,20 +439,6 @@ std::string failure_words(const CLI::App& app, const CLI::Error& error, const co
     return of_command_line(
         format(tr("expected options only, not %s"), host::quoted(extra).c_str()));
   }
-  if (dynamic_cast<const CLI::ConversionError*>(&error)) {
-    // A switch whose value is neither true nor false: CLI11 runs the
-    // options in their order and stops at the first, and of a switch
-    // given twice takes the last value.
-    for (const CLI::Option* option : app.get_options()) {
-      bool value = false;
-      if (option->get_expected_max() == 0 && option->count() > 0 &&
-          !CLI::detail::lexical_cast(option->results().back(), value)) {
-        return of_command_line(format(tr("%s: expected true or false, not %s"),
-                                      option->get_name().c_str(),
-                                      host::quoted(option->results().back()).c_str()));
-      }
-    }
-  }
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
     // An option given more often than it takes values,
     for (const CLI::Option* option : app.get_options()) {
@@ -461,66 +455,82 @@ std::string failure_words(const CLI::App& app, const CLI::Error& error, const co
     }
   }
   if (dynamic_cast<const CLI::FileError*>(&error)) {
-    // --config names a file that went away since it was checked.
-    const CLI::Option* config = app.get_config_ptr();
-    const std::string file =
-        config && !config->results().empty() ? config->results().back() : std::string();
-    return of_command_line(format(tr("--config: cannot read %s"), host::quoted(file).c_str()));
+    // The configuration file went away since it was checked.
+    return of_command_line(
+        format(tr("--config: cannot read %s"), host::quoted(reader.file().string()).c_str()));
   }
   return of_command_line(format(tr("cannot read the command line: %s"), error.what()));
 }
 
-// Which configuration file to read: the one --config names, none with
-// --no-config, --help or --version, else the usual one when it is there;
-// or why none can be.
-struct config_choice {
-  std::optional<std::filesystem::path> file;
-  bool named = false;  // by --config
-  std::optional<parsed_command_line> refusal;
-};
-config_choice choose_config_file(int argc, const char* const* argv,
-                                 const std::optional<std::filesystem::path>& usual) {
-  config_choice choice;
-  if (given(argc, argv, "--help") || given(argc, argv, "-h") || given(argc, argv, "--version")) {
-    return choice;  // help and the version whatever the settings say
+// A switch given, and true: CLI11 reads its last value.
+bool switched_on(const CLI::Option* option) {
+  return option && option->count() > 0 && option->as<bool>();
+}
+
+// Every switch's value is one switch_value reads: CLI11 would take any
+// number as true or false, and "2x" as 2.
+void check_switch_values(CLI::App& app) {
+  for (CLI::Option* option : app.get_options()) {
+    if (option->get_expected_max() != 0) continue;
+    const std::string name = option->get_name();
+    option->check(CLI::Validator(
+        [name](std::string& value) {
+          if (!switch_value(value)) {
+            throw command_line_refusal(format(tr("%s: expected true or false, not %s"),
+                                              name.c_str(), host::quoted(value).c_str()));
+          }
+          return std::string();
+        },
+        ""));
   }
-  const bool no_config = given(argc, argv, "--no-config").has_value();
-  const std::optional<std::string> named = given(argc, argv, "--config");
-  if (no_config && named) {
-    choice.refusal = refused(tr("--no-config: cannot go with --config"), true);
-    return choice;
+}
+
+// The configuration file to read, as --config's check: CLI11 takes
+// --config's value, or the usual file when it is not given, through it
+// once the whole command line is read, before any option's callback, and
+// opens no file for "". None for help and the version, whatever the
+// settings say, nor with --no-config; none for a usual file that is not
+// there; a file that cannot be opened is refused (its check opens
+// nothing, so a FIFO keeps its bytes for CLI11's one read).
+std::string config_file_to_read(const CLI::App& app, config_reader& reader,
+                                const std::string& file) {
+  // CLI11 checks the value again once it has read the file.
+  if (reader.file_read() == std::filesystem::path(file)) return file;
+  const bool named = app.get_config_ptr()->count() > 0;
+  if (app.get_help_ptr()->count() > 0 || switched_on(app.get_version_ptr())) return "";
+  if (switched_on(app.get_option_no_throw("--no-config"))) {
+    if (named) throw command_line_refusal(tr("--no-config: cannot go with --config"));
+    return "";
   }
-  choice.named = named.has_value();
-  choice.file = named       ? std::optional<std::filesystem::path>(*named)
-                : no_config ? std::nullopt
-                            : usual;
   bool missing = false;
-  if (!choice.file) return choice;
-  if (const auto unreadable = config_unreadable(*choice.file, missing)) {
-    if (!named && missing) {
-      choice.file.reset();  // no settings kept yet: torma's defaults
-    } else {
-      choice.refusal = refused(format(named ? tr("--config: cannot read %s: %s")
-                                            : tr("cannot read the configuration file %s: %s"),
-                                      quoted_name(*choice.file).c_str(), unreadable->c_str()),
-                               named.has_value());
+  if (const auto unreadable = config_unreadable(file, missing)) {
+    if (!named && missing) return "";  // no settings kept yet: torma's defaults
+    const std::string shown = quoted_name(file);
+    if (named) {
+      throw command_line_refusal(
+          format(tr("--config: cannot read %s: %s"), shown.c_str(), unreadable->c_str()));
     }
+    throw config_refusal(format(tr("cannot read the configuration file %s: %s"), shown.c_str(),
+                                unreadable->c_str()));
   }
-  return choice;
+  reader.will_read(file);
+  return file;
 }
 
 // --config, --no-config and --write-config, which are no settings of the
 // file; gives --write-config's option, its file read into `write_to`.
 CLI::Option* add_config_options(CLI::App& app, const std::optional<std::filesystem::path>& usual,
-                                std::string& write_to) {
-  app.set_config("--config", "",
+                                config_reader& reader, std::string& write_to) {
+  app.set_config("--config", usual ? usual->string() : "",
                  usual
                      ? format(tr("Read the settings from this file (default: %s)"), usual->c_str())
                      : std::string(tr("Read the settings from this file (by default none: "
                                       "neither $XDG_CONFIG_HOME nor $HOME is set)")),
                  false)
-      ->type_name(tr("FILE"));
-  // Read from argv before: it decides what CLI11 reads.
+      ->option_text(tr("FILE"))  // the default is in the description
+      ->transform([&app, &reader](
+                      const std::string& file) { return config_file_to_read(app, reader, file); },
+                  "");
   const std::string no_config_help = tr("Read no configuration file");
   app.add_flag("--no-config", no_config_help)->configurable(false);
   return app
@@ -530,6 +540,46 @@ CLI::Option* add_config_options(CLI::App& app, const std::optional<std::filesyst
       ->expected(0, 1)
       ->type_name(tr("[FILE]"))
       ->configurable(false);
+}
+
+// Every option of torma, each read into `read`, the configuration file by
+// `reader`; gives --write-config's option, its file read into `write_to`.
+CLI::Option* add_every_option(CLI::App& app, read_options& read,
+                              const std::optional<std::filesystem::path>& usual,
+                              const std::shared_ptr<config_reader>& reader, std::string& write_to) {
+  app.set_version_flag("--version", std::string("torma ") + version,
+                       tr("Display program version information and exit"));
+  app.footer(help_footer());
+  add_run_options(app, read);
+  app.config_formatter(reader);
+  CLI::Option* write_config = add_config_options(app, usual, *reader, write_to);
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  translate_help(app);
+  check_switch_values(app);
+  return write_config;
+}
+
+// CLI11 reads argv, then the configuration file for the options argv does
+// not give: none after help, the version or a fault, each given as what to
+// show and the exit status.
+std::optional<parsed_command_line> parse_failure(CLI::App& app, int argc, const char* const* argv,
+                                                 const config_reader& reader) {
+  const std::string_view last_word = argc > 1 ? argv[argc - 1] : "";
+  app.failure_message([&reader, last_word](const CLI::App* parsed, const CLI::Error& error) {
+    return failure_words(*parsed, error, reader, last_word);
+  });
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    // Help and the version on standard output, with status 0; every
+    // fault in torma's words from failure_words.
+    std::ostringstream out, err;
+    parsed_command_line result;
+    result.exit_status = app.exit(error, out, err) == 0 ? exit_status::ok : exit_status::error;
+    result.message = out.str() + err.str();
+    return result;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -565,47 +615,13 @@ std::string config_settings_text(const CLI::App& app) {
 parsed_command_line parse_command_line(int argc, const char* const* argv,
                                        const std::optional<std::filesystem::path>& config_file) {
   CLI::App app{tr("torma: the pond game of the DOS original, on a modelled PC"), "torma"};
-  app.set_version_flag("--version", std::string("torma ") + version,
-                       tr("Display program version information and exit"));
-  app.footer(help_footer());
   read_options read;
-  add_run_options(app, read);
-  // The configuration file: CLI11 reads it, after the command line, for the
-  // options the command line does not give.
-  const config_choice config = choose_config_file(argc, argv, config_file);
-  if (config.refusal) return *config.refusal;
-  parsed_command_line result;
-  const std::optional<std::filesystem::path>& config_read = config.file;
-  result.config_read = config_read;
-  const auto reader = std::make_shared<config_reader>(app, config_read.value_or(""));
-  app.config_formatter(reader);
+  const auto reader = std::make_shared<config_reader>(app);
   std::string write_config_to;
-  CLI::Option* write_config = add_config_options(app, config_file, write_config_to);
-  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-
-  translate_help(app);
-
-  // The default file is read as if named by --config, so that CLI11 opens
-  // it once and reports it as it would a file named.
-  std::vector<const char*> arguments(argv, argv + argc);
-  const std::string default_read = config_read ? config_read->string() : "";
-  if (config_read && !config.named) {
-    arguments.insert(arguments.begin() + (argc > 0 ? 1 : 0), {"--config", default_read.c_str()});
-  }
-  const std::string_view last_word = argc > 1 ? argv[argc - 1] : "";
-  app.failure_message([&reader, last_word](const CLI::App* parsed, const CLI::Error& error) {
-    return failure_words(*parsed, error, *reader, last_word);
-  });
-  try {
-    app.parse(static_cast<int>(arguments.size()), arguments.data());
-  } catch (const CLI::ParseError& error) {
-    // Help and the version on standard output, with status 0; every
-    // fault in torma's words from failure_words.
-    std::ostringstream out, err;
-    result.exit_status = app.exit(error, out, err) == 0 ? exit_status::ok : exit_status::error;
-    result.message = out.str() + err.str();
-    return result;
-  }
+  CLI::Option* write_config = add_every_option(app, read, config_file, reader, write_config_to);
+  if (auto failure = parse_failure(app, argc, argv, *reader)) return std::move(*failure);
+  parsed_command_line result;
+  result.config_read = reader->file_read();
   if (write_config->count() > 0) {
     if (write_config_to.empty() && !config_file) {
       return refused(tr("--write-config: there is no place for the configuration file (neither "
