@@ -70,12 +70,44 @@ TEST(command_line_words, EveryRefusalIsInTormasOwnWords) {
       {{"--version=x"}, R"(--version: expected true or false, not "x")"},
       {{"--scale", "2", "--turbo=often", "--bogus"},
        R"(--turbo: expected true or false, not "often")"},
+      // The configuration file's options.
+      {{"--no-config", "--config", file}, "--no-config: cannot go with --config"},
+      {{"--config", file, "--no-config=yes"}, "--no-config: cannot go with --config"},
+      {{"--config="}, "--config: expected a value"},
   };
   for (const auto& c : cases) {
     const auto command = parse(c.arguments);
     EXPECT_FALSE(command.run) << c.message;
     EXPECT_EQ(command.exit_status, host::exit_status::error) << c.message;
     EXPECT_EQ(command.message, c.message + "\nRun with --help for more information.\n");
+  }
+}
+
+// A switch given a value that is no word for true or false is refused,
+// every switch alike: CLI11 alone would take a number, or text that starts
+// with one, as true or false.
+TEST(command_line_words, ASwitchGivenNoWordForTrueOrFalseIsRefused) {
+  const char* const switches[] = {"--headless",  "--timedemo",      "--fullscreen",
+                                  "--turbo",     "--integer-scale", "--no-auto-pause",
+                                  "--mute",      "--no-keep-runs",  "--runs",
+                                  "--no-config", "--version",       "--help"};
+  for (const char* value :
+       {"2x", "2", "10", "-1", "0x10", "00", "1.0", "maybe", "99999999999999999999"}) {
+    for (const char* name : switches) {
+      const std::string given = std::string(name) + "=" + value;
+      SCOPED_TRACE(given);
+      const auto command = parse({given});
+      EXPECT_FALSE(command.run);
+      EXPECT_EQ(command.exit_status, host::exit_status::error);
+      EXPECT_EQ(command.message, std::string(name) + ": expected true or false, not \"" + value +
+                                     "\"\nRun with --help for more information.\n");
+    }
+  }
+  // Under a --no- name CLI11 turns the value over before torma sees it.
+  for (const char* given : {"--no-turbo=2x", "--no-mute=5", "--auto-pause=maybe"}) {
+    const auto command = parse({given});
+    EXPECT_FALSE(command.run) << given;
+    EXPECT_EQ(command.exit_status, host::exit_status::error) << given;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "host/cli/config_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -126,6 +127,8 @@ TEST(config_file, ABadLineIsNamedByFileAndLine) {
       {"garbage line here\n",
        R"(1: not a setting: expected NAME = VALUE, not "garbage line here")"},
       {"fullscreen = maybe\n", R"(1: fullscreen: expected true or false, not "maybe")"},
+      {"turbo = 2x\n", R"(1: turbo: expected true or false, not "2x")"},
+      {"mute = 2\n", R"(1: mute: expected true or false, not "2")"},
       {"speed = 0\n",
        R"(1: speed: expected a speed from 0.01 to 1000 (1 is the standard machine), not "0")"},
       {"key-up = w\nkey-down = s w\n", R"(2: key-down: a key bound to --key-up already, not "w")"},
@@ -163,6 +166,34 @@ TEST(config_file, ABadLineIsNamedByFileAndLine) {
     EXPECT_FALSE(command.run);
     EXPECT_EQ(command.exit_status, host::exit_status::error);
     EXPECT_EQ(command.message, config.string() + ":" + c.error + "\n");
+  }
+}
+
+// A switch takes the same words on the command line, under either of its
+// names, and in the file: CLI11's words for true and false, in any case.
+TEST(config_file, ASwitchTakesTheSameWordsOnTheCommandLineAndInTheFile) {
+  const struct {
+    const char* word;
+    bool value;
+  } cases[] = {
+      {"true", true}, {"TRUE", true}, {"yes", true},      {"on", true}, {"enable", true},
+      {"1", true},    {"t", true},    {"Y", true},        {"+", true},  {"false", false},
+      {"No", false},  {"off", false}, {"disable", false}, {"0", false}, {"f", false},
+      {"n", false},   {"-", false},
+  };
+  test_support::temp_directory work;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    const std::string text = std::string("mute = ") + c.word + "\nno-turbo = " + c.word + "\n";
+    const fs::path config = work.write("torma.conf", {text.begin(), text.end()});
+    const auto in_file = parse({}, config);
+    const auto in_command_line =
+        parse({std::string("--mute=") + c.word, std::string("--no-turbo=") + c.word}, "none.conf");
+    for (const auto* command : {&in_file, &in_command_line}) {
+      ASSERT_TRUE(command->run) << command->message;
+      EXPECT_EQ(command->run->mute, c.value);
+      EXPECT_EQ(command->run->turbo, !c.value);
+    }
   }
 }
 
@@ -253,6 +284,80 @@ TEST(config_file, AFileThatCannotBeReadIsRefusedWithTheReason) {
   close(ends[0]);
   ASSERT_TRUE(piped.run) << piped.message;
   EXPECT_EQ(piped.run->scale, 5);
+}
+
+// Help and the version whatever the file is, the usual one or one named: a
+// FIFO is never opened (it would hold the run until something wrote to it),
+// and nothing is left otherwise than it was.
+TEST(config_file, HelpAndTheVersionWhateverTheFileIs) {
+  test_support::temp_directory work;
+  ASSERT_EQ(mkfifo(work.file("fifo.conf").c_str(), 0600), 0);
+  fs::create_directory(work.file("folder.conf"));
+  fs::create_symlink("loop.conf", work.file("loop.conf"));
+  const fs::path unreadable = work.write("unreadable.conf", {'x', '\n'});
+  fs::permissions(unreadable, fs::perms::none);
+  for (const char* kind : {"fifo.conf", "folder.conf", "loop.conf", "unreadable.conf"}) {
+    const std::string file = work.file(kind).string();
+    const struct {
+      std::vector<std::string> arguments;
+      fs::path default_file;
+    } cases[] = {
+        {{"--help"}, file},
+        {{"-h"}, file},
+        {{"--version"}, file},
+        {{"--help", "--config", file}, "none.conf"},
+        {{"--config", file, "-h"}, "none.conf"},
+        {{"--version", "--config", file}, "none.conf"},
+        {{"--version=true", "--no-config=false"}, file},
+        {{"--help", "--no-config", "--config", file}, "none.conf"},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(file + " " + c.arguments.front());
+      const auto command = parse(c.arguments, c.default_file);
+      EXPECT_FALSE(command.run);
+      EXPECT_EQ(command.exit_status, host::exit_status::ok) << command.message;
+      EXPECT_TRUE(command.message.starts_with("torma")) << command.message;
+      EXPECT_EQ(command.config_read, std::nullopt);
+    }
+  }
+  struct stat status {};
+  ASSERT_EQ(lstat(work.file("fifo.conf").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+// --no-config is a switch like any other: given false, the file is read.
+TEST(config_file, NoConfigGivenFalseReadsTheFile) {
+  test_support::temp_directory work;
+  const fs::path usual = work.write("torma.conf", {'s', 'c', 'a', 'l', 'e', '=', '3', '\n'});
+  const fs::path other = work.write("other.conf", {'s', 'c', 'a', 'l', 'e', '=', '5', '\n'});
+  const struct {
+    std::vector<std::string> arguments;
+    std::optional<fs::path> read;  // none: no file read
+    int scale;
+  } cases[] = {
+      {{}, usual, 3},
+      {{"--no-config"}, std::nullopt, 0},
+      {{"--no-config=true"}, std::nullopt, 0},
+      {{"--no-config=yes"}, std::nullopt, 0},
+      {{"--no-config", "--no-config=1"}, std::nullopt, 0},
+      {{"--no-config=false"}, usual, 3},
+      {{"--no-config=0"}, usual, 3},
+      {{"--no-config=off"}, usual, 3},
+      {{"--no-config", "--no-config=false"}, usual, 3},
+      {{"--no-config=false", "--config", other.string()}, other, 5},
+      {{"--config", other.string(), "--no-config=no"}, other, 5},
+      {{"--config", other.string()}, other, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments.front());
+    const auto command = parse(c.arguments, usual);
+    ASSERT_TRUE(command.run) << command.message;
+    EXPECT_EQ(command.config_read, c.read);
+    EXPECT_EQ(command.run->scale, c.scale);
+  }
+  const auto both = parse({"--config", other.string(), "--no-config=true"}, usual);
+  EXPECT_EQ(both.message,
+            "--no-config: cannot go with --config\nRun with --help for more information.\n");
 }
 
 // 1 MiB of comments is a configuration file still; a byte more is refused
