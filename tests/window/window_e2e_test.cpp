@@ -29,26 +29,10 @@ TEST_F(window_under_xvfb, PlaysAScriptAsHeadlessAndShowsTheGame) {
       "3 byte 0xE0\n3 left down\n12 byte 0xE0\n12 left up\n14 up down\n20 up up\n";
   const fs::path script = work.write("keys.txt", {script_text.begin(), script_text.end()});
   const auto run_args = [&](const std::string& kind) {
-    return std::vector<std::string>{TORMA_BINARY,
-                                    "--script",
-                                    script.string(),
-                                    "--trace",
-                                    (work.path() / (kind + ".jsonl")).string(),
-                                    "--capture",
-                                    "0,1,30",
-                                    "--capture-dir",
-                                    (work.path() / kind).string(),
-                                    "--data",
-                                    data.path().string(),
-                                    "--start-time",
-                                    "00:00:00",
-                                    "--max-passes",
-                                    "45"};
+    return traced_run(script, kind, 45,
+                      {"--capture", "0,1,30", "--capture-dir", (work.path() / kind).string()});
   };
-
-  auto headless = run_args("headless");
-  headless.insert(headless.begin() + 1, "--headless");
-  ASSERT_EQ(finish(start(headless, {}, work.path() / "headless.out")), 0);
+  ASSERT_EQ(run_headless(run_args("headless")), 0);
 
   auto windowed = run_args("window");
   windowed.insert(windowed.end(), {"--scale", "2"});
@@ -103,9 +87,7 @@ TEST_F(window_under_xvfb, ItsGifIsTheHeadlessOnesAndF12SavesWhereItIsTold) {
                                     "--max-passes",
                                     "40"};
   };
-  auto headless = run_args("headless");
-  headless.insert(headless.begin() + 1, "--headless");
-  ASSERT_EQ(finish(start(headless, {}, work.path() / "headless.out")), 0);
+  ASSERT_EQ(run_headless(run_args("headless")), 0);
 
   const fs::path shots = work.path() / "shots" / "of the pond";
   auto windowed = run_args("window");
