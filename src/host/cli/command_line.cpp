@@ -497,6 +497,7 @@ std::string config_file_to_read(const CLI::App& app, config_reader& reader,
   // CLI11 checks the value again once it has read the file.
   if (reader.file_read() == std::filesystem::path(file)) return file;
   const bool named = app.get_config_ptr()->count() > 0;
+  // CLI11 shows the help once it is given, whatever its value.
   if (app.get_help_ptr()->count() > 0 || switched_on(app.get_version_ptr())) return "";
   if (switched_on(app.get_option_no_throw("--no-config"))) {
     if (named) throw command_line_refusal(tr("--no-config: cannot go with --config"));
@@ -560,10 +561,10 @@ CLI::Option* add_every_option(CLI::App& app, read_options& read,
 }
 
 // CLI11 reads argv, then the configuration file for the options argv does
-// not give: none after help, the version or a fault, each given as what to
-// show and the exit status.
-std::optional<parsed_command_line> parse_failure(CLI::App& app, int argc, const char* const* argv,
-                                                 const config_reader& reader) {
+// not give. What to show and the exit status when that ends the run (help,
+// the version, a fault); none when the run goes on.
+std::optional<parsed_command_line> parse_or_end(CLI::App& app, int argc, const char* const* argv,
+                                                const config_reader& reader) {
   const std::string_view last_word = argc > 1 ? argv[argc - 1] : "";
   app.failure_message([&reader, last_word](const CLI::App* parsed, const CLI::Error& error) {
     return failure_words(*parsed, error, reader, last_word);
@@ -619,7 +620,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
   const auto reader = std::make_shared<config_reader>(app);
   std::string write_config_to;
   CLI::Option* write_config = add_every_option(app, read, config_file, reader, write_config_to);
-  if (auto failure = parse_failure(app, argc, argv, *reader)) return std::move(*failure);
+  if (auto failure = parse_or_end(app, argc, argv, *reader)) return std::move(*failure);
   parsed_command_line result;
   result.config_read = reader->file_read();
   if (write_config->count() > 0) {
