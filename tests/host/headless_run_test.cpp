@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -477,6 +478,37 @@ TEST_F(headless_run, MaxPassesStopsWithoutAReport) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, start_up);
   EXPECT_EQ(trace().size(), 5u);
+}
+
+// A run of no passes (a session stopped at the title records one) ends at
+// the title with nothing left to play; a run of one pass still needs a key.
+TEST_F(headless_run, ARunOfNoPassesEndsAtTheTitle) {
+  struct limit_case {
+    const char* script;
+    std::optional<uint32_t> max_passes;
+    int status;
+  };
+  const limit_case cases[] = {
+      {"# max-passes 0\n0 wait 0.5\n", std::nullopt, 0},
+      {"", 0u, 0},
+      {"0 wait 2\n", 0u, 0},
+      {"", 1u, 2},
+      {"0 wait 2\n", 1u, 2},
+  };
+  for (const limit_case& c : cases) {
+    SCOPED_TRACE(std::string(c.script) + " max " +
+                 (c.max_passes ? std::to_string(*c.max_passes) : "none"));
+    script(c.script);
+    options_.max_passes = c.max_passes;
+    options_.trace_file = work_.path() / "trace.jsonl";
+    const run_result result = run();
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_EQ(result.out, start_up);
+    if (c.status == 0) {
+      EXPECT_EQ(result.err, "");
+      EXPECT_TRUE(trace().empty());
+    }
+  }
 }
 
 // Shown as UTF-8 on a terminal, a run that stops mid-line (a pass limit, a

@@ -146,28 +146,13 @@ TEST_F(window_pause, PressesWhilePausedReachNothing) {
 TEST_F(window_pause, LosingTheFocusPausesUntilItComesBackUnlessToldNot) {
   const std::string script_text = "0 wait 0.5\n0 space down\n1 space up\n3 up down\n";
   const fs::path script = work.write("keys.txt", {script_text.begin(), script_text.end()});
-  const auto run_args = [&](const std::string& kind) {
-    return std::vector<std::string>{TORMA_BINARY,
-                                    "--script",
-                                    script.string(),
-                                    "--trace",
-                                    (work.path() / (kind + ".jsonl")).string(),
-                                    "--data",
-                                    data.path().string(),
-                                    "--start-time",
-                                    "00:00:00",
-                                    "--max-passes",
-                                    "100"};
-  };
-  auto headless = run_args("headless");
-  headless.insert(headless.begin() + 1, "--headless");
-  ASSERT_EQ(finish(start(headless, {}, work.path() / "headless.out")), 0);
+  ASSERT_EQ(run_headless(traced_run(script, "headless", 100)), 0);
 
   const display_tools* tools = &window_tools();
   const std::string root = tools->xdotool({"search", "--maxdepth", "0", "--name", ""});
   for (const bool auto_pause : {true, false}) {
     SCOPED_TRACE(auto_pause ? "pausing" : "--no-auto-pause");
-    auto windowed = run_args("window");
+    auto windowed = traced_run(script, "window", 100);
     if (!auto_pause) windowed.push_back("--no-auto-pause");
     const pid_t game = start_in_window(windowed, work.path() / "window.out");
     ASSERT_GT(game, 0);

@@ -19,26 +19,11 @@ TEST_F(watching_a_script, StepsBacksAndLandsOnTheSamePassAsAStraightReplay) {
       "0 wait 0.5\n0 space down\n1 space up\n3 byte 0xE0\n3 left down\n40 byte 0xE0\n"
       "40 left up\n42 up down\n";
   const fs::path script = work.write("keys.txt", {script_text.begin(), script_text.end()});
-  const auto run_args = [&](const std::string& kind) {
-    return std::vector<std::string>{TORMA_BINARY,
-                                    "--script",
-                                    script.string(),
-                                    "--trace",
-                                    (work.path() / (kind + ".jsonl")).string(),
-                                    "--data",
-                                    data.path().string(),
-                                    "--start-time",
-                                    "00:00:00",
-                                    "--max-passes",
-                                    "90"};
-  };
-  auto headless = run_args("headless");
-  headless.insert(headless.begin() + 1, "--headless");
-  ASSERT_EQ(finish(start(headless, {}, work.path() / "headless.out")), 0);
+  ASSERT_EQ(run_headless(traced_run(script, "headless", 90)), 0);
 
   const display_tools& tools = window_tools();
   const fs::path shots = work.path() / "shots";
-  auto windowed = run_args("window");
+  auto windowed = traced_run(script, "window", 90);
   windowed.insert(windowed.end(), {"--screenshot-dir", shots.string()});
   const pid_t game = start_in_window(windowed, work.path() / "window.out");
   ASSERT_GT(game, 0);

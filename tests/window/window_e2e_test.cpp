@@ -21,7 +21,23 @@ namespace {
 using namespace test_support::xvfb;
 namespace fs = std::filesystem;
 
-using window_under_xvfb = window_stage;
+class window_under_xvfb : public window_stage {
+ protected:
+  // A game waiting long at its title (a signal or the display's end comes
+  // during the run), its trace and GIF in `outputs`,
+  // started in the window and past its start-up lines (the window's
+  // frontend is listening then).
+  pid_t start_waiting_game(const fs::path& outputs) {
+    const std::string script_text = "0 wait 600\n0 space down\n";
+    const fs::path script = work.write("keys.txt", {script_text.begin(), script_text.end()});
+    const pid_t game =
+        start_torma({"--script", script.string(), "--trace", (outputs / "trace.jsonl").string(),
+                     "--gif", (outputs / "run.gif").string()});
+    eventually(patience, [&] { return said().find("Loading") != std::string::npos; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return game;
+  }
+};
 
 TEST_F(window_under_xvfb, PlaysAScriptAsHeadlessAndShowsTheGame) {
   const std::string script_text =
@@ -29,26 +45,10 @@ TEST_F(window_under_xvfb, PlaysAScriptAsHeadlessAndShowsTheGame) {
       "3 byte 0xE0\n3 left down\n12 byte 0xE0\n12 left up\n14 up down\n20 up up\n";
   const fs::path script = work.write("keys.txt", {script_text.begin(), script_text.end()});
   const auto run_args = [&](const std::string& kind) {
-    return std::vector<std::string>{TORMA_BINARY,
-                                    "--script",
-                                    script.string(),
-                                    "--trace",
-                                    (work.path() / (kind + ".jsonl")).string(),
-                                    "--capture",
-                                    "0,1,30",
-                                    "--capture-dir",
-                                    (work.path() / kind).string(),
-                                    "--data",
-                                    data.path().string(),
-                                    "--start-time",
-                                    "00:00:00",
-                                    "--max-passes",
-                                    "45"};
+    return traced_run(script, kind, 45,
+                      {"--capture", "0,1,30", "--capture-dir", (work.path() / kind).string()});
   };
-
-  auto headless = run_args("headless");
-  headless.insert(headless.begin() + 1, "--headless");
-  ASSERT_EQ(finish(start(headless, {}, work.path() / "headless.out")), 0);
+  ASSERT_EQ(run_headless(run_args("headless")), 0);
 
   auto windowed = run_args("window");
   windowed.insert(windowed.end(), {"--scale", "2"});
@@ -103,9 +103,7 @@ TEST_F(window_under_xvfb, ItsGifIsTheHeadlessOnesAndF12SavesWhereItIsTold) {
                                     "--max-passes",
                                     "40"};
   };
-  auto headless = run_args("headless");
-  headless.insert(headless.begin() + 1, "--headless");
-  ASSERT_EQ(finish(start(headless, {}, work.path() / "headless.out")), 0);
+  ASSERT_EQ(run_headless(run_args("headless")), 0);
 
   const fs::path shots = work.path() / "shots" / "of the pond";
   auto windowed = run_args("window");
@@ -222,24 +220,13 @@ TEST_F(window_under_xvfb, ASignalStopsTheGameWithItsOwnStatus) {
       {SIGTERM, 143, "torma: terminated; the game stopped"},
       {SIGHUP, 129, "torma: hung up; the game stopped"},
       {SIGPIPE, 141, "torma: the output's reader went away; the game stopped"}};
-  // The title waits long enough for the signal to come during the run.
-  const std::string script_text = "0 wait 600\n0 space down\n";
-  const fs::path script = work.write("keys.txt", {script_text.begin(), script_text.end()});
   const fs::path outputs = work.path() / "outputs";
   for (const auto& c : cases) {
     for (const int times : {1, 2}) {
       SCOPED_TRACE(std::string(c.message) + " x" + std::to_string(times));
       fs::create_directories(outputs);
-      const fs::path out = work.path() / "window.out";
-      const pid_t game = start_in_window(
-          {TORMA_BINARY, "--script", script.string(), "--data", data.path().string(), "--trace",
-           (outputs / "trace.jsonl").string(), "--gif", (outputs / "run.gif").string()},
-          out);
+      const pid_t game = start_waiting_game(outputs);
       ASSERT_GT(game, 0);
-      const auto said = [&out] { return fs::exists(out) ? test_support::read_file(out) : ""; };
-      // The start-up lines come once the window's frontend is listening.
-      eventually(patience, [&] { return said().find("Loading") != std::string::npos; });
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
       for (int n = 0; n < times; ++n) kill(game, c.signal);
       EXPECT_EQ(finish(game), c.status);
       const std::string told = said();
@@ -258,19 +245,10 @@ TEST_F(window_under_xvfb, ASignalStopsTheGameWithItsOwnStatus) {
 // run's outputs are kept, and it exits as for a hang-up, not with Xlib's
 // own lines.
 TEST_F(window_under_xvfb, TheDisplayGoingAwayStopsTheGameAndKeepsItsOutputs) {
-  const std::string script_text = "0 wait 600\n0 space down\n";
-  const fs::path script = work.write("keys.txt", {script_text.begin(), script_text.end()});
   const fs::path outputs = work.path() / "outputs";
   fs::create_directories(outputs);
-  const fs::path out = work.path() / "window.out";
-  const pid_t game = start_in_window(
-      {TORMA_BINARY, "--script", script.string(), "--data", data.path().string(), "--trace",
-       (outputs / "trace.jsonl").string(), "--gif", (outputs / "run.gif").string()},
-      out);
+  const pid_t game = start_waiting_game(outputs);
   ASSERT_GT(game, 0);
-  const auto said = [&out] { return fs::exists(out) ? test_support::read_file(out) : ""; };
-  eventually(patience, [&] { return said().find("Loading") != std::string::npos; });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   display.reset();  // the server ends
   EXPECT_EQ(finish(game), 129) << said();
   const std::string told = said();

@@ -48,6 +48,31 @@ class window_stage : public ::testing::Test {
     command.insert(command.end(), arguments.begin(), arguments.end());
     return start_in_window(command, window_output());
   }
+  // torma playing `script` from midnight for `passes` passes, its trace in
+  // KIND.jsonl of the work folder, `more` settings after: one of two runs
+  // set side by side, "headless" and "window".
+  std::vector<std::string> traced_run(const fs::path& script, const std::string& kind, int passes,
+                                      const std::vector<std::string>& more = {}) const {
+    std::vector<std::string> command = {TORMA_BINARY,
+                                        "--script",
+                                        script.string(),
+                                        "--trace",
+                                        (work.path() / (kind + ".jsonl")).string(),
+                                        "--data",
+                                        data.path().string(),
+                                        "--start-time",
+                                        "00:00:00",
+                                        "--max-passes",
+                                        std::to_string(passes)};
+    command.insert(command.end(), more.begin(), more.end());
+    return command;
+  }
+  // `command` (torma's path first) run headless to its end, its output in
+  // headless.out: its status.
+  int run_headless(std::vector<std::string> command) const {
+    command.insert(command.begin() + 1, "--headless");
+    return finish(start(command, {}, work.path() / "headless.out"));
+  }
   fs::path window_output() const { return work.path() / "window.out"; }
   // What torma said in window.out so far.
   std::string said() const {

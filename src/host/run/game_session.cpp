@@ -206,7 +206,11 @@ void game_session::input_status_polled() {
     }
     return;
   }
-  if (!options_.live_input) {
+  if (!options_.live_input && options_.max_passes == 0u) {
+    // A run of no passes ends at the title: all it was asked to play. A
+    // session stopped there records as much, and its replay ends so too.
+    machine_->request_stop(0);
+  } else if (!options_.live_input) {
     stop_reason_ = options_.script_given
                        ? tr("the script ran out while the game waits for a key at the title")
                        : tr("no keys to play: a headless run takes them from --script FILE, and "
