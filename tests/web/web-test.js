@@ -654,6 +654,22 @@ test("once opened, the page plays with the network gone, and can be installed", 
       const urls = (await (await caches.open(names[0])).keys()).map((request) => request.url);
       return urls.some((url) => new URL(url).pathname === "/fflate.js");
     }));
+    // So is every file the page loaded: its HTML, style and icons, each of
+    // its modules, the game's module and data.
+    await page.waitForFunction(() => window.torma && torma.running(), { timeout: 30000 });
+    const { loaded, notKept } = await page.evaluate(async () => {
+      const names = (await caches.keys()).filter((name) => name.startsWith("workbox-precache"));
+      const kept = new Set((await (await caches.open(names[0])).keys())
+        .map((request) => new URL(request.url).pathname));
+      const loaded = [location.href, ...performance.getEntriesByType("resource").map((entry) => entry.name)]
+        .map((url) => new URL(url)).filter((url) => url.origin === location.origin)
+        .map((url) => (url.pathname === "/" ? "/index.html" : url.pathname));
+      return { loaded, notKept: loaded.filter((name) => !kept.has(name)) };
+    });
+    assert.deepEqual(notKept, [], `loaded but not kept for offline use: ${notKept.join(", ")}`);
+    for (const file of [...pageModules(webDir), "torma.js", "torma.wasm", "torma.data", "torma-page.css"]) {
+      assert.ok(loaded.includes(`/${file}`), `${file} is not among the files the page loaded: ${loaded.join(", ")}`);
+    }
     const client = await page.createCDPSession();
     const { installabilityErrors } = await client.send("Page.getInstallabilityErrors");
     assert.deepEqual(installabilityErrors, []);
@@ -675,8 +691,23 @@ test("once opened, the page plays with the network gone, and can be installed", 
   }
 });
 
-// A copy of the built page marked as build `name` in its HTML and its
-// script, with its service worker written again as the build writes it.
+// The page's script in the page's folder `dir`: the module index.html
+// loads and every module it imports, by their names there.
+function pageModules(dir) {
+  const html = fs.readFileSync(path.join(dir, "index.html"), "utf8");
+  const modules = [...html.matchAll(/<script type="module" src="([^"]+)">/g)].map((match) => match[1]);
+  for (let i = 0; i < modules.length; ++i) {
+    const text = fs.readFileSync(path.join(dir, modules[i]), "utf8");
+    for (const [, name] of text.matchAll(/(?:^|[;\s])import\s*(?:[^"';]*?\sfrom\s*)?"\.\/([^"]+)"/g)) {
+      if (!modules.includes(name)) modules.push(name);
+    }
+  }
+  return modules;
+}
+
+// A copy of the built page marked as build `name` in its HTML and in each
+// of its modules, with its service worker written again as the build
+// writes it.
 function markedBuild(name) {
   const dir = path.join(work, `build-${name}`);
   fs.cpSync(webDir, dir, { recursive: true });
@@ -686,7 +717,10 @@ function markedBuild(name) {
     fs.writeFileSync(path.join(dir, file), text.replace(from, to));
   };
   mark("index.html", "<head>", `<head>\n<meta name="torma-build" content="${name}">`);
-  mark("torma-page.js", '"use strict";', `"use strict";\nwindow.tormaBuild = "${name}";`);
+  for (const module of pageModules(dir)) {
+    const file = path.join(dir, module);
+    fs.writeFileSync(file, `(window.tormaBuilds ??= []).push("${name}");\n` + fs.readFileSync(file, "utf8"));
+  }
   fs.rmSync(path.join(dir, "service-worker.js"));
   const tools = path.join(path.dirname(webDir), "service-worker-tools", "node_modules");
   const writer = path.join(__dirname, "..", "..", "src", "host", "web", "service-worker", "write-service-worker.js");
@@ -704,9 +738,9 @@ test("offline, a page is all of one build, whatever its address; a new build wai
   const address = `http://127.0.0.1:${server.address().port}/`;
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  // Which build the page's HTML and its script are of.
+  // Which build the page's HTML and its modules are of.
   const buildOf = () => page.evaluate(() => [document.querySelector("meta[name=torma-build]")?.content,
-                                             window.tormaBuild]);
+                                             [...new Set(window.tormaBuilds)].join()]);
   const load = async (query) => {
     await page.goto(address + query);
     await page.waitForFunction(() => window.torma && torma.running(), { timeout: 30000 });
@@ -749,12 +783,12 @@ test("offline, a page is all of one build, whatever its address; a new build wai
     });
     assert.equal(kept.names.length, 1, kept.names.join(", "));
     const revision = (file) => {
-      const match = new RegExp(`url:"${file.replace(".", "\\.")}",revision:"([0-9a-f]+)"`)
+      const match = new RegExp(`url:"${file.replace(/\./g, "\\.")}",revision:"([0-9a-f]+)"`)
         .exec(fs.readFileSync(path.join(builds.B, "service-worker.js"), "utf8"));
       assert.ok(match, `no revision of ${file} in B's service worker`);
       return match[1];
     };
-    for (const file of ["index.html", "torma-page.js"]) {
+    for (const file of ["index.html", ...pageModules(builds.B)]) {
       assert.deepEqual(kept.urls.filter((url) => url.includes(`/${file}?`)),
                        [`${address}${file}?__WB_REVISION__=${revision(file)}`], file);
     }

@@ -40,9 +40,9 @@ std::string checked_rule(const std::string& rule) {
 
 std::string page_script(const std::vector<std::pair<std::string, catalogue>>& languages) {
   std::string out =
-      "// torma's messages in other languages, made by the build from po/*.po.\n"
-      "\"use strict\";\n"
-      "var tormaTranslations = {\n";
+      "// torma's messages in other languages, made by the build from po/*.po: a\n"
+      "// module of the page, which its language module imports.\n"
+      "export const translations = {\n";
   for (const auto& [code, words] : languages) {
     out += "  " + quoted(code) + ": {\n";
     out +=

@@ -1,4 +1,4 @@
-// The web page's translations as a script it loads: the catalogues of the
+// The web page's translations as a module it imports (`translations`): the catalogues of the
 // languages, each with its plural rule as a function of n.
 #pragma once
 
