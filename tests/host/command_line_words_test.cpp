@@ -103,12 +103,18 @@ TEST(command_line_words, ASwitchGivenNoWordForTrueOrFalseIsRefused) {
                                      "\"\nRun with --help for more information.\n");
     }
   }
-  // Under a --no- name CLI11 turns the value over before torma sees it.
-  for (const char* given : {"--no-turbo=2x", "--no-mute=5", "--auto-pause=maybe"}) {
-    const auto command = parse({given});
+  // Under a --no- name CLI11 turns the value over before torma sees it; a
+  // number too long for it is named as given, where CLI11 alone threw past
+  // its errors and the program aborted.
+  for (const char* given :
+       {"--no-turbo=2x", "--no-mute=5", "--auto-pause=maybe", "--no-turbo=99999999999999999999"}) {
+    const auto command = parse({"--scale", "2", given, "--mute"});
     EXPECT_FALSE(command.run) << given;
     EXPECT_EQ(command.exit_status, host::exit_status::error) << given;
   }
+  EXPECT_EQ(parse({"--scale", "2", "--no-mute=99999999999999999999", "--turbo"}).message,
+            "--no-mute: expected true or false, not \"99999999999999999999\"\n"
+            "Run with --help for more information.\n");
 }
 
 // "--" ends the options; with no word after it the command line is sound.

@@ -569,8 +569,21 @@ std::optional<parsed_command_line> parse_or_end(CLI::App& app, int argc, const c
   app.failure_message([&reader, last_word](const CLI::App* parsed, const CLI::Error& error) {
     return failure_words(*parsed, error, reader, last_word);
   });
+  // Last word first, as CLI11 takes them: what is left says which word it
+  // was reading when it threw.
+  std::vector<std::string> words;
+  for (int i = argc - 1; i > 0; --i) words.emplace_back(argv[i]);
   try {
-    app.parse(argc, argv);
+    app.parse(words);
+  } catch (const std::out_of_range&) {
+    // CLI11 reads the value of a --no- switch as a number where it can, and
+    // throws past its own errors for one too long: refused as any value
+    // that is no true or false.
+    const std::string word = argv[argc - 1 - static_cast<int>(words.size())];
+    const std::size_t equals = std::min(word.find('='), word.size());
+    return refused(format(tr("%s: expected true or false, not %s"), word.substr(0, equals).c_str(),
+                          host::quoted(word.substr(std::min(equals + 1, word.size()))).c_str()),
+                   true);
   } catch (const CLI::ParseError& error) {
     // Help and the version on standard output, with status 0; every
     // fault in torma's words from failure_words.
