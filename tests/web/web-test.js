@@ -1270,6 +1270,36 @@ test("on a phone every control is in sight, beside or below the keys and the pic
   }
 });
 
+// A phone on its side, watching a shared run in Russian, whose words are
+// longer: the replay's controls are symbols in one row, still named by
+// their words, and the picture keeps most of the screen's height.
+test("on a small phone on its side a replay's controls leave the picture most of the height, in Russian too", async () => {
+  const size = { width: 640, height: 360 };
+  for (const language of ["en-US", "ru-RU"]) {
+    const where = `${sizeName(size)} ${language}`;
+    const page = await open(shortRunLink("touch=1"), asPhone(size), language);
+    await page.waitForFunction(() => torma.running() && torma.passes() >= 1, { timeout: 30000 });
+    const [picture] = await boxes(page, "#canvas");
+    assert.ok(picture.height >= 215, `${where}: the picture is only ${picture.height} px high`);
+    const replay = await boxes(page, "#replay button");
+    assert.equal(replay.length, 6, where);
+    assert.ok(replay.every((box) => Math.abs(box.y - replay[0].y) < 1), `${where}: the controls take more than a row`);
+    const names = [];
+    for (const button of await page.$$("#replay button")) {
+      names.push((await page.accessibility.snapshot({ root: button })).name);
+    }
+    const expected = language === "ru-RU"
+      ? ["Пауза", "Шаг", "Медленнее", "Быстрее", "Назад на 10 проходов", "Сначала"]
+      : ["Pause", "Step", "Slower", "Faster", "Back 10 passes", "Restart"];
+    assert.deepEqual(names, expected, where);
+    await page.click("#hold");
+    await page.waitForFunction(() => torma.replay().held);
+    const held = await page.accessibility.snapshot({ root: await page.$("#hold") });
+    assert.equal(held.name, language === "ru-RU" ? "Дальше" : "Go on", where);
+    await page.closeAll();
+  }
+});
+
 test("the picture is enlarged as the window's sharp filter does, and the choice is kept", async () => {
   // Whole factors with nearest pixels, each axis on its own, then the browser's smoothing;
   // the bar takes 37 px below the picture.
@@ -1408,6 +1438,7 @@ test("the page passes an accessibility audit, with named controls, named arrows,
   const cases = [
     ["", { width: 1280, height: 800 }, null],
     ["touch=1", asPhone({ width: 844, height: 390 }), "ru-RU"],
+    [shortRunLink("touch=1"), asPhone({ width: 640, height: 360 }), "ru-RU"],
     [shortRunLink(), { width: 1366, height: 768 }, null],
   ];
   for (const [query, viewport, language] of cases) {

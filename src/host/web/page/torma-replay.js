@@ -66,7 +66,8 @@ export function replayHeld(isHeld) {
     return;
   }
   replay.held = isHeld;
-  say($("hold"), isHeld ? words.goOn : words.hold);
+  say($("hold").querySelector(".word"), isHeld ? words.goOn : words.hold);
+  $("hold").classList.toggle("held", isHeld);
   showStatus(isHeld ? words.replayHeld : words.replaying);
 }
 // Only a running game or replay holds: a click after the end is not kept
