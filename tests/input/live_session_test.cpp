@@ -236,5 +236,60 @@ TEST(live_keys, BoundKeysRecordAsThePcKeysTheyAreBoundTo) {
   }
 }
 
+// A key pressed while paused reaches nothing, nor does its release, after
+// the pause or in it; a key held into the pause and let go in it comes up,
+// as in a session without the pause.
+TEST(live_keys, KeysPressedWhilePausedReachNothing) {
+  const std::vector<key_action> start = {{1'200 * ms, usb::space, true},
+                                         {1'250 * ms, usb::space, false},
+                                         {2'000 * ms, usb::left, true}};
+  struct played {
+    const char* name;
+    std::vector<key_action> actions;
+    bool pause;
+  };
+  const auto with = [&](std::vector<key_action> more) {
+    std::vector<key_action> actions = start;
+    actions.insert(actions.end(), more.begin(), more.end());
+    return actions;
+  };
+  const played sessions[] = {
+      {"Left let go in the pause's time, unpaused", with({{3'300 * ms, usb::left, false}}), false},
+      {"Left let go in the pause", with({{3'300 * ms, usb::left, false}}), true},
+      {"Up pressed and let go in the pause, Right pressed in it and let go after",
+       with({{3'100 * ms, usb::up, true},
+             {3'200 * ms, usb::up, false},
+             {3'300 * ms, usb::left, false},
+             {3'500 * ms, usb::right, true},
+             {4'500 * ms, usb::right, false}}),
+       true},
+  };
+  test_support::temp_directory data;
+  test_support::write_fixture_data(data);
+  std::vector<std::string> recordings, traces;
+  for (const played& p : sessions) {
+    SCOPED_TRACE(p.name);
+    test_support::temp_directory work;
+    options settings;
+    settings.data_directory = data.path();
+    settings.start_seconds = 0;
+    settings.trace_file = work.path() / "live.jsonl";
+    {
+      recording_writer recording(work.path() / "keys.txt");
+      person player(recording, p.actions, 5'500 * ms);
+      if (p.pause) player.pause_between(3'000 * ms, 4'000 * ms);
+      traces.push_back(run(settings, &player).trace);
+      recording.commit();
+    }
+    recordings.push_back(read_file(work.path() / "keys.txt"));
+  }
+  EXPECT_EQ(count(recordings[0], " left up\n"), 1u) << recordings[0];
+  EXPECT_EQ(count(recordings[0], " up down\n"), 0u) << recordings[0];
+  for (std::size_t i = 1; i < recordings.size(); ++i) {
+    EXPECT_EQ(recordings[i], recordings[0]) << sessions[i].name;
+    EXPECT_EQ(traces[i], traces[0]) << sessions[i].name;
+  }
+}
+
 }  // namespace
 }  // namespace host::input

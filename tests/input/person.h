@@ -1,9 +1,10 @@
 // A person at the keyboard, for tests: key events at chosen virtual times,
-// each through the key bindings, held by its own key, and the window closed
-// at a time of its own.
+// each through the key bindings, held by its own key, the game paused for a
+// while if asked, and the window closed at a time of its own.
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "host/input/live_keys.h"
@@ -29,6 +30,10 @@ class person : public live_keys {
     record_to(&recording);
   }
 
+  // Paused from `from` to `to` (virtual times): the game runs on, but the
+  // keys are as a frontend's while paused.
+  void pause_between(uint64_t from, uint64_t to) { pause_ = {from, to}; }
+
   void clock_slice() override {
     const uint64_t now = virtual_now();
     for (; next_ < actions_.size() && actions_[next_].time <= now; ++next_) {
@@ -42,6 +47,11 @@ class person : public live_keys {
   }
 
  private:
+  bool paused() const override {
+    return virtual_now() >= pause_.first && virtual_now() < pause_.second;
+  }
+
+  std::pair<uint64_t, uint64_t> pause_{0, 0};
   std::vector<key_action> actions_;
   std::size_t next_ = 0;
   uint64_t stop_at_;

@@ -444,6 +444,46 @@ test("Pause or F9 holds a game and its clock, as in the window, and its recordin
   await page.closeAll();
 });
 
+// As in the window: keys pressed while paused reach nothing, nor their
+// releases; a key held into the pause and let go in it comes up.
+test("keys pressed while a game is paused never reach it, and a key let go in the pause comes up", async () => {
+  const page = await open("trace=1");
+  await page.keyboard.down("Space");
+  await waitForPass(page, 2);
+  await page.keyboard.up("Space");
+  await page.keyboard.down("ArrowLeft");
+  await waitForPass(page, 6);
+  await page.keyboard.press("Pause");
+  await page.waitForFunction(() => document.querySelector("#screen").classList.contains("held"));
+  const pausedAt = await page.evaluate(() => torma.passes());
+  await page.keyboard.up("ArrowLeft");
+  for (const key of ["ArrowUp", "KeyA", "Escape"]) await page.keyboard.press(key);
+  await page.keyboard.down("ArrowRight");  // pressed in the pause, let go after it
+  const t = await page.evaluate(() => torma.turnMilliseconds());
+  await page.waitForFunction((from) => torma.turnMilliseconds() > from + 200, {}, t);
+  await page.keyboard.press("Pause");
+  await waitForPass(page, pausedAt + 4);
+  await page.keyboard.up("ArrowRight");
+  await waitForPass(page, pausedAt + 8);
+  await page.keyboard.down("Escape");
+  assert.equal(await page.finished(), 0);
+  await page.keyboard.up("Escape");
+  const recording = await page.evaluate(() => torma.recording());
+  const events = recording.split("\n").filter((line) => /^\d/.test(line));
+  const passOf = (line) => Number(line.split(" ")[0]);
+  const leftUp = events.filter((line) => / left up$/.test(line));
+  assert.equal(leftUp.length, 1, recording);
+  assert.ok(passOf(leftUp[0]) > pausedAt, `Left came up at pass ${passOf(leftUp[0])}, paused at ${pausedAt}`);
+  assert.deepEqual(events.filter((line) => / (up|right|0x1E) /.test(line) || / esc /.test(line) && passOf(line) <= pausedAt + 8),
+                   [], `keys of the pause reached the game:\n${recording}`);
+  // The game as a session without those keys gives it.
+  fixture("paused-keys.txt", recording);
+  const trace = path.join(work, "paused-keys.jsonl");
+  assert.equal(native(["--script", "paused-keys.txt", "--trace", trace]).status, 0);
+  assert.equal(fs.readFileSync(trace, "utf8"), await page.evaluate(() => torma.trace()));
+  await page.closeAll();
+});
+
 // Addresses the page must refuse as the command line refuses its options,
 // each with the options that say the same natively (or the message, where
 // no command line can carry the value), and whether playing again helps.

@@ -77,6 +77,7 @@ void live_keys::key_up(const pc_key& key) {
 void live_keys::hold(int holder, const pc_key& key, bool down) {
   std::set<int>& holding = holders_[{key.make_code, key.extended}];
   if (down) {
+    if (paused()) return;
     if (holding.insert(holder).second && holding.size() == 1) key_down(key);
   } else if (holding.erase(holder) > 0 && holding.empty()) {
     key_up(key);

@@ -48,10 +48,17 @@ class live_keys : public session_listener {
  protected:
   void key_down(const pc_key& key);
   void key_up(const pc_key& key);
-  // A key of the host (`holder`: a keyboard usage, or a pad) holds a PC
-  // key: it goes down with the first of its holders and up with the last,
-  // as one key of the PC keyboard can only be down or up.
+  // A key of the host (`holder`: a keyboard usage, or `pad_holder`) holds a
+  // PC key: it goes down with the first of its holders and up with the
+  // last, as one key of the PC keyboard can only be down or up. While the
+  // frontend is paused a press reaches nothing, and its release then finds
+  // nothing held; a key held into the pause and let go in it comes up.
   void hold(int holder, const pc_key& key, bool down);
+  // The pads hold keys as one holder (gamepad_keys merges them), apart from
+  // every keyboard key.
+  static constexpr int pad_holder = 0x10000;
+  // Whether the person paused the game (the frontend says).
+  virtual bool paused() const { return false; }
   // Queues the repeat of the held key if one is due.
   void repeat_keys();
   void stop_repeating() { typematic_.stop(); }

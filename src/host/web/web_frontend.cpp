@@ -194,7 +194,7 @@ void web_frontend::take_pad_keys(const std::vector<input::key_change>& changes) 
   if (!play_.keys_from_person) return;
   for (const input::key_change& change : changes) {
     const auto key = input::pc_key_for_usage(change.usage);
-    if (key) change.down ? key_down(*key) : key_up(*key);
+    if (key) hold(pad_holder, *key, change.down);
   }
 }
 
@@ -223,10 +223,9 @@ void web_frontend::take_page_events() {
     } else if (event & page::focus_lost) {
       stop_repeating();
     } else if (play_.keys_from_person) {
-      const auto key = input::pc_key_for_usage(static_cast<uint16_t>(event & 0xFFFF));
-      if (key) {
-        (event & page::key_pressed) ? key_down(*key) : key_up(*key);
-      }
+      const auto usage = static_cast<uint16_t>(event & 0xFFFF);
+      const auto key = input::pc_key_for_usage(usage);
+      if (key) hold(usage, *key, (event & page::key_pressed) != 0);
     }
   }
 }

@@ -50,6 +50,7 @@ class web_frontend : public input::live_keys {
 
  private:
   bool paced() const;
+  bool paused() const override { return held_; }
   bool skipping() const { return !skip_left_; }
   void leave_skip();
   void give_browser_its_turn(double milliseconds);

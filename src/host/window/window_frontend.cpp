@@ -29,9 +29,6 @@ static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_ESCAPE == 0x29 && SDL_SCANC
               SDL_SCANCODE_LCTRL == 0xE0 && SDL_SCANCODE_RALT == 0xE6);
 // How often the window's events are taken and the sound is topped up.
 constexpr uint64_t event_period = 5'000'000;
-// The pads hold keys as one holder (gamepad_keys merges them), apart from
-// every keyboard key.
-constexpr int pad_holder = 0x10000;
 
 uint64_t wall_now() {
   return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -382,7 +379,7 @@ void window_frontend::handle_events() {
         if (devices_->pads) {
           // A pad's keys are the keyboard's: SDL's scancodes are their usages.
           for (const input::key_change& change : devices_->pads->handle(event)) {
-            if (!keys_from_person_ || (change.down && paused())) continue;
+            if (!keys_from_person_) continue;
             if (const auto pc_key = input::pc_key_for_usage(change.usage)) {
               hold(pad_holder, *pc_key, change.down);
             }
@@ -425,9 +422,6 @@ void window_frontend::handle_key(const host_key& key) {
   }
   if (!keys_from_person_) {
     return;
-  }
-  if (key.down && paused()) {
-    return;  // a press while paused reaches nothing; its release finds nothing held
   }
   const auto pc_key = keys_.for_usage(static_cast<uint16_t>(key.scancode));
   if (!pc_key) {

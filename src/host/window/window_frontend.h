@@ -83,7 +83,7 @@ class window_frontend : public input::live_keys {
   bool handle_watching_key(int scancode);
   void change_rate(uint32_t rate);
   void rewind_to(uint32_t pass);
-  bool paused() const;
+  bool paused() const override;
   // The window says whether it is paused, and at which pass while watching.
   void show_state();
   // Waits, the window lively, while paused; the machine's clock stands still.
