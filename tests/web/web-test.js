@@ -548,15 +548,35 @@ test("every bad address value gives the command line's message over the picture 
   await long.closeAll();
 });
 
-test("opened from a file, the page says why it cannot play, over the picture and below it", async () => {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.goto(`file://${path.join(webDir, "index.html")}`);
-  await page.waitForFunction(() => !document.querySelector("#panel").hidden);
-  const panel = await page.$eval("#panel-text", (e) => e.textContent);
-  assert.match(panel, /needs a web server/);
-  assert.ok((await page.$eval("#messages", (e) => e.textContent)).includes(panel));
-  await context.close();
+test("opened from a file, the page says why it cannot play, over the picture and below it, in the reader's language", async () => {
+  // The browser's languages, then the language picked on the page before.
+  const cases = [
+    ["en-US", null, /needs a web server/, "Cannot load here"],
+    ["ru-RU", null, /нужен веб-сервер/, "Здесь не загрузить"],
+    ["de-DE,ru", null, /нужен веб-сервер/, "Здесь не загрузить"],
+    ["en-US", "ru", /нужен веб-сервер/, "Здесь не загрузить"],
+    ["ru-RU", "en", /needs a web server/, "Cannot load here"],
+  ];
+  for (const [acceptLanguage, picked, says, status] of cases) {
+    const where = `${acceptLanguage}, picked ${picked}`;
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const session = await page.createCDPSession();
+    await session.send("Emulation.setUserAgentOverride", { userAgent: await browser.userAgent(), acceptLanguage });
+    const address = `file://${path.join(webDir, "index.html")}`;
+    await page.goto(address);
+    if (picked) {
+      await page.evaluate((code) => localStorage.setItem("torma-language", code), picked);
+      await page.goto(address);
+    }
+    await page.waitForFunction(() => !document.querySelector("#panel").hidden);
+    const panel = await page.$eval("#panel-text", (e) => e.textContent);
+    assert.match(panel, says, where);
+    assert.equal(await page.$eval("#status", (e) => e.textContent), status, where);
+    assert.ok((await page.$eval("#messages", (e) => e.textContent)).includes(panel), where);
+    if (picked) await page.evaluate(() => localStorage.removeItem("torma-language"));
+    await context.close();
+  }
 });
 
 test("a run's trace and captures are offered as files", async () => {

@@ -66,4 +66,24 @@ std::string page_script(const std::vector<std::pair<std::string, catalogue>>& la
   return out + "};\n";
 }
 
+std::string classic_script(const std::vector<std::pair<std::string, catalogue>>& languages,
+                           std::string_view source, std::string_view name) {
+  std::string out =
+      "// The translations of the words of a classic script of the page, made by the\n"
+      "// build from po/*.po: a page opened from a file loads no module.\n"
+      "var " +
+      std::string(name) + " = {\n";
+  for (const auto& [code, words] : languages) {
+    out += "  " + quoted(code) + ": {\n";
+    for (const message& m : words.messages) {
+      if (m.written.size() != 1 || source.find(quoted(m.english)) == std::string_view::npos) {
+        continue;
+      }
+      out += "    " + quoted(m.english) + ": " + quoted(m.written.front()) + ",\n";
+    }
+    out += "  },\n";
+  }
+  return out + "};\n";
+}
+
 }  // namespace page_words

@@ -1,18 +1,26 @@
-// A page opened from a file cannot play: it needs a web server. Where the
-// browser runs the page's modules from a file, torma-page.js says so in
-// the reader's language; most browsers load no module from a file, and
-// then nothing of the page runs but this classic script, which says it in
-// the words the page shows in English.
+// A page opened from a file cannot play: it needs a web server. Most
+// browsers load no module from a file, so this classic script says so, in
+// the reader's language as the page would pick it (the choice remembered,
+// then the browser's languages); its words' translations come from
+// torma-from-file-words.js, which the build makes from po/*.po.
 "use strict";
 if (location.protocol === "file:") {
-  addEventListener("error", (event) => {
-    const failed = event.target;
-    if (!(failed instanceof HTMLScriptElement) || failed.type !== "module") return;
-    const note = "The page needs a web server to load the game: scripts/play-web " +
-      "serves it, as does any static file server in this folder.";
-    document.getElementById("status").textContent = "Cannot load here";
-    document.getElementById("messages").textContent += note + "\n";
-    document.getElementById("panel-text").textContent = note;
-    document.getElementById("panel").hidden = false;
-  }, true);
+  const tr_noop = (english) => english;
+  const cannotLoad = tr_noop("Cannot load here");
+  const fileNote = tr_noop("The page needs a web server to load the game: scripts/play-web serves it, as does any static file server in this folder.");
+  const translations = self.tormaFromFileWords || {};
+  const known = (code) => code === "en" || Object.hasOwn(translations, code);
+  let picked = null;
+  try {
+    picked = localStorage.getItem("torma-language");
+  } catch (error) {}
+  const browsers = (navigator.languages || [navigator.language || "en"])
+    .map((tag) => String(tag).toLowerCase().split("-")[0]);
+  const language = [picked, ...browsers].find(known) || "en";
+  const tr = (english) => (translations[language] || {})[english] || english;
+  const note = tr(fileNote);
+  document.getElementById("status").textContent = tr(cannotLoad);
+  document.getElementById("messages").textContent += note + "\n";
+  document.getElementById("panel-text").textContent = note;
+  document.getElementById("panel").hidden = false;
 }

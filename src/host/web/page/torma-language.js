@@ -79,9 +79,6 @@ export const words = {
   replayOver: tr_noop("Replay over"),
   gameOver: tr_noop("Game over"),
   stopped: tr_noop("Stopped (status %u)"),
-  cannotLoad: tr_noop("Cannot load here"),
-  fileNote: tr_noop("The page needs a web server to load the game: scripts/play-web " +
-    "serves it, as does any static file server in this folder."),
   cannotReadScript: tr_noop("cannot read script %s: %s"),
   // TRANSLATORS: %s is an option such as --speed, given twice.
   settingTwice: tr_noop("%s: expected one value"),

@@ -17,7 +17,7 @@ import "./torma-keyboard.js";
 import { language, showLanguage, tr, translated, words } from "./torma-language.js";
 import { Module, startModule } from "./torma-module.js";
 import { newVersionWaiting } from "./torma-offline.js";
-import { linkCannotPlay, playAgain, showPanel, withoutSettings } from "./torma-panel.js";
+import { linkCannotPlay, playAgain, withoutSettings } from "./torma-panel.js";
 import { graphicsMode, pictureSizes, picturesShown, show } from "./torma-picture.js";
 import { quotedName } from "./torma-quoted.js";
 import { prepareReplay, replay, replayHeld, watchReplay } from "./torma-replay.js";
@@ -42,12 +42,6 @@ speedChoice.addEventListener("change", () => {
   settings.set("speed", speedChoice.value);
   location.search = settings.toString();
 });
-
-if (location.protocol === "file:") {
-  showStatus(words.cannotLoad);
-  addMessage(tr(words.fileNote));
-  showPanel(tr(words.fileNote));
-}
 
 async function start() {
   const FS = Module.FS;
