@@ -697,6 +697,46 @@ test("the static server answers hostile requests and goes on serving", async () 
   }
 });
 
+// A service worker taking over from an earlier version's removes that
+// version's caches: the old worker's own cache ("torma-page", the one
+// retired-caches.js names) and an older Workbox precache of this scope;
+// it keeps its own precache, and any cache that is not the page's.
+test("a new service worker removes the caches of the page's earlier versions and keeps every other", async () => {
+  const server = await serve({ "/": webDir });
+  const address = `http://127.0.0.1:${server.address().port}/`;
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  try {
+    // A file of the origin that starts no service worker, for the caches left before.
+    await page.goto(address + "manifest.webmanifest");
+    const others = ["torma-page-notes", "torma", "someone-else"];
+    await page.evaluate(async (scope, names) => {
+      for (const name of names) {
+        const cache = await caches.open(name);
+        await cache.put(new Request(`/${name}.txt`), new Response(name));
+      }
+    }, address, ["torma-page", `workbox-precache-${address}`, ...others]);
+    await page.goto(address);
+    const names = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      const worker = registration.active;
+      if (worker.state !== "activated") {
+        await new Promise((resolve) => worker.addEventListener("statechange", () => worker.state === "activated" && resolve()));
+      }
+      return caches.keys();
+    });
+    const precaches = names.filter((name) => name.startsWith("workbox-precache-v2-"));
+    assert.equal(precaches.length, 1, names.join(", "));
+    assert.deepEqual(names.filter((name) => !precaches.includes(name)).sort(), [...others].sort());
+    // The caches kept are as they were.
+    assert.deepEqual(await page.evaluate(async (kept) => Promise.all(kept.map(async (name) =>
+      (await (await caches.open(name)).match(`/${name}.txt`))?.text())), others), others);
+  } finally {
+    await context.close();
+    server.close();
+  }
+});
+
 test("once opened, the page plays with the network gone, and can be installed", async () => {
   const server = await serve({ "/": webDir });
   const address = `http://127.0.0.1:${server.address().port}/`;
