@@ -182,6 +182,33 @@ TEST(live_keys, TheGameSteersAsWritten) {
   for (uint32_t pass = up_up; pass < passes.size(); ++pass) EXPECT_FALSE(turned(pass)) << pass;
 }
 
+// A person's session, played from the start with fixture data: its
+// recording and its trace; paused from `pause.first` to `pause.second`.
+struct played_session {
+  std::string recording;
+  std::string trace;
+};
+played_session play_session(const std::filesystem::path& data,
+                            const std::vector<key_action>& actions, uint64_t stop_at,
+                            const key_bindings& bindings = {},
+                            std::pair<uint64_t, uint64_t> pause = {0, 0}) {
+  test_support::temp_directory work;
+  options settings;
+  settings.data_directory = data;
+  settings.start_seconds = 0;
+  settings.trace_file = work.path() / "live.jsonl";
+  played_session played;
+  {
+    recording_writer recording(work.path() / "keys.txt");
+    person player(recording, actions, stop_at, bindings);
+    player.pause_between(pause.first, pause.second);
+    played.trace = run(settings, &player).trace;
+    recording.commit();
+  }
+  played.recording = read_file(work.path() / "keys.txt");
+  return played;
+}
+
 // W A S D bound to the arrows reach the game as the arrows do: the same
 // recording, byte for byte, and two keys held for one arrow are one key.
 TEST(live_keys, BoundKeysRecordAsThePcKeysTheyAreBoundTo) {
@@ -216,18 +243,9 @@ TEST(live_keys, BoundKeysRecordAsThePcKeysTheyAreBoundTo) {
   std::vector<std::string> recordings, traces;
   for (const played& p : sessions) {
     SCOPED_TRACE(p.name);
-    test_support::temp_directory work;
-    options settings;
-    settings.data_directory = data.path();
-    settings.start_seconds = 0;
-    settings.trace_file = work.path() / "live.jsonl";
-    {
-      recording_writer recording(work.path() / "keys.txt");
-      person player(recording, p.actions, 6'000 * ms, wasd);
-      traces.push_back(run(settings, &player).trace);
-      recording.commit();
-    }
-    recordings.push_back(read_file(work.path() / "keys.txt"));
+    const played_session session = play_session(data.path(), p.actions, 6'000 * ms, wasd);
+    recordings.push_back(session.recording);
+    traces.push_back(session.trace);
   }
   EXPECT_GT(count(recordings[0], " left down\n"), 4u) << recordings[0];
   for (std::size_t i = 1; i < recordings.size(); ++i) {
@@ -269,19 +287,10 @@ TEST(live_keys, KeysPressedWhilePausedReachNothing) {
   std::vector<std::string> recordings, traces;
   for (const played& p : sessions) {
     SCOPED_TRACE(p.name);
-    test_support::temp_directory work;
-    options settings;
-    settings.data_directory = data.path();
-    settings.start_seconds = 0;
-    settings.trace_file = work.path() / "live.jsonl";
-    {
-      recording_writer recording(work.path() / "keys.txt");
-      person player(recording, p.actions, 5'500 * ms);
-      if (p.pause) player.pause_between(3'000 * ms, 4'000 * ms);
-      traces.push_back(run(settings, &player).trace);
-      recording.commit();
-    }
-    recordings.push_back(read_file(work.path() / "keys.txt"));
+    const auto pause = p.pause ? std::pair{3'000 * ms, 4'000 * ms} : std::pair{0 * ms, 0 * ms};
+    const played_session session = play_session(data.path(), p.actions, 5'500 * ms, {}, pause);
+    recordings.push_back(session.recording);
+    traces.push_back(session.trace);
   }
   EXPECT_EQ(count(recordings[0], " left up\n"), 1u) << recordings[0];
   EXPECT_EQ(count(recordings[0], " up down\n"), 0u) << recordings[0];

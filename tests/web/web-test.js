@@ -78,6 +78,17 @@ async function open(query, viewport = { width: 800, height: 700 }, acceptLanguag
 async function waitForPass(page, pass) {
   await page.waitForFunction((n) => torma.passes() >= n, { timeout: 30000 }, pass);
 }
+// The game paused by its key, held once the page says so.
+async function pause(page, key = "Pause") {
+  await page.keyboard.press(key);
+  await page.waitForFunction(() => document.querySelector("#screen").classList.contains("held"));
+}
+// The game started, as a person starts it: Space held into the first passes.
+async function startGame(page) {
+  await page.keyboard.down("Space");
+  await waitForPass(page, 2);
+  await page.keyboard.up("Space");
+}
 
 test("scripted turbo runs give the native trace byte for byte", async () => {
   for (const name of Object.keys(scripts)) {
@@ -417,14 +428,11 @@ test("the start-up lines are on the canvas's text screen, held as the window hol
 
 test("Pause or F9 holds a game and its clock, as in the window, and its recording still replays", async () => {
   const page = await open("trace=1");
-  await page.keyboard.down("Space");
-  await waitForPass(page, 2);
-  await page.keyboard.up("Space");
+  await startGame(page);
   await page.keyboard.down("ArrowUp");
   await waitForPass(page, 6);
   for (const key of ["Pause", "F9"]) {
-    await page.keyboard.press(key);
-    await page.waitForFunction(() => document.querySelector("#screen").classList.contains("held"));
+    await pause(page, key);
     const at = await page.evaluate(() => [torma.passes(), torma.virtualSeconds(), torma.turnMilliseconds()]);
     assert.match(await page.$eval("#status", (e) => e.textContent), /^Paused/);
     // A while of the browser's turns: the game and its clock stand still.
@@ -448,13 +456,10 @@ test("Pause or F9 holds a game and its clock, as in the window, and its recordin
 // releases; a key held into the pause and let go in it comes up.
 test("keys pressed while a game is paused never reach it, and a key let go in the pause comes up", async () => {
   const page = await open("trace=1");
-  await page.keyboard.down("Space");
-  await waitForPass(page, 2);
-  await page.keyboard.up("Space");
+  await startGame(page);
   await page.keyboard.down("ArrowLeft");
   await waitForPass(page, 6);
-  await page.keyboard.press("Pause");
-  await page.waitForFunction(() => document.querySelector("#screen").classList.contains("held"));
+  await pause(page);
   const pausedAt = await page.evaluate(() => torma.passes());
   await page.keyboard.up("ArrowLeft");
   for (const key of ["ArrowUp", "KeyA", "Escape"]) await page.keyboard.press(key);
@@ -957,9 +962,7 @@ function withQuery(address, query) {
 
 test("a shared session replays on the page and natively to the same trace, with its controls", async () => {
   const page = await open("");
-  await page.keyboard.down("Space");
-  await waitForPass(page, 2);
-  await page.keyboard.up("Space");
+  await startGame(page);
   await page.keyboard.down("ArrowUp");
   await waitForPass(page, 12);
   await page.keyboard.up("ArrowUp");
