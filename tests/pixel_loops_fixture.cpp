@@ -1,7 +1,9 @@
 // A program whose fill loop calls a function for every pixel, as the game's
 // fill did while the pixel write was not inlined: the pixel-loop check must
-// refuse it. The other procedures are loops without calls.
+// refuse it.
 #include <cstdint>
+
+#include "pixel_loops_plain_loops.h"
 
 namespace game {
 
@@ -18,25 +20,10 @@ std::uint8_t page[320 * 240];
   }
 }
 
-#define PLAIN_LOOP(name)                                                                   \
-  [[gnu::noinline]] void name(short count, short colour) {                                 \
-    for (short i = 0; i < count; ++i) page[i * 3] = static_cast<std::uint8_t>(colour + i); \
-  }
-PLAIN_LOOP(draw_sprite40)
-PLAIN_LOOP(draw_shadow40)
-PLAIN_LOOP(draw_sprite20)
-PLAIN_LOOP(draw_shadow20)
-PLAIN_LOOP(scatter_specks)
-
 }  // namespace game
 
 int main(int argc, char**) {
   const auto n = static_cast<short>(argc);
   game::fill_page(n);
-  game::draw_sprite40(n, n);
-  game::draw_shadow40(n, n);
-  game::draw_sprite20(n, n);
-  game::draw_shadow20(n, n);
-  game::scatter_specks(n, n);
-  return game::page[5];
+  return game::page[5] + game::run_plain_loops(n);
 }

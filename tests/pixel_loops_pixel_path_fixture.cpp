@@ -2,9 +2,10 @@
 // built the game's fill while a store of video memory could change the
 // adapter's registers: for every pixel the sequencer's index and Map Mask are
 // stored, the plane looked up and its byte stored. The check that the fill
-// goes four planes a step must refuse it. The other procedures are loops
-// without calls.
+// goes four planes a step must refuse it.
 #include <cstdint>
+
+#include "pixel_loops_plain_loops.h"
 
 namespace game {
 
@@ -31,28 +32,11 @@ adapter* running_adapter = &the_adapter;  // reached through a pointer, as the m
   }
 }
 
-std::uint8_t page[320];
-
-#define PLAIN_LOOP(name)                                                                   \
-  [[gnu::noinline]] void name(short count, short colour) {                                 \
-    for (short i = 0; i < count; ++i) page[i * 3] = static_cast<std::uint8_t>(colour + i); \
-  }
-PLAIN_LOOP(draw_sprite40)
-PLAIN_LOOP(draw_shadow40)
-PLAIN_LOOP(draw_sprite20)
-PLAIN_LOOP(draw_shadow20)
-PLAIN_LOOP(scatter_specks)
-
 }  // namespace game
 
 int main(int argc, char**) {
   for (unsigned p = 0; p < 4; ++p) game::the_adapter.plane_of_mask[1u << p] = game::planes[p];
   const auto n = static_cast<short>(argc);
   game::fill_page(n);
-  game::draw_sprite40(n, n);
-  game::draw_shadow40(n, n);
-  game::draw_sprite20(n, n);
-  game::draw_shadow20(n, n);
-  game::scatter_specks(n, n);
-  return game::planes[1][5] + game::page[5];
+  return game::planes[1][5] + game::run_plain_loops(n);
 }

@@ -3,15 +3,12 @@
 // verifies; a recording changed in one event departs at the checkpoint
 // after the change; one without checkpoints still replays.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
-
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "captured_output.h"
+#include "child_process.h"
 #include "host/run/game_run.h"
 #include "host/run/run_verification.h"
 #include "host/script/script_reader.h"
@@ -309,16 +306,14 @@ struct verify_output {
 
 verify_output torma_verify(const std::filesystem::path& data,
                            const std::vector<std::filesystem::path>& files) {
-  std::string command = std::string(TORMA_BINARY) + " --data '" + data.string() + "' --verify";
-  for (const auto& file : files) command += " '" + file.string() + "'";
-  std::FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
-  std::string lines;
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    lines.append(buffer, got);
-  }
-  const int raw = ::pclose(pipe);
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, lines};
+  const test_support::temp_directory streams;
+  test_support::child_launch how;
+  how.command = {TORMA_BINARY, "--data", data.string(), "--verify"};
+  for (const auto& file : files) how.command.push_back(file.string());
+  how.output = streams.file("lines");
+  how.errors = streams.file("errors");
+  const int status = test_support::exit_status(test_support::start_child(how));
+  return {status, read_file(how.output)};
 }
 
 TEST_F(recorded_runs, TormaVerifyGivesALineAFileAndItsStatus) {

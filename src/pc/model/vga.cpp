@@ -84,36 +84,22 @@ void vga::running_write_window(uint16_t offset, uint8_t value) {
   write_other_window(map_mask, offset, value);
 }
 
-// Outside a run, on the object's own registers: the thread's may be those of
-// another adapter that runs.
+// Not the pixel path: on the registers as they stand, running or not (the
+// thread's variables may be those of another adapter that runs).
 void vga::out_byte(uint16_t port, uint8_t value) {
-  if (running_) {
-    running_out_byte(port, value);
-  } else if (port == sequencer_index_port) {
-    sequencer_index_ = value;
-  } else if (port == sequencer_data_port && sequencer_index_ == seq_map_mask) {
-    sequencer_[seq_map_mask] = value;
-  } else {
-    out_other_byte(port, value);
-  }
+  out_other_byte(port, value);
 }
 
 void vga::write_window(uint16_t offset, uint8_t value) {
-  if (running_) {
-    running_write_window(offset, value);
-    return;
-  }
-  const unsigned map_mask = sequencer_[seq_map_mask] & 0x0Fu;
-  if (video_byte* plane = plane_of_mask_[map_mask]) {
-    plane[offset] = video_byte{value};
-    return;
-  }
-  write_other_window(map_mask, offset, value);
+  write_other_window(sequencer_register(seq_map_mask) & 0x0Fu, offset, value);
 }
 
 void vga::out_other_byte(uint16_t port, uint8_t value) {
   take_pixel_registers();
   switch (port) {
+    case sequencer_index_port:
+      sequencer_index_ = value;
+      break;
     case sequencer_data_port:
       if (sequencer_index_ < sequencer_.size()) {
         sequencer_[sequencer_index_] = value;

@@ -152,10 +152,10 @@ class vga {
   std::array<video_byte*, 16> plane_of_mask_{};
   bool running_ = false;
 
-  // Out of line, so that out_byte stays small; not cold, since the frame's
-  // CRT controller writes are certain, and code before a cold call is taken
-  // as cold too (the compiler moved the page fill after a flip out of the
-  // hot code).
+  // Any port write. Out of line, so that running_out_byte stays small; not
+  // cold, since the frame's CRT controller writes are certain, and code
+  // before a cold call is taken as cold too (the compiler moved the page
+  // fill after a flip out of the hot code).
   [[gnu::noinline]] void out_other_byte(uint16_t port, uint8_t value);
   // The sequencer's registers as they stand, running or not.
   uint32_t sequencer_index() const;
@@ -164,8 +164,9 @@ class vga {
   // while running, around the out-of-line code that works on the object's.
   void take_pixel_registers();
   void give_pixel_registers();
-  // A window write that no single plane takes (chain 4, several planes, an
-  // unmapped window): inline too, so that a pixel loop makes no call.
+  // A window write with that Map Mask, as the window stands: on the pixel
+  // path the one that no single plane takes (chain 4, several planes, an
+  // unmapped window), inline too, so that a pixel loop makes no call.
   void write_other_window(unsigned map_mask, uint16_t offset, uint8_t value) {
     if (!window_mapped_) return;
     // With chain 4 the offset's low two bits pick the plane, and the rest
