@@ -58,11 +58,10 @@ class command_line_refusal : public CLI::ParseError {
 };
 
 // The options that are no setting of the file: they say which file to
-// read, or end the run before it starts.
+// read, or end the run before it starts. CLI11 makes --help, --version and
+// --config so; torma's own are marked where they are added.
 bool never_a_setting(const CLI::Option& option) {
-  const std::string& name = option.get_lnames().empty() ? "" : option.get_lnames().front();
-  return !option.get_configurable() || name.empty() || name == "help" || name == "version" ||
-         name == "config" || name == "no-config" || name == "write-config";
+  return !option.get_configurable() || option.get_lnames().empty();
 }
 
 // True or false for a switch, the command line's and the file's alike: the
