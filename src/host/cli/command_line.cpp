@@ -87,10 +87,7 @@ class config_reader : public CLI::Config {
 
   // The file CLI11 is about to open, for the messages; --config's check
   // names it.
-  void will_read(const std::filesystem::path& file) {
-    file_ = file;
-    shown_name_ = escaped_control_bytes(file_.string());
-  }
+  void will_read(const std::filesystem::path& file) { file_ = file; }
   const std::filesystem::path& file() const { return file_; }
   // The file whose stream CLI11 handed here, if any.
   const std::optional<std::filesystem::path>& file_read() const { return file_read_; }
@@ -170,14 +167,14 @@ class config_reader : public CLI::Config {
     return found == line_of_.end() ? 0 : found->second;
   }
 
+  // FILE:LINE: as compilers write it, the name's control bytes escaped.
   std::string at_line(std::size_t line, const std::string& message) const {
-    return shown_name_ + ":" + std::to_string(line) + ": " + message;
+    return escaped_control_bytes(file_.string()) + ":" + std::to_string(line) + ": " + message;
   }
 
  private:
   const CLI::App& app_;
   std::filesystem::path file_;
-  std::string shown_name_;  // in FILE:LINE, as compilers write it
   mutable std::optional<std::filesystem::path> file_read_;
   mutable std::map<std::string, std::size_t> line_of_;
 };
