@@ -13,7 +13,6 @@ namespace art {
 
 using host::format;
 using host::tr;
-using host::tr_n;
 
 namespace {
 
@@ -182,33 +181,6 @@ indexed_png decode_indexed_png(const std::vector<uint8_t>& bytes, const std::str
   return result;
 }
 
-namespace {
-
-// A write struct with its error jump and output set up; `write` fills it
-// (returning false after a libpng error) and the bytes come back.
-template <typename Write>
-std::vector<uint8_t> encode_png(Write write) {
-  std::vector<uint8_t> output;
-  png_session session;
-  session.output = &output;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &session, on_error, on_warning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    throw art_error(tr("out of memory"));
-  }
-  png_set_write_fn(png, &session, on_write, on_flush);
-  std::vector<png_bytep> rows;
-  const bool ok = write(png, info, &rows);
-  png_destroy_write_struct(&png, &info);
-  if (!ok) {
-    throw art_error(format(tr("PNG writing failed: %s"), session.error.c_str()));
-  }
-  return output;
-}
-
-}  // namespace
-
 std::vector<uint8_t> encode_indexed_png(const picture& picture,
                                         const std::array<rgb, palette_entries>& plte,
                                         bool transparent_zero) {
@@ -243,9 +215,23 @@ std::vector<uint8_t> encode_rgba_png(int width, int height, const std::vector<ui
       rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
     throw art_error(tr("cannot write an empty or malformed picture as PNG"));
   }
-  return encode_png([&](png_structp png, png_infop info, std::vector<png_bytep>* rows) {
-    return write_rgba_png(png, info, width, height, rgba.data(), rows);
-  });
+  std::vector<uint8_t> output;
+  png_session session;
+  session.output = &output;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &session, on_error, on_warning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    throw art_error(tr("out of memory"));
+  }
+  png_set_write_fn(png, &session, on_write, on_flush);
+  std::vector<png_bytep> rows;
+  const bool ok = write_rgba_png(png, info, width, height, rgba.data(), &rows);
+  png_destroy_write_struct(&png, &info);
+  if (!ok) {
+    throw art_error(format(tr("PNG writing failed: %s"), session.error.c_str()));
+  }
+  return output;
 }
 
 }  // namespace art

@@ -58,11 +58,10 @@ class command_line_refusal : public CLI::ParseError {
 };
 
 // The options that are no setting of the file: they say which file to
-// read, or end the run before it starts.
+// read, or end the run before it starts. CLI11 makes --help, --version and
+// --config so; torma's own are marked where they are added.
 bool never_a_setting(const CLI::Option& option) {
-  const std::string& name = option.get_lnames().empty() ? "" : option.get_lnames().front();
-  return !option.get_configurable() || name.empty() || name == "help" || name == "version" ||
-         name == "config" || name == "no-config" || name == "write-config";
+  return !option.get_configurable() || option.get_lnames().empty();
 }
 
 // True or false for a switch, the command line's and the file's alike: the
@@ -88,10 +87,7 @@ class config_reader : public CLI::Config {
 
   // The file CLI11 is about to open, for the messages; --config's check
   // names it.
-  void will_read(const std::filesystem::path& file) {
-    file_ = file;
-    shown_name_ = escaped_control_bytes(file_.string());
-  }
+  void will_read(const std::filesystem::path& file) { file_ = file; }
   const std::filesystem::path& file() const { return file_; }
   // The file whose stream CLI11 handed here, if any.
   const std::optional<std::filesystem::path>& file_read() const { return file_read_; }
@@ -171,14 +167,14 @@ class config_reader : public CLI::Config {
     return found == line_of_.end() ? 0 : found->second;
   }
 
+  // FILE:LINE: as compilers write it, the name's control bytes escaped.
   std::string at_line(std::size_t line, const std::string& message) const {
-    return shown_name_ + ":" + std::to_string(line) + ": " + message;
+    return escaped_control_bytes(file_.string()) + ":" + std::to_string(line) + ": " + message;
   }
 
  private:
   const CLI::App& app_;
   std::filesystem::path file_;
-  std::string shown_name_;  // in FILE:LINE, as compilers write it
   mutable std::optional<std::filesystem::path> file_read_;
   mutable std::map<std::string, std::size_t> line_of_;
 };
@@ -264,7 +260,6 @@ struct read_options {
 // The options of a run, each read into `read` by torma's own parsers.
 void add_run_options(CLI::App& app, read_options& read) {
   options& o = read.run;
-  std::string& console = read.console;
 
   app.add_flag("--headless,!--no-headless", o.headless,
                tr("Run without a window, driven by a script"));
@@ -272,8 +267,7 @@ void add_run_options(CLI::App& app, read_options& read) {
       ->type_name(tr("FILE"));
   app.add_option("--trace", o.trace_file, tr("Write the state after every pass as JSON Lines"))
       ->type_name(tr("FILE"));
-  capture_list& captures = read.captures;
-  add_value_option(app, "--capture", captures, parse_capture_list,
+  add_value_option(app, "--capture", read.captures, parse_capture_list,
                    tr("Passes whose pictures to save, as 0,1,250; start and end: the text screens"))
       ->type_name(tr("LIST"));
   app.add_option("--capture-dir", o.capture_directory, tr("Where to save captured pictures"))
@@ -288,7 +282,7 @@ void add_run_options(CLI::App& app, read_options& read) {
       tr("Directory holding the data files (without it: searched for, as the end of --help says)"))
       ->type_name(tr("DIR"));
   add_value_option(
-      app, "--console", console,
+      app, "--console", read.console,
       [](std::string_view text) {
         return parse_choice(text, {"utf8", "cp866"});
       },
@@ -313,17 +307,15 @@ void add_run_options(CLI::App& app, read_options& read) {
   app.add_flag("--turbo,!--no-turbo", o.turbo, tr("Run as fast as the host can, unpaced"));
   app.add_flag("--integer-scale,!--no-integer-scale", o.integer_scale,
                tr("Show the picture only at whole multiples of its pixels, with black borders"));
-  std::string& filter = read.filter;
   add_value_option(
-      app, "--filter", filter,
+      app, "--filter", read.filter,
       [](std::string_view text) {
         return parse_choice(text, {"sharp", "nearest", "linear"});
       },
       tr("How pixels are scaled: sharp (whole multiples, then smoothed; the default), nearest or "
          "linear"))
       ->type_name("sharp|nearest|linear");
-  bool& no_auto_pause = read.no_auto_pause;
-  app.add_flag("--no-auto-pause,!--auto-pause", no_auto_pause,
+  app.add_flag("--no-auto-pause,!--auto-pause", read.no_auto_pause,
                tr("Play on while the window is out of focus or minimised"));
   for (const input::bindable_key& bindable : input::bindable_keys) {
     const std::string name = std::string("--key-") + bindable.name;

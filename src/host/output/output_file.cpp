@@ -211,12 +211,14 @@ void output_file::commit() {
   if (temporary_.empty()) return;
   check_name();
   take_name();
-  // The new name on the disk too, as far as the folder can be synced: the
-  // file is whole under its name already, so a folder that cannot is no failure.
-  const int folder_fd = ::open(folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder_fd >= 0) {
-    ::fsync(folder_fd);
-    ::close(folder_fd);
+  sync_folder(folder());
+}
+
+void sync_folder(const std::filesystem::path& folder) {
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor >= 0) {
+    ::fsync(descriptor);
+    ::close(descriptor);
   }
 }
 

@@ -78,4 +78,9 @@ class output_file {
   bool finished_ = false;
 };
 
+// The names just given in `folder` put on the disk too, as far as the folder
+// can be synced: each file is whole under its name already, so a folder that
+// cannot be is no failure.
+void sync_folder(const std::filesystem::path& folder);
+
 }  // namespace host

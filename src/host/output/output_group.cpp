@@ -1,8 +1,6 @@
 #include "host/output/output_group.h"
 
-#include <fcntl.h>
 #include <pthread.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <set>
@@ -51,16 +49,8 @@ void commit_together(const std::vector<output_file*>& outputs) {
       }
     }
   }
-  // The new names on the disk too, as far as each folder can be synced:
-  // every file is whole under its name already, so one that cannot is no
-  // failure.
-  for (const std::filesystem::path& folder : folders) {
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-      ::fsync(descriptor);
-      ::close(descriptor);
-    }
-  }
+  // The new names on the disk too, each folder once.
+  for (const std::filesystem::path& folder : folders) sync_folder(folder);
 }
 
 }  // namespace host

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 #include <tuple>
@@ -26,16 +25,10 @@ std::optional<std::string> environment(const char* name) {
   return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
+// The result a kept run's file says, if it can be read and says one.
 std::optional<run_result> result_in(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string text;
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > largest_script_bytes) return std::nullopt;
-  }
   try {
-    return read_recording_facts(text, file.string()).result;
+    return read_recording_facts(read_script_text(file), file.string()).result;
   } catch (const script_error&) {
     return std::nullopt;
   }
