@@ -546,7 +546,6 @@ CLI::Option* add_every_option(CLI::App& app, read_options& read,
   add_run_options(app, read);
   app.config_formatter(reader);
   CLI::Option* write_config = add_config_options(app, usual, *reader, write_to);
-  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   translate_help(app);
   check_switch_values(app);
   return write_config;
