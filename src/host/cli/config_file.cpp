@@ -5,11 +5,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "host/output/output_file.h"
 #include "host/script/quoted_text.h"
+#include "host/settings/user_folders.h"
 #include "host/words/quoted_name.h"
 #include "host/words/words.h"
 
@@ -18,11 +18,6 @@ namespace host {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::optional<std::string> environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? std::optional<std::string>(value) : std::nullopt;
-}
 
 bool blank(char c) {
   return c == ' ' || c == '\t';
@@ -91,17 +86,13 @@ std::string line_value(std::string_view text, const std::string& key, std::size_
 
 std::optional<fs::path> default_config_file(const std::optional<std::string>& xdg_config_home,
                                             const std::optional<std::string>& home) {
-  if (xdg_config_home && fs::path(*xdg_config_home).is_absolute()) {
-    return fs::path(*xdg_config_home) / "torma" / "torma.conf";
-  }
-  if (home && fs::path(*home).is_absolute()) {
-    return fs::path(*home) / ".config" / "torma" / "torma.conf";
-  }
-  return std::nullopt;
+  const std::optional<fs::path> folder = base_folder(xdg_config_home, home, ".config");
+  if (!folder) return std::nullopt;
+  return *folder / "torma" / "torma.conf";
 }
 
 std::optional<fs::path> this_process_config_file() {
-  return default_config_file(environment("XDG_CONFIG_HOME"), environment("HOME"));
+  return default_config_file(environment_variable("XDG_CONFIG_HOME"), environment_variable("HOME"));
 }
 
 std::optional<std::string> config_unreadable(const fs::path& file, bool& missing) {

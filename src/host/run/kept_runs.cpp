@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <iterator>
 #include <system_error>
 #include <tuple>
 
 #include "host/script/script_reader.h"
+#include "host/settings/user_folders.h"
 #include "host/words/words.h"
 
 namespace host {
@@ -19,11 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view run_suffix = ".txt";
-
-std::optional<std::string> environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? std::optional<std::string>(value) : std::nullopt;
-}
 
 // The result a kept run's file says, if it can be read and says one.
 std::optional<run_result> result_in(const fs::path& file) {
@@ -50,17 +45,13 @@ std::string padded(std::string_view text, std::size_t width, bool right) {
 
 std::optional<fs::path> default_runs_folder(const std::optional<std::string>& xdg_state_home,
                                             const std::optional<std::string>& home) {
-  if (xdg_state_home && fs::path(*xdg_state_home).is_absolute()) {
-    return fs::path(*xdg_state_home) / "torma" / "runs";
-  }
-  if (home && fs::path(*home).is_absolute()) {
-    return fs::path(*home) / ".local" / "state" / "torma" / "runs";
-  }
-  return std::nullopt;
+  const std::optional<fs::path> folder = base_folder(xdg_state_home, home, ".local/state");
+  if (!folder) return std::nullopt;
+  return *folder / "torma" / "runs";
 }
 
 std::optional<fs::path> this_process_runs_folder() {
-  return default_runs_folder(environment("XDG_STATE_HOME"), environment("HOME"));
+  return default_runs_folder(environment_variable("XDG_STATE_HOME"), environment_variable("HOME"));
 }
 
 std::vector<listed_run> list_kept_runs(const fs::path& folder) {

@@ -1,10 +1,10 @@
 #include "host/settings/data_search.h"
 
 #include <array>
-#include <cstdlib>
 #include <string_view>
 
 #include "host/settings/build_config.h"
+#include "host/settings/user_folders.h"
 #include "host/words/build_root.h"
 #include "host/words/quoted_name.h"
 #include "host/words/words.h"
@@ -14,19 +14,6 @@ namespace host {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<std::string> environment(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) {
-    return std::nullopt;
-  }
-  return std::string(value);
-}
-
-// The XDG base directory rules: only absolute folders count.
-bool usable(const std::optional<std::string>& folder) {
-  return folder && !folder->empty() && fs::path(*folder).is_absolute();
-}
 
 bool same_directory(const fs::path& a, const fs::path& b) {
   std::error_code error;
@@ -50,10 +37,10 @@ std::vector<data_place> data_search_order(const data_search_inputs& inputs) {
         (inputs.executable.parent_path() / inputs.install_data).lexically_normal();
     places.push_back({directory.string(), directory});
   }
-  if (usable(inputs.xdg_data_home)) {
+  if (usable_folder(inputs.xdg_data_home)) {
     const fs::path directory = fs::path(*inputs.xdg_data_home) / "torma";
     places.push_back({"$XDG_DATA_HOME/torma (" + directory.string() + ")", directory});
-  } else if (usable(inputs.home)) {
+  } else if (usable_folder(inputs.home)) {
     const fs::path directory = fs::path(*inputs.home) / ".local/share/torma";
     places.push_back({directory.string(), directory});
   }
@@ -63,7 +50,7 @@ std::vector<data_place> data_search_order(const data_search_inputs& inputs) {
   for (std::size_t start = 0; start <= dirs.size();) {
     const std::size_t colon = std::min(dirs.find(':', start), dirs.size());
     const std::optional<std::string> folder = dirs.substr(start, colon - start);
-    if (usable(folder)) {
+    if (usable_folder(folder)) {
       const fs::path directory = fs::path(*folder) / "torma";
       places.push_back({directory.string(), directory});
     }
@@ -146,10 +133,10 @@ data_search_result find_data_directory(const data_search_inputs& inputs) {
 
 data_search_inputs this_process_data_search(std::string_view root_from_program) {
   data_search_inputs inputs;
-  inputs.torma_data = environment("TORMA_DATA");
-  inputs.xdg_data_home = environment("XDG_DATA_HOME");
-  inputs.xdg_data_dirs = environment("XDG_DATA_DIRS");
-  inputs.home = environment("HOME");
+  inputs.torma_data = environment_variable("TORMA_DATA");
+  inputs.xdg_data_home = environment_variable("XDG_DATA_HOME");
+  inputs.xdg_data_dirs = environment_variable("XDG_DATA_DIRS");
+  inputs.home = environment_variable("HOME");
   inputs.executable = this_program();
   inputs.install_data = install_data_directory;
   inputs.build_directory = build_root_of(inputs.executable, root_from_program);
