@@ -52,12 +52,13 @@ function test(name, body) {
 let browser;
 let origin;
 
-// A fresh page at the game's address with these settings; resolves once
-// the game runs.
-async function open(query, viewport = { width: 800, height: 700 }, acceptLanguage = null) {
+// A blank page in a browser context of its own (its own storage), with
+// this viewport unless none, and these languages of the browser unless
+// none; closeAll closes the context.
+async function freshPage(viewport = null, acceptLanguage = null) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport(viewport);
+  if (viewport) await page.setViewport(viewport);
   if (acceptLanguage) {
     // The browser's languages, as its reader's settings give them: the
     // header and navigator.languages.
@@ -65,18 +66,29 @@ async function open(query, viewport = { width: 800, height: 700 }, acceptLanguag
     await session.send("Emulation.setUserAgentOverride",
       { userAgent: await browser.userAgent(), acceptLanguage });
   }
+  page.closeAll = () => context.close();
+  return page;
+}
+
+// A fresh page at the game's address with these settings; resolves once
+// the game runs.
+async function open(query, viewport = { width: 800, height: 700 }, acceptLanguage = null) {
+  const page = await freshPage(viewport, acceptLanguage);
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   await page.goto(`${origin}/?${query}`);
   await page.waitForFunction(() => window.torma !== undefined);
   page.errors = errors;
   page.finished = () => page.evaluate(() => torma.done);
-  page.closeAll = () => context.close();
   return page;
 }
 
 async function waitForPass(page, pass) {
   await page.waitForFunction((n) => torma.passes() >= n, { timeout: 30000 }, pass);
+}
+// Waits for `count` passes more than the game has played now.
+async function waitForMorePasses(page, count) {
+  await waitForPass(page, (await page.evaluate(() => torma.passes())) + count);
 }
 // The game paused by its key, held once the page says so.
 async function pause(page, key = "Pause") {
@@ -89,15 +101,26 @@ async function startGame(page) {
   await waitForPass(page, 2);
   await page.keyboard.up("Space");
 }
+// The game ended by Esc, held until a pass reads it, with status 0.
+async function endGame(page) {
+  await page.keyboard.down("Escape");
+  assert.equal(await page.finished(), 0);
+  await page.keyboard.up("Escape");
+}
+// The trace torma writes natively for the script `name` of the fixtures.
+function nativeTraceOf(name) {
+  const trace = path.join(work, name.replace(/\.txt$/, "") + ".jsonl");
+  assert.equal(native(["--script", name, "--trace", trace]).status, 0);
+  return fs.readFileSync(trace, "utf8");
+}
 
 test("scripted turbo runs give the native trace byte for byte", async () => {
   for (const name of Object.keys(scripts)) {
-    const trace = path.join(work, `native-${name}.jsonl`);
-    assert.equal(native(["--script", name, "--trace", trace]).status, 0);
+    const nativeTrace = nativeTraceOf(name);
     const page = await open(`script=fixtures/${name}&speed=turbo&trace=1&start-time=00:00:00`);
     assert.equal(await page.finished(), 0, name);
     const webTrace = await page.evaluate(() => torma.trace());
-    assert.equal(webTrace, fs.readFileSync(trace, "utf8"), `${name}: the traces differ`);
+    assert.equal(webTrace, nativeTrace, `${name}: the traces differ`);
     assert.deepEqual(page.errors, []);
     await page.closeAll();
   }
@@ -143,13 +166,10 @@ test("a live session's recording replays natively to the same trace", async () =
   const page = await open("trace=1");
   await page.keyboard.down("ShiftLeft");  // only the port hears it: the title stays
   await page.keyboard.up("ShiftLeft");
-  await page.keyboard.down("Space");
-  await waitForPass(page, 2);
-  await page.keyboard.up("Space");
+  await startGame(page);
   const hold = async (key, passes) => {
     await page.keyboard.down(key);
-    const from = await page.evaluate(() => torma.passes());
-    await waitForPass(page, from + passes);
+    await waitForMorePasses(page, passes);
     await page.keyboard.up(key);
   };
   await hold("ArrowUp", 8);  // long enough for the typematic to repeat
@@ -168,10 +188,8 @@ test("a live session's recording replays natively to the same trace", async () =
     await page.keyboard.down(code);
     await page.keyboard.up(code);
   }
-  await waitForPass(page, (await page.evaluate(() => torma.passes())) + 2);
-  await page.keyboard.down("Escape");  // held until a pass reads it
-  assert.equal(await page.finished(), 0);
-  await page.keyboard.up("Escape");
+  await waitForMorePasses(page, 2);
+  await endGame(page);
   const recording = await page.evaluate(() => torma.recording());
   const webTrace = await page.evaluate(() => torma.trace());
   assert.match(recording, /^0 space down$/m);
@@ -180,10 +198,8 @@ test("a live session's recording replays natively to the same trace", async () =
     .map((line) => line.replace(/^\d+ /, "")).join("\n");
   const sent = keys.flatMap(([, press, release]) => [...press, ...release]).join("\n");
   assert.ok(events.includes(sent), `the keys reached the PC as\n${events}`);
-  fixture("torma-recording.txt", recording);
-  const trace = path.join(work, "replayed.jsonl");
-  assert.equal(native(["--script", "torma-recording.txt", "--trace", trace]).status, 0);
-  assert.equal(fs.readFileSync(trace, "utf8"), webTrace, "the replay's trace differs");
+  assert.equal(nativeTraceOf(fixture("torma-recording.txt", recording)), webTrace,
+               "the replay's trace differs");
   assert.ok(webTrace.split("\n").length > 12, "the session played too few passes");
   await page.closeAll();
 });
@@ -402,9 +418,7 @@ test("the keys are the game's only while it runs for a person and no control has
   const shortcut = await takenOf(() => page.keyboard.press("KeyD"));
   await page.keyboard.up("AltLeft");
   assert.deepEqual(shortcut, [["KeyD", false]], "Alt+D is the browser's");
-  await page.keyboard.down("Escape");
-  assert.equal(await page.finished(), 0);
-  await page.keyboard.up("Escape");
+  await endGame(page);
   for (key of ["Space", "PageDown", "Home", "ArrowDown", "Tab", "F1", "F3", "F7", "F6"]) {
     const [[, prevented]] = await takenOf(() => page.keyboard.press(key));
     assert.equal(prevented, false, `${key} after the game`);
@@ -445,10 +459,8 @@ test("Pause or F9 holds a game and its clock, as in the window, and its recordin
   await page.keyboard.up("ArrowUp");
   await page.keyboard.down("Escape");
   assert.equal(await page.finished(), 0);
-  fixture("paused.txt", await page.evaluate(() => torma.recording()));
-  const trace = path.join(work, "paused.jsonl");
-  assert.equal(native(["--script", "paused.txt", "--trace", trace]).status, 0);
-  assert.equal(fs.readFileSync(trace, "utf8"), await page.evaluate(() => torma.trace()));
+  assert.equal(nativeTraceOf(fixture("paused.txt", await page.evaluate(() => torma.recording()))),
+               await page.evaluate(() => torma.trace()));
   await page.closeAll();
 });
 
@@ -470,9 +482,7 @@ test("keys pressed while a game is paused never reach it, and a key let go in th
   await waitForPass(page, pausedAt + 4);
   await page.keyboard.up("ArrowRight");
   await waitForPass(page, pausedAt + 8);
-  await page.keyboard.down("Escape");
-  assert.equal(await page.finished(), 0);
-  await page.keyboard.up("Escape");
+  await endGame(page);
   const recording = await page.evaluate(() => torma.recording());
   const events = recording.split("\n").filter((line) => /^\d/.test(line));
   const passOf = (line) => Number(line.split(" ")[0]);
@@ -482,10 +492,8 @@ test("keys pressed while a game is paused never reach it, and a key let go in th
   assert.deepEqual(events.filter((line) => / (up|right|0x1E) /.test(line) || / esc /.test(line) && passOf(line) <= pausedAt + 8),
                    [], `keys of the pause reached the game:\n${recording}`);
   // The game as a session without those keys gives it.
-  fixture("paused-keys.txt", recording);
-  const trace = path.join(work, "paused-keys.jsonl");
-  assert.equal(native(["--script", "paused-keys.txt", "--trace", trace]).status, 0);
-  assert.equal(fs.readFileSync(trace, "utf8"), await page.evaluate(() => torma.trace()));
+  assert.equal(nativeTraceOf(fixture("paused-keys.txt", recording)),
+               await page.evaluate(() => torma.trace()));
   await page.closeAll();
 });
 
@@ -564,10 +572,7 @@ test("opened from a file, the page says why it cannot play, over the picture and
   ];
   for (const [acceptLanguage, picked, says, status] of cases) {
     const where = `${acceptLanguage}, picked ${picked}`;
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    const session = await page.createCDPSession();
-    await session.send("Emulation.setUserAgentOverride", { userAgent: await browser.userAgent(), acceptLanguage });
+    const page = await freshPage(null, acceptLanguage);
     const address = `file://${path.join(webDir, "index.html")}`;
     await page.goto(address);
     if (picked) {
@@ -580,7 +585,7 @@ test("opened from a file, the page says why it cannot play, over the picture and
     assert.equal(await page.$eval("#status", (e) => e.textContent), status, where);
     assert.ok((await page.$eval("#messages", (e) => e.textContent)).includes(panel), where);
     if (picked) await page.evaluate(() => localStorage.removeItem("torma-language"));
-    await context.close();
+    await page.closeAll();
   }
 });
 
@@ -621,18 +626,14 @@ test("turbo from the menu shows the title until a key, then plays on the game's 
   // Some seconds on the title, which turbo once spent as minutes of the game's time.
   await page.waitForFunction(() => torma.turnMilliseconds() > 3000, { timeout: 30000 });
   assert.equal(await page.evaluate(() => torma.passes()), 0);
-  await page.keyboard.down("Space");
-  await waitForPass(page, 2);
-  await page.keyboard.up("Space");
+  await startGame(page);
   assert.equal(await page.finished(), 0);
   const webTrace = await page.evaluate(() => torma.trace());
   const lines = webTrace.trim().split("\n");
   assert.ok(lines.length > 100, `the game ended after ${lines.length} passes`);
   // Its recording replays to the same trace natively.
-  fixture("turbo-recording.txt", await page.evaluate(() => torma.recording()));
-  const trace = path.join(work, "turbo.jsonl");
-  assert.equal(native(["--script", "turbo-recording.txt", "--trace", trace]).status, 0);
-  assert.equal(fs.readFileSync(trace, "utf8"), webTrace);
+  assert.equal(nativeTraceOf(fixture("turbo-recording.txt", await page.evaluate(() => torma.recording()))),
+               webTrace);
   await page.closeAll();
 });
 
@@ -709,8 +710,7 @@ test("the static server answers hostile requests and goes on serving", async () 
 test("a new service worker removes the caches of the page's earlier versions and keeps every other", async () => {
   const server = await serve({ "/": webDir });
   const address = `http://127.0.0.1:${server.address().port}/`;
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+  const page = await freshPage();
   try {
     // A file of the origin that starts no service worker, for the caches left before.
     await page.goto(address + "manifest.webmanifest");
@@ -737,7 +737,7 @@ test("a new service worker removes the caches of the page's earlier versions and
     assert.deepEqual(await page.evaluate(async (kept) => Promise.all(kept.map(async (name) =>
       (await (await caches.open(name)).match(`/${name}.txt`))?.text())), others), others);
   } finally {
-    await context.close();
+    await page.closeAll();
     server.close();
   }
 });
@@ -841,8 +841,7 @@ test("offline, a page is all of one build, whatever its address; a new build wai
   fs.symlinkSync(builds.A, served);
   const server = await serve({ "/": served });
   const address = `http://127.0.0.1:${server.address().port}/`;
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+  const page = await freshPage();
   // Which build the page's HTML and its modules are of.
   const buildOf = () => page.evaluate(() => [document.querySelector("meta[name=torma-build]")?.content,
                                              [...new Set(window.tormaBuilds)].join()]);
@@ -899,14 +898,13 @@ test("offline, a page is all of one build, whatever its address; a new build wai
     }
   } finally {
     await page.setOfflineMode(false).catch(() => {});
-    await context.close();
+    await page.closeAll();
     server.close();
   }
 });
 
 test("a gamepad plays as the window maps it, with the keyboard's repeat", async () => {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+  const page = await freshPage();
   await page.evaluateOnNewDocument(() => {
     const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
     window.testPad = { id: "test pad", index: 0, connected: true, mapping: "standard",
@@ -916,10 +914,7 @@ test("a gamepad plays as the window maps it, with the keyboard's repeat", async 
   await page.goto(`${origin}/?trace=1`);
   await page.waitForFunction(() => window.torma && torma.running());
   const pad = (change) => page.evaluate(change);
-  const waitPasses = async (count) => {
-    const from = await page.evaluate(() => torma.passes());
-    await waitForPass(page, from + count);
-  };
+  const waitPasses = (count) => waitForMorePasses(page, count);
   await pad(() => (testPad.buttons[0].pressed = true));  // A: a key leaves the title
   await waitForPass(page, 2);
   await pad(() => (testPad.buttons[0].pressed = false));
@@ -940,11 +935,9 @@ test("a gamepad plays as the window maps it, with the keyboard's repeat", async 
   assert.equal(count("up up"), 1);
   assert.ok(count("left down") >= 1 && count("left up") === 1, events.join("\n"));
   assert.equal(events[events.length - 1], "esc down");
-  fixture("pad-recording.txt", recording);
-  const trace = path.join(work, "pad.jsonl");
-  assert.equal(native(["--script", "pad-recording.txt", "--trace", trace]).status, 0);
-  assert.equal(fs.readFileSync(trace, "utf8"), await page.evaluate(() => torma.trace()));
-  await context.close();
+  assert.equal(nativeTraceOf(fixture("pad-recording.txt", recording)),
+               await page.evaluate(() => torma.trace()));
+  await page.closeAll();
 });
 
 // The script a shared address carries.
@@ -969,19 +962,14 @@ test("a shared session replays on the page and natively to the same trace, with 
   await page.keyboard.down("ArrowLeft");
   await waitForPass(page, 20);
   await page.keyboard.up("ArrowLeft");
-  await page.keyboard.down("Escape");
-  assert.equal(await page.finished(), 0);
-  await page.keyboard.up("Escape");
+  await endGame(page);
   await page.click("#share");
   await page.waitForFunction(() => torma.sharedAddress() !== null);
   const address = await page.evaluate(() => torma.sharedAddress());
   const recording = await page.evaluate(() => torma.recording());
   await page.closeAll();
   assert.equal(sharedScript(address), recording);
-  fixture("shared.txt", recording);
-  const trace = path.join(work, "shared.jsonl");
-  assert.equal(native(["--script", "shared.txt", "--trace", trace]).status, 0);
-  const nativeTrace = fs.readFileSync(trace, "utf8");
+  const nativeTrace = nativeTraceOf(fixture("shared.txt", recording));
 
   // On the page: held, a pass at a time, back ten passes, faster, to the end.
   const replay = await open(withQuery(address, "trace=1").slice(origin.length + 2));
@@ -1022,15 +1010,11 @@ test("a shared session replays on the page and natively to the same trace, with 
 // A game played on the page, from the title to Esc, steering up for
 // `passes` passes; resolves once the page has kept it.
 async function playGame(page, passes) {
-  await page.keyboard.down("Space");
-  await waitForPass(page, 2);
-  await page.keyboard.up("Space");
+  await startGame(page);
   await page.keyboard.down("ArrowUp");
   await waitForPass(page, 2 + passes);
   await page.keyboard.up("ArrowUp");
-  await page.keyboard.down("Escape");
-  assert.equal(await page.finished(), 0);
-  await page.keyboard.up("Escape");
+  await endGame(page);
   await page.evaluate(() => torma.kept());
 }
 // The page loaded again in the same browser context (the same storage).
@@ -1060,10 +1044,7 @@ test("the page keeps each game played and lists it, to watch, share, download an
     assert.match(run.recording, /^# recording-format 2$/m);
     assert.match(run.recording, /^# result esc /m);
     assert.equal(run.verdict, "verified");
-    const name = fixture(`kept-${i}.txt`, run.recording);
-    const trace = path.join(work, `kept-${i}.jsonl`);
-    assert.equal(native(["--script", name, "--trace", trace]).status, 0);
-    const last = JSON.parse(fs.readFileSync(trace, "utf8").trim().split("\n").pop());
+    const last = JSON.parse(nativeTraceOf(fixture(`kept-${i}.txt`, run.recording)).trim().split("\n").pop());
     assert.equal(run.result.passes, last.pass, `run ${i}`);
   }
   assert.ok(kept[0].when >= kept[1].when && kept[0].result.passes > kept[1].result.passes);
@@ -1172,8 +1153,7 @@ test("a link opened in a tab that shows the page keeps the game there, then play
   const name = fixture("linked.txt", run.recording);
   const verified = native(["--verify", name]);
   assert.equal(verified.status, 0, verified.stdout + verified.stderr);
-  const trace = path.join(work, "linked.jsonl");
-  assert.equal(native(["--script", name, "--trace", trace]).status, 0);
+  const nativeTrace = nativeTraceOf(name);
   // A game under way when the link comes, in the same tab: only the fragment changes.
   await reopen(page);
   await page.keyboard.down("Space");
@@ -1191,7 +1171,7 @@ test("a link opened in a tab that shows the page keeps the game there, then play
   assert.equal(await page.$eval("#link-check", (e) => e.textContent),
                `Shared run, verified: ${verifiedResult(verified.stdout)}.`);
   assert.equal(await page.finished(), 0);
-  assert.equal(await page.evaluate(() => torma.trace()), fs.readFileSync(trace, "utf8"));
+  assert.equal(await page.evaluate(() => torma.trace()), nativeTrace);
   // The game that was under way is kept, stopped where the link came.
   const kept = await page.evaluate(() => torma.keptRuns());
   assert.equal(kept.length, 2);
@@ -1318,12 +1298,8 @@ test("the picture and the controls that matter fit a desktop's window without sc
   for (const size of desktops) {
     const where = sizeName(size);
     const page = await open("", size);
-    await page.keyboard.down("Space");
-    await waitForPass(page, 2);
-    await page.keyboard.up("Space");
-    await page.keyboard.down("Escape");
-    assert.equal(await page.finished(), 0);
-    await page.keyboard.up("Escape");
+    await startGame(page);
+    await endGame(page);
     await page.click("#share");
     await page.waitForFunction(() => document.querySelector("#shared a") !== null);
     const [picture] = await boxes(page, "#canvas");
@@ -1470,8 +1446,7 @@ test("volume and mute set the speaker's level and are kept for the next visit", 
   await page.click("#mute");
   assert.equal(await level(), 0);
   assert.equal(await page.$eval("#mute", (b) => b.getAttribute("aria-pressed")), "true");
-  await page.reload();
-  await page.waitForFunction(() => window.torma && torma.running());
+  await reopen(page);
   assert.equal(await page.$eval("#volume", (input) => input.value), "20");
   assert.equal(await page.$eval("#mute", (b) => b.getAttribute("aria-pressed")), "true");
   assert.equal(await level(), 0);
@@ -1494,9 +1469,7 @@ test("the help says the keys, the goal, the 180 s and whose the Russian is, in t
     assert.equal(first.hidden, false, `${language}: no help on the first visit`);
     for (const pattern of says) assert.match(first.text, pattern, language);
     // The game's first key puts it away, and the game plays.
-    await page.keyboard.down("Space");
-    await waitForPass(page, 2);
-    await page.keyboard.up("Space");
+    await startGame(page);
     assert.equal((await help()).hidden, true, `${language}: the help stays over the game`);
     await page.click("#help-open");
     assert.equal((await help()).hidden, false, `${language}: the bar's Help shows nothing`);
@@ -1504,8 +1477,7 @@ test("the help says the keys, the goal, the 180 s and whose the Russian is, in t
     await page.click("#help-close");
     assert.equal((await help()).hidden, true);
     // Seen once: not again by itself.
-    await page.reload();
-    await page.waitForFunction(() => window.torma && torma.running());
+    await reopen(page);
     assert.equal((await help()).hidden, true, `${language}: the help comes back by itself`);
     await page.closeAll();
   }
@@ -1602,8 +1574,7 @@ test("the page's pixel loops make no call, as the native ones make none", async 
 });
 
 test("the favicon is the window's icon, and a load asks for nothing missing", async () => {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+  const page = await freshPage();
   const failed = [];
   page.on("response", (response) => {
     if (response.status() >= 400) failed.push(`${response.status()} ${response.url()}`);
@@ -1617,7 +1588,7 @@ test("the favicon is the window's icon, and a load asks for nothing missing", as
   assert.equal(windowIcon.status, 0, String(windowIcon.stderr));
   assert.ok(Buffer.from(bytes).equals(fs.readFileSync(path.join(work, "icon.png"))), "not the window's icon");
   assert.deepEqual(failed, []);
-  await context.close();
+  await page.closeAll();
 });
 
 (async () => {

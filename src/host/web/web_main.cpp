@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/input/recording.h"
 #include "host/run/game_run.h"
@@ -141,11 +142,12 @@ EMSCRIPTEN_KEEPALIVE int torma_run(const page_text* texts, int flags, uint32_t s
   return status;
 }
 
-// Outside text as the page's own messages show it, by the rule torma's use
-// (host/words/quoted_name.h): NUL-ended, kept until the next call.
-EMSCRIPTEN_KEEPALIVE const char* torma_quoted(const page_text* text) {
+// Outside text `text` (`size` bytes) as the page's own messages show it, by
+// the rule torma's use (host/words/quoted_name.h): NUL-ended, kept until the
+// next call.
+EMSCRIPTEN_KEEPALIVE const char* torma_quoted(const char* text, uint32_t size) {
   static std::string shown;
-  shown = host::quoted(text_of(*text).value_or(""));
+  shown = host::quoted(std::string_view(text, size));
   return shown.c_str();
 }
 

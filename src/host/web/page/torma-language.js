@@ -4,18 +4,16 @@
 // reader picked one with the switch on the page.
 import { translations } from "./torma-words.js";
 import { $ } from "./torma-elements.js";
-import { remember } from "./torma-remembered.js";
+import { remember, remembered } from "./torma-remembered.js";
 
 const languageNames = { en: "English", ru: "Русский" };
+const languages = ["en", ...Object.keys(translations)];
 function preferredLanguage() {
-  let picked = null;
-  try {
-    picked = localStorage.getItem("torma-language");
-  } catch (error) {}
-  if (picked === "en" || picked in translations) return picked;
+  const picked = remembered("torma-language", languages, null);
+  if (picked !== null) return picked;
   for (const tag of navigator.languages || [navigator.language || "en"]) {
     const primary = String(tag).toLowerCase().split("-")[0];
-    if (primary === "en" || primary in translations) return primary;
+    if (languages.includes(primary)) return primary;
   }
   return "en";
 }
@@ -164,7 +162,7 @@ export function showLanguage() {
   for (const show of shownAlso) show();
 }
 const languageChoice = $("language");
-for (const code of ["en", ...Object.keys(translations)]) {
+for (const code of languages) {
   languageChoice.add(new Option(languageNames[code] || code, code));
 }
 languageChoice.value = language;

@@ -13,8 +13,16 @@ export function startModule(settings) {
   document.body.appendChild(script);
 }
 
-// Texts for the module, copied onto its heap (never its small stack),
-// NULs and all: pairs of address and length, address 0 for none.
+// A text's bytes copied onto the module's heap (never its small stack),
+// NULs and all, with a NUL after them; its address there.
+function onHeap(bytes) {
+  const address = Module._malloc(bytes.length + 1);
+  Module.HEAPU8.set(bytes, address);
+  Module.HEAPU8[address + bytes.length] = 0;
+  return address;
+}
+
+// Texts for the module: pairs of address and length, address 0 for none.
 export function heapTexts(texts) {
   const encoder = new TextEncoder();
   const blocks = [];
@@ -25,9 +33,7 @@ export function heapTexts(texts) {
     let length = 0;
     if (text !== null && text !== undefined) {
       const bytes = encoder.encode(text);
-      address = Module._malloc(bytes.length + 1);
-      Module.HEAPU8.set(bytes, address);
-      Module.HEAPU8[address + bytes.length] = 0;
+      address = onHeap(bytes);
       length = bytes.length;
       blocks.push(address);
     }
@@ -37,3 +43,17 @@ export function heapTexts(texts) {
   blocks.push(table);
   return { table, free: () => blocks.forEach((block) => Module._free(block)) };
 }
+
+// One text for a call of the module, `call(address, length)`, on its heap
+// while the call lasts; gives what the call gives.
+export function withHeapText(text, call) {
+  const bytes = new TextEncoder().encode(text);
+  const address = onHeap(bytes);
+  try {
+    return call(address, bytes.length);
+  } finally {
+    Module._free(address);
+  }
+}
+// The same for a call that answers with a text that stays the module's.
+export const textFromCall = (text, call) => Module.UTF8ToString(withHeapText(text, call));

@@ -20,7 +20,7 @@ import { newVersionWaiting } from "./torma-offline.js";
 import { linkCannotPlay, playAgain, withoutSettings } from "./torma-panel.js";
 import { graphicsMode, pictureSizes, picturesShown, show } from "./torma-picture.js";
 import { quotedName } from "./torma-quoted.js";
-import { prepareReplay, replay, replayHeld, watchReplay } from "./torma-replay.js";
+import { prepareReplay, replay, replayHeld, runHeld, watchReplay } from "./torma-replay.js";
 import {
   afterRun, fail, gameRan, passBegun, runMilliseconds, runOnce, turboFlag,
 } from "./torma-run.js";
@@ -165,7 +165,7 @@ window.torma = {
   keptRuns,
   linkCheck,
   kept: () => keeping,
-  replay: () => replay && { held: replay.held, rate: replay.rate / 1000 },
+  replay: () => replay && { held: runHeld, rate: replay.rate / 1000 },
   captures,
   tones,
   words,

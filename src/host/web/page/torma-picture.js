@@ -32,20 +32,26 @@ fitPicture();
 
 // The picture the monitor shows, in graphics and in text mode.
 export let picturesShown = 0;
-export const pictureSizes = [];
+export const pictureSizes = [];  // each size the picture took, in turn
+// A view of the module's memory where its picture is, kept from frame to
+// frame while the memory, the picture's place and its size stay:
+// putImageData takes its own copy.
+let pixels = null;
 export function show(width, height, pointer) {
   if (width === 0) return;
-  if (picture.width !== width || picture.height !== height) {
+  if (picture.width !== width || picture.height !== height || pictureSizes.length === 0) {
     picture.width = width;
     picture.height = height;
+    pictureSizes.push(width + "x" + height);
   }
-  // A view of the module's memory: putImageData takes its own copy.
-  const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, pointer, width * height * 4);
-  pictureContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+  if (!pixels || pixels.data.buffer !== Module.HEAPU8.buffer || pixels.data.byteOffset !== pointer ||
+      pixels.width !== width || pixels.height !== height) {
+    pixels = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, pointer, width * height * 4),
+                           width, height);
+  }
+  pictureContext.putImageData(pixels, 0, 0);
   drawBeforePaint();
   ++picturesShown;
-  const size = width + "x" + height;
-  if (pictureSizes[pictureSizes.length - 1] !== size) pictureSizes.push(size);
 }
 // How the picture is enlarged, as the window's --filter: sharp blows it
 // up by whole factors with nearest pixels, so that every column and row
@@ -73,13 +79,14 @@ function drawPicture() {
 // The enlarged picture is drawn once before each of the browser's paints,
 // from the last picture shown: unpaced, the game shows many a frame.
 let drawPending = false;
+function drawPendingPicture() {
+  drawPending = false;
+  drawPicture();
+}
 function drawBeforePaint() {
   if (drawPending) return;
   drawPending = true;
-  requestAnimationFrame(() => {
-    drawPending = false;
-    drawPicture();
-  });
+  requestAnimationFrame(drawPendingPicture);
 }
 function showFilter() {
   canvas.classList.toggle("nearest", filter === "nearest");

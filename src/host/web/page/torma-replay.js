@@ -15,11 +15,11 @@ import { liveKeys, newRun, passes, running, setPasses } from "./torma-run-state.
 import { showStatus, statusShown } from "./torma-status.js";
 
 const screen = $("screen");
-export let replay = null;  // a shared run's controls: { held, rate }
+export let replay = null;  // a shared run's controls: { rate }, and how it restarts
 
 // A shared run is watched: its controls, at the run's own pace.
 export function prepareReplay() {
-  replay = { held: false, rate: Module._torma_watch_own_rate() };
+  replay = { rate: Module._torma_watch_own_rate() };
 }
 // Watches it with these texts and flags.
 export async function watchReplay(texts, flags) {
@@ -50,8 +50,9 @@ async function playReplay() {
   afterRun(exit);
 }
 
-// The run is held (paused) or goes on; the picture shows two bars while held.
-let runHeld = false;
+// The run, a game or a replay, is held (paused) or goes on; the picture
+// shows two bars while held.
+export let runHeld = false;
 let statusBeforeHold = null;
 export function replayHeld(isHeld) {
   runHeld = isHeld;
@@ -65,7 +66,6 @@ export function replayHeld(isHeld) {
     }
     return;
   }
-  replay.held = isHeld;
   say($("hold").querySelector(".word"), isHeld ? words.goOn : words.hold);
   $("hold").classList.toggle("held", isHeld);
   showStatus(isHeld ? words.replayHeld : words.replaying);
@@ -110,7 +110,7 @@ function restartReplay(skipTo, startHeld) {
     playReplay();
   }
 }
-const step = () => running && replay && replay.held && events.push(replayStep);
+const step = () => running && replay && runHeld && events.push(replayStep);
 $("hold").addEventListener("click", () => replay && toggleHold());
 $("step").addEventListener("click", step);
 const changeRate = (rule) => () => {
@@ -121,8 +121,8 @@ const changeRate = (rule) => () => {
 };
 const faster = changeRate((rate) => Module._torma_watch_faster(rate));
 const slower = changeRate((rate) => Module._torma_watch_slower(rate));
-const back = () => replay && restartReplay(Module._torma_watch_pass_back(passes), replay.held);
-const fromStart = () => replay && restartReplay(0, replay.held);
+const back = () => replay && restartReplay(Module._torma_watch_pass_back(passes), runHeld);
+const fromStart = () => replay && restartReplay(0, runHeld);
 $("slower").addEventListener("click", slower);
 $("faster").addEventListener("click", faster);
 $("back").addEventListener("click", back);

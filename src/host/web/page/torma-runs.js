@@ -14,7 +14,7 @@ import { download } from "./torma-files.js";
 import {
   language, say, showAlsoInLanguage, tr, tr_n, tr_noop, words as pageWords,
 } from "./torma-language.js";
-import { Module } from "./torma-module.js";
+import { Module, textFromCall, withHeapText } from "./torma-module.js";
 import { hidePanel, showPanel } from "./torma-panel.js";
 import { passes as passesSoFar } from "./torma-run-state.js";
 import { openLink, share } from "./torma-share.js";
@@ -64,20 +64,6 @@ const endings = {
   "max-passes": words.endPasses, closed: words.endClosed, signal: words.endSignal,
 };
 
-// The module's calls: a text in through its heap, and a number out or a
-// text out that stays the module's.
-function onHeap(text, call) {
-  const bytes = new TextEncoder().encode(text);
-  const address = Module._malloc(bytes.length + 1);
-  Module.HEAPU8.set(bytes, address);
-  Module.HEAPU8[address + bytes.length] = 0;
-  try {
-    return call(address, bytes.length);
-  } finally {
-    Module._free(address);
-  }
-}
-const withText = (text, call) => Module.UTF8ToString(onHeap(text, call));
 // The unseen replay spends a shared run's title wait in full, and holds
 // the page meanwhile: a link that waits longer than this plays unchecked
 // (ten minutes replay in well under a second).
@@ -96,7 +82,7 @@ const resultWords = (result) => [result.ending, result.worms, result.raks,
 // --verify` replays it: verified, departs (at a checkpoint's pass),
 // unverified or unreadable, with the replay's result.
 function check(script) {
-  const answer = withText(script, (address, size) => Module._torma_verify_run(address, size));
+  const answer = textFromCall(script, (address, size) => Module._torma_verify_run(address, size));
   const [state, ...fields] = answer.split(" ");
   if (state === "unreadable") return { state, why: fields.join(" "), result: null };
   if (state === "departs") {
@@ -109,7 +95,7 @@ function keptIds(runs) {
   const name = (id) => String(id).padStart(12, "0");
   const listing = runs.map((run) => name(run.id) + " " + Math.floor(run.when / 1000) + " " +
     resultWords(run.result)).join("\n");
-  const kept = withText(listing, (address, size) => Module._torma_runs_to_keep(address, size));
+  const kept = textFromCall(listing, (address, size) => Module._torma_runs_to_keep(address, size));
   return new Set(kept.split("\n").filter((line) => line !== "").map(Number));
 }
 
@@ -266,7 +252,7 @@ export async function checkLink(script) {
   say(shown, words.checking);
   // The browser shows that before the replay holds the page.
   await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-  const waits = onHeap(script, (address, size) => Module._torma_title_wait_seconds(address, size));
+  const waits = withHeapText(script, (address, size) => Module._torma_title_wait_seconds(address, size));
   const checked = waits > longestCheckedWait ? { state: "unchecked", waits } : check(script);
   lastCheck = { ...checked, passesWhenShown: passesSoFar };
   sayCheck();
